@@ -1,0 +1,33 @@
+// Splitting a command line into words.
+#include "driver/command_line.h"
+
+static bool is_blank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+int form_words(char* text, char** words) {
+    int n = 0;
+    char* p = text;
+    while (n < MAX_COMMAND_WORDS) {
+        while (*p != '\0' && is_blank(*p))
+            p++;
+        if (*p == '\0')
+            break;
+        words[n++] = p;
+        while (*p != '\0' && !is_blank(*p))
+            p++;
+        if (*p == '\0')
+            break;
+        *p++ = '\0';
+    }
+    words[n] = nullptr;
+    return n;
+}
+
+void form_word_list(char* name, char* const* given, int given_count, char** list) {
+    int n = 0;
+    list[n++] = name;
+    for (int i = 0; i < given_count && i < MAX_COMMAND_WORDS; i++)
+        list[n++] = given[i];
+    list[n] = nullptr;
+}

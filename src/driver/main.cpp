@@ -1,0 +1,15 @@
+// The program's entry point on a host that hands over its words already split.
+#include <stdio.h>
+
+#include "driver/command_line.h"
+#include "driver/sequence.h"
+
+int main(int argc, char** argv) {
+    // Standard output keeps a 1024-character buffer, written at each line feed and when full.
+    static char output_buffer[1024];
+    setvbuf(stdout, output_buffer, _IOLBF, sizeof output_buffer);
+
+    static char* words[MAX_COMMAND_WORDS + 2];
+    form_word_list(argv[0], argv + 1, argc - 1, words);
+    run_download(words);
+}

@@ -1,0 +1,39 @@
+// The order of the download and its endings.
+#include "driver/sequence.h"
+
+#include <stdio.h>
+
+#include "driver/banner.h"
+#include "driver/settings.h"
+#include "image/hex_reader.h"
+#include "protocol/phases.h"
+#include "serial/byte_io.h"
+#include "serial/ending.h"
+#include "serial/port.h"
+
+void run_download(char* const* words) {
+    show_banner();
+    hex_file_name = nullptr;
+    for (char* const* word = words + 1; *word != nullptr; word++)
+        parse_argument(*word);
+
+    if (debug_mode == 1)
+        printf("COMn = %s, SPEED = %s\n", port_name, speed_text);
+    if (hex_file_name == nullptr) {
+        fprintf(stderr, "No hex file specified\n");
+        show_usage();
+        end_program(1);
+    }
+
+    uint16_t speed = speed_value(speed_text);
+    port_open(port_name, static_cast<int16_t>(speed));
+    flush_receive();
+    find_bootloader();
+    // The file is read only now that the bootloader has answered.
+    if (!read_hex_file(hex_file_name))
+        end_program(1);
+    write_image();
+    activate_program();
+    port_close();
+    end_program(0);
+}

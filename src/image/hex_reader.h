@@ -1,0 +1,34 @@
+// The program image and the Intel HEX reader that fills it.
+//
+// read_hex_file turns a HEX file into word_image: one row per 14-bit program word, in the order
+// in which the file holds them, never sorted or merged. Only data (00) and end-of-file (01)
+// records are taken; fields are read by character position and record checksums are not read.
+// The reader never reads past its line buffer and never takes a word from anything but the
+// current line's own characters; the image is never written past its last row.
+#ifndef HEXPUSH_IMAGE_HEX_READER_H
+#define HEXPUSH_IMAGE_HEX_READER_H
+
+#include <stdint.h>
+
+enum { MAX_WORDS = 8192 };
+
+struct word_record {
+    uint16_t word_address;
+    uint8_t high;  // bits 13..8 of the program word, 0x00 to 0x3F
+    uint8_t low;
+};
+
+extern word_record word_image[MAX_WORDS];
+extern uint16_t word_count;
+
+// 1 when an end-of-file record was reached; 0 on any failure, after its message if it has one.
+int read_hex_file(const char* file_name);
+
+// Digit value of c; any character gives a value, (c - '0') modulo 256 for non-hex-letters.
+uint8_t hex_digit_value(uint8_t c);
+// Two characters at text as one byte value, in 16 bits (up to 0x10EF for non-digits).
+uint16_t hex_byte_at(const char* text);
+// Four characters at text: the first pair modulo 256 times 256 plus the second pair, mod 65536.
+uint16_t hex_word_at(const char* text);
+
+#endif

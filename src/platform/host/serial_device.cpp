@@ -1,0 +1,152 @@
+// Opening, configuring and giving back the host's serial device.
+#include "platform/host/serial_device.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "platform/host/line_speed.h"
+#include "platform/host/low_latency.h"
+
+std::string device_for_port_text(const char* port_text) {
+    if (strchr(port_text, '/') != nullptr)
+        return port_text;
+    if (strcmp(port_text, "com2") == 0 || strcmp(port_text, "COM2") == 0)
+        return "/dev/ttyS1";
+    return "/dev/ttyS0";
+}
+
+serial_device::open_result serial_device::open(const std::string& path) {
+    path_ = path;
+    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EBUSY ? open_result::in_use : open_result::cannot_open;
+    if (!isatty(fd)) {
+        ::close(fd);
+        return open_result::not_a_terminal;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int e = errno;
+        ::close(fd);
+        errno = e;
+        return e == EWOULDBLOCK ? open_result::in_use : open_result::cannot_open;
+    }
+    if (tcgetattr(fd, &saved_) != 0) {
+        int e = errno;
+        ::close(fd);
+        errno = e;
+        return open_result::not_a_terminal;
+    }
+    fd_ = fd;
+    saved_valid_ = true;
+    (void)ioctl(fd_, TIOCEXCL);
+    int lines = 0;
+    has_modem_lines_ = ioctl(fd_, TIOCMGET, &lines) == 0;
+    saved_serial_flags_ = ask_low_latency(fd_);
+
+    struct termios raw = saved_;
+    cfmakeraw(&raw);
+    raw.c_iflag &= ~(IXON | IXOFF | IXANY);
+    raw.c_cflag &= ~CRTSCTS;
+    raw.c_cflag |= CLOCAL | CREAD;
+    // With VMIN 0 a read of an empty line gives 0, which could not be told from a hang-up;
+    // with VMIN 1 and O_NONBLOCK it gives EAGAIN, and 0 means the line is gone.
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(fd_, TCSANOW, &raw) != 0) {
+        int e = errno;
+        release();
+        errno = e;
+        return open_result::cannot_open;
+    }
+    return open_result::ok;
+}
+
+bool serial_device::apply(const line_settings& s) {
+    if (fd_ < 0 || lost_)
+        return true;
+    struct termios t;
+    if (tcgetattr(fd_, &t) != 0)
+        return false;
+    t.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD);
+    static const tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
+    t.c_cflag |= sizes[s.data_bits - 5];
+    if (s.stop_bits == 2)
+        t.c_cflag |= CSTOPB;
+    if (s.parity != 'N')
+        t.c_cflag |= PARENB;
+    if (s.parity == 'O' || s.parity == 'M')
+        t.c_cflag |= PARODD;
+    // Mark and space parity have no portable setting; they go out as odd and even.
+    return apply_termios_with_speed(fd_, t, s.baud) == 0;
+}
+
+void serial_device::set_modem_lines(bool dtr, bool rts) {
+    if (fd_ < 0 || lost_ || !has_modem_lines_)
+        return;
+    int set = (dtr ? TIOCM_DTR : 0) | (rts ? TIOCM_RTS : 0);
+    int clear = (dtr ? 0 : TIOCM_DTR) | (rts ? 0 : TIOCM_RTS);
+    if (set)
+        (void)ioctl(fd_, TIOCMBIS, &set);
+    if (clear)
+        (void)ioctl(fd_, TIOCMBIC, &clear);
+}
+
+int serial_device::read_byte(uint8_t* b) {
+    if (fd_ < 0 || lost_)
+        return 0;
+    for (;;) {
+        ssize_t n = ::read(fd_, b, 1);
+        if (n == 1)
+            return 1;
+        if (n == 0) {
+            mark_lost(0);  // end of file on a terminal: the line hung up
+            return 0;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return 0;
+        mark_lost(errno);
+        return 0;
+    }
+}
+
+long serial_device::write_some(const uint8_t* data, size_t length) {
+    if (fd_ < 0 || lost_)
+        return static_cast<long>(length);
+    for (;;) {
+        ssize_t n = ::write(fd_, data, length);
+        if (n >= 0)
+            return n;
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return 0;
+        mark_lost(errno);
+        return 0;
+    }
+}
+
+void serial_device::drain() {
+    if (fd_ >= 0 && !lost_)
+        (void)tcdrain(fd_);
+}
+
+void serial_device::release() {
+    if (fd_ < 0)
+        return;
+    if (!lost_) {
+        if (saved_serial_flags_ >= 0)
+            restore_low_latency(fd_, saved_serial_flags_);
+        if (saved_valid_)
+            (void)tcsetattr(fd_, TCSANOW, &saved_);
+        (void)ioctl(fd_, TIOCNXCL);
+    }
+    (void)flock(fd_, LOCK_UN);
+    ::close(fd_);
+    fd_ = -1;
+}

@@ -1,0 +1,76 @@
+// The host's serial device behind the emulated UART: opened exclusively, set raw, given the
+// line settings and modem lines that the UART's registers ask for, and on release put back
+// exactly as it was found and closed.
+#ifndef HEXPUSH_PLATFORM_HOST_SERIAL_DEVICE_H
+#define HEXPUSH_PLATFORM_HOST_SERIAL_DEVICE_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <termios.h>
+
+#include <string>
+
+struct line_settings {
+    unsigned long baud;
+    int data_bits;  // 5 to 8
+    int stop_bits;  // 1 or 2
+    char parity;    // 'N', 'O', 'E', 'M' or 'S'
+    bool operator==(const line_settings& o) const {
+        return baud == o.baud && data_bits == o.data_bits && stop_bits == o.stop_bits &&
+               parity == o.parity;
+    }
+};
+
+// The device path that a port text names: a text with "/" is the path itself, "com2"/"COM2" is
+// the second serial port, anything else the first.
+std::string device_for_port_text(const char* port_text);
+
+class serial_device {
+  public:
+    enum class open_result { ok, cannot_open, in_use, not_a_terminal };
+
+    serial_device() = default;
+    serial_device(const serial_device&) = delete;
+    serial_device& operator=(const serial_device&) = delete;
+    ~serial_device() { release(); }
+
+    // On failure errno tells why (for cannot_open).
+    open_result open(const std::string& path);
+    bool is_open() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+
+    // Each returns false with errno set when the device refused.
+    bool apply(const line_settings& settings);
+    void set_modem_lines(bool dtr, bool rts);
+
+    // 1: a byte was read; 0: none waiting or the device is gone (then lost() is set).
+    int read_byte(uint8_t* b);
+    // Bytes written, possibly 0 when the device takes none now or is gone (lost() set).
+    long write_some(const uint8_t* data, size_t length);
+
+    // Waits until the device has sent what it was given; gives up on a device that is gone.
+    void drain();
+    // Puts back the saved settings and closes; safe to call more than once.
+    void release();
+    // The line is gone: later calls do nothing with it but close it. error is the errno that
+    // told it, 0 for a hang-up.
+    void mark_lost(int error) {
+        lost_ = true;
+        lost_error_ = error;
+    }
+    bool lost() const { return lost_; }
+    int lost_error() const { return lost_error_; }
+
+  private:
+    int fd_ = -1;
+    std::string path_;
+    struct termios saved_ {};
+    bool saved_valid_ = false;
+    bool has_modem_lines_ = false;
+    int saved_serial_flags_ = -1;  // the driver's flags before low latency was asked for
+    bool lost_ = false;
+    int lost_error_ = 0;
+};
+
+#endif

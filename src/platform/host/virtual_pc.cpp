@@ -1,0 +1,332 @@
+// The virtual PC: the machine interface on a Linux or macOS host.
+//
+// Two emulated 8250s (0x3F8, 0x2F8), an 8259 with its mask and end of interrupt, a 256-entry
+// vector table, the interrupt flag, the tick count and the keyboard. No threads: a pending
+// interrupt is taken at the next call made with the flag set, the handler running with the flag
+// clear, and a wait blocks in poll() until the line has a byte, the tick count advances or a
+// break signal arrives, so that waiting costs no CPU.
+#include <errno.h>
+#include <grp.h>
+#include <poll.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/host/break_signals.h"
+#include "platform/host/emulated_uart.h"
+#include "platform/host/serial_device.h"
+#include "platform/host/tick_clock.h"
+#include "platform/machine.h"
+
+namespace {
+
+// The mask a PC BIOS leaves: timer, keyboard, cascade and disk lines open, both serial lines
+// (IRQ 3 and 4) masked.
+constexpr uint8_t BIOS_PIC_MASK = 0xB8;
+constexpr uint8_t FIRST_IRQ_VECTOR = 0x08;
+constexpr uint16_t PROGRAM_SEGMENT = 0x1000;
+constexpr int MAX_HANDLERS = 4;
+// At most this many received bytes are taken from the device in one go, so that a flood on
+// the line cannot hold the program inside one call.
+constexpr int MAX_BYTES_PER_CALL = 512;
+
+struct virtual_pc {
+    emulated_uart uarts[2] = {emulated_uart(0x3F8), emulated_uart(0x2F8)};
+    serial_device device;
+    emulated_uart* line_uart = nullptr;
+    uint8_t pic_mask = BIOS_PIC_MASK;
+    uint8_t pic_in_service = 0;
+    far_address vectors[256];
+    interrupt_handler handlers[MAX_HANDLERS] = {};
+    int handler_count = 0;
+    bool interrupt_flag = true;
+    bool in_handler = false;
+    bool ending = false;
+    break_routine on_break = nullptr;
+    bool keyboard_is_terminal = false;
+
+    virtual_pc() {
+        // Distinct BIOS-looking entries, so that a vector put back can be told from another.
+        for (int v = 0; v < 256; v++)
+            vectors[v] = 0xF0000000u | static_cast<far_address>(0xE000 + 4 * v);
+    }
+};
+
+virtual_pc pc;
+
+int irq_of(const emulated_uart& uart) {
+    return uart.base() == 0x3F8 ? 4 : 3;
+}
+
+interrupt_handler handler_at(far_address address) {
+    if ((address >> 16) != PROGRAM_SEGMENT)
+        return nullptr;
+    unsigned offset = address & 0xFFFF;
+    if (offset < 0x100 || (offset - 0x100) % 0x10 != 0)
+        return nullptr;
+    unsigned index = (offset - 0x100) / 0x10;
+    return index < static_cast<unsigned>(pc.handler_count) ? pc.handlers[index] : nullptr;
+}
+
+// Ends the run because of a host fault: the break routine puts the port back, then the device
+// is given back and the process exits with status 1.
+[[noreturn]] void end_for_host_fault() {
+    pc.ending = true;
+    if (pc.on_break != nullptr)
+        pc.on_break();
+    fflush(stdout);
+    pc.device.release();
+    exit(1);
+}
+
+[[noreturn]] void act_on_break(int signal_number) {
+    pc.ending = true;
+    if (pc.on_break != nullptr)
+        pc.on_break();
+    fflush(stdout);
+    pc.device.release();
+    end_by_signal(signal_number);
+}
+
+void check_line() {
+    if (pc.ending)
+        return;
+    if (pc.device.lost()) {
+        int error = pc.device.lost_error();
+        fprintf(stderr, "Lost serial port %s: %s\n", pc.device.path().c_str(),
+                error != 0 ? strerror(error) : "the line hung up");
+        end_for_host_fault();
+    }
+    unsigned long baud;
+    int error;
+    if (pc.line_uart != nullptr && pc.line_uart->take_settings_failure(&baud, &error)) {
+        fprintf(stderr, "Can't set serial port %s to %lu baud: %s\n", pc.device.path().c_str(),
+                baud, strerror(error));
+        end_for_host_fault();
+    }
+}
+
+// Runs the handler of every request that the controller and the flag let through.
+void take_interrupts(bool sample_line) {
+    if (!pc.interrupt_flag || pc.in_handler || pc.line_uart == nullptr)
+        return;
+    emulated_uart& uart = *pc.line_uart;
+    uint8_t bit = static_cast<uint8_t>(1u << irq_of(uart));
+    for (int taken = 0; taken < MAX_BYTES_PER_CALL; taken++) {
+        if (!uart.receiver_full() && !(sample_line && uart.sample_line()))
+            break;
+        if (!uart.interrupt_request() || (pc.pic_mask & bit) || (pc.pic_in_service & bit))
+            break;
+        interrupt_handler handler = handler_at(pc.vectors[FIRST_IRQ_VECTOR + irq_of(uart)]);
+        if (handler == nullptr)
+            break;
+        pc.pic_in_service |= bit;
+        pc.interrupt_flag = false;
+        pc.in_handler = true;
+        handler();
+        pc.in_handler = false;
+        pc.interrupt_flag = true;
+    }
+    check_line();
+}
+
+// What every call of the interface does first: act on a break, notice a lost line, and take
+// pending interrupts. The line itself is looked at only where the program may be waiting.
+void enter_call(bool sample_line) {
+    if (pc.ending)
+        return;
+    if (int s = pending_break())
+        act_on_break(s);
+    check_line();
+    take_interrupts(sample_line);
+}
+
+void write_pic(uint16_t port, uint8_t value) {
+    if (port == 0x21) {
+        pc.pic_mask = value;
+    } else if (value == 0x20) {
+        // Non-specific end of interrupt: the highest-priority line in service ends.
+        for (int irq = 0; irq < 8; irq++) {
+            if (pc.pic_in_service & (1u << irq)) {
+                pc.pic_in_service &= static_cast<uint8_t>(~(1u << irq));
+                break;
+            }
+        }
+    }
+}
+
+void print_permission_advice(const char* path) {
+    struct stat st;
+    if (stat(path, &st) != 0)
+        return;
+    struct group* g = getgrgid(st.st_gid);
+    if (g == nullptr || st.st_gid == 0) {
+        fprintf(stderr, "Ask for read and write access to %s, or run with a user that has it\n",
+                path);
+        return;
+    }
+    fprintf(stderr,
+            "%s belongs to the group %s: add yourself to it (sudo usermod -aG %s $USER) and "
+            "log in again\n",
+            path, g->gr_name, g->gr_name);
+}
+
+}  // namespace
+
+void io_write(uint16_t port, uint8_t value) {
+    enter_call(false);
+    if (port == 0x20 || port == 0x21) {
+        write_pic(port, value);
+        return;
+    }
+    for (emulated_uart& uart : pc.uarts) {
+        if (uart.decodes(port))
+            uart.write_register(port, value);
+    }
+    check_line();
+}
+
+uint8_t io_read(uint16_t port) {
+    enter_call(false);
+    if (port == 0x21)
+        return pc.pic_mask;
+    if (port == 0x20)
+        return pc.pic_in_service;
+    for (emulated_uart& uart : pc.uarts) {
+        if (uart.decodes(port))
+            return uart.read_register(port);
+    }
+    return 0xFF;
+}
+
+far_address handler_address(interrupt_handler handler) {
+    for (int i = 0; i < pc.handler_count; i++) {
+        if (pc.handlers[i] == handler)
+            return (far_address{PROGRAM_SEGMENT} << 16) | (0x100 + 0x10 * i);
+    }
+    if (pc.handler_count == MAX_HANDLERS)
+        return 0;
+    pc.handlers[pc.handler_count] = handler;
+    return (far_address{PROGRAM_SEGMENT} << 16) | (0x100 + 0x10 * pc.handler_count++);
+}
+
+far_address exchange_vector(uint8_t vector, far_address entry) {
+    enter_call(false);
+    far_address previous = pc.vectors[vector];
+    pc.vectors[vector] = entry;
+    return previous;
+}
+
+void disable_interrupts(void) {
+    enter_call(false);
+    pc.interrupt_flag = false;
+}
+
+void enable_interrupts(void) {
+    pc.interrupt_flag = true;
+    enter_call(true);
+}
+
+uint16_t read_tick_count(void) {
+    if (pc.line_uart != nullptr && pc.line_uart->transmit_pending()) {
+        pc.line_uart->flush_transmitter(true);
+    }
+    enter_call(true);
+    return static_cast<uint16_t>(current_tick());
+}
+
+int key_waiting(void) {
+    enter_call(true);
+    if (!pc.keyboard_is_terminal)
+        return 0;
+    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+    return poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
+}
+
+uint8_t read_key(void) {
+    enter_call(false);
+    unsigned char c = 0;
+    if (pc.keyboard_is_terminal && read(STDIN_FILENO, &c, 1) != 1)
+        c = 0;
+    return c;
+}
+
+void wait_for_interrupt(void) {
+    enter_call(true);
+    emulated_uart* uart = pc.line_uart;
+    if (uart != nullptr && uart->transmit_pending())
+        uart->flush_transmitter(true);
+
+    struct pollfd fds[2];
+    int count = 0;
+    int device_slot = -1;
+    if (uart != nullptr && pc.device.is_open() && !uart->receiver_full()) {
+        device_slot = count;
+        fds[count++] = {pc.device.fd(), POLLIN, 0};
+    }
+    if (break_wake_fd() >= 0)
+        fds[count++] = {break_wake_fd(), POLLIN, 0};
+    int64_t ns = nanoseconds_to_next_tick();
+    int ms = static_cast<int>((ns + 999999) / 1000000);
+    int ready = poll(fds, static_cast<nfds_t>(count), ms);
+    if (ready > 0 && device_slot >= 0) {
+        short events = fds[device_slot].revents;
+        if ((events & (POLLHUP | POLLERR | POLLNVAL)) && !(events & POLLIN)) {
+            // A hung-up line can report POLLHUP with nothing left to read: ask the device,
+            // and treat a line that still gives nothing as gone.
+            if (!uart->sample_line() && !pc.device.lost())
+                pc.device.mark_lost(0);
+        }
+    }
+    if (ready > 0 && break_wake_fd() >= 0) {
+        char drain[16];
+        while (read(break_wake_fd(), drain, sizeof drain) > 0) {
+        }
+    }
+    enter_call(true);
+}
+
+int attach_port(uint16_t base, const char* port_text) {
+    install_break_signals();
+    pc.keyboard_is_terminal = isatty(STDIN_FILENO);
+    std::string path = device_for_port_text(port_text);
+    switch (pc.device.open(path)) {
+        case serial_device::open_result::ok:
+            break;
+        case serial_device::open_result::cannot_open: {
+            int error = errno;
+            fprintf(stderr, "Can't open serial port %s: %s\n", path.c_str(), strerror(error));
+            if (error == EACCES || error == EPERM)
+                print_permission_advice(path.c_str());
+            return 0;
+        }
+        case serial_device::open_result::in_use:
+            fprintf(stderr, "Serial port %s is in use by another program\n", path.c_str());
+            return 0;
+        case serial_device::open_result::not_a_terminal:
+            fprintf(stderr, "Not a serial port: %s\n", path.c_str());
+            return 0;
+    }
+    for (emulated_uart& uart : pc.uarts) {
+        if (uart.base() == base) {
+            uart.attach(&pc.device);
+            pc.line_uart = &uart;
+        }
+    }
+    return 1;
+}
+
+void set_break_routine(break_routine routine) {
+    pc.on_break = routine;
+}
+
+void machine_exit(int status) {
+    pc.ending = true;
+    if (pc.line_uart != nullptr)
+        pc.line_uart->flush_transmitter(false);
+    pc.device.drain();
+    pc.device.release();
+    exit(status);
+}

@@ -1,0 +1,60 @@
+// The machine interface: the few PC facilities that the serial link is written against.
+//
+// The program drives an 8250 UART and an 8259 interrupt controller through I/O ports, hooks an
+// interrupt vector, holds interrupts off around shared state, times its waits by the BIOS tick
+// count and looks at the keyboard. On a PC these are the hardware itself; on a Linux or macOS host
+// they are a small virtual PC (src/platform/host) whose UART is backed by a real serial device;
+// unit tests link a recording double (tests/support). Which one is linked is chosen by the build.
+//
+// Promises common to every implementation:
+//  - io_write/io_read reach the register at once, in program order; unknown ports read 0xFF.
+//  - exchange_vector swaps one vector-table entry as a single step.
+//  - While interrupts are disabled no handler runs; a request raised meanwhile is taken once
+//    they are enabled again (at enable_interrupts, at any later call, or in wait_for_interrupt).
+//  - wait_for_interrupt may return at once (the PC's busy poll) or sleep until something that
+//    can matter to a waiting receive happens: a byte on the line, the next tick, a break.
+//  - A break (Ctrl-C, or a terminating signal on the host) runs the break routine, which must
+//    put the port back, and then ends the process; it is acted on only inside these calls.
+#ifndef HEXPUSH_PLATFORM_MACHINE_H
+#define HEXPUSH_PLATFORM_MACHINE_H
+
+#include <stdint.h>
+
+// A real-mode far address: segment in the upper 16 bits, offset in the lower 16.
+typedef uint32_t far_address;
+
+typedef void (*interrupt_handler)(void);
+typedef void (*break_routine)(void);
+
+void io_write(uint16_t port, uint8_t value);
+uint8_t io_read(uint16_t port);
+
+// The far address at which the vector table can reach handler.
+far_address handler_address(interrupt_handler handler);
+// Stores entry into vector table slot number vector and gives back what the slot held.
+far_address exchange_vector(uint8_t vector, far_address entry);
+
+void disable_interrupts(void);
+void enable_interrupts(void);
+
+// Low 16 bits of the timer tick count, about 18.2 ticks a second.
+uint16_t read_tick_count(void);
+
+// Nonzero when a key can be read without waiting; read_key takes it without echo.
+int key_waiting(void);
+uint8_t read_key(void);
+
+void wait_for_interrupt(void);
+
+// Binds the UART at base to the line that the port text names. Returns 1 when the line can be
+// used; 0 after the reason has been printed on standard error (the caller ends the run).
+int attach_port(uint16_t base, const char* port_text);
+
+// The routine that a break or a lost line runs before the process ends: it must restore the
+// port and flush standard output. Set once, before attach_port.
+void set_break_routine(break_routine routine);
+
+// Ends the process with status after the line has been given back as it was found.
+[[noreturn]] void machine_exit(int status);
+
+#endif

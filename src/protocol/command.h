@@ -1,0 +1,19 @@
+// Sending command bytes and waiting for the bootloader's replies.
+//
+// Every command byte goes out through send_command_byte, which remembers it in last_sent.
+// wait_reply waits for one reply in one-second attempts; after a cycle of 1 + REPLY_RETRIES
+// attempts without a byte it prints "No response" and sends last_sent once more, for ever.
+// It returns the first byte taken from the ring, whatever its value, and discards nothing first.
+#ifndef HEXPUSH_PROTOCOL_COMMAND_H
+#define HEXPUSH_PROTOCOL_COMMAND_H
+
+#include <stdint.h>
+
+enum { REPLY_RETRIES = 50 };
+
+extern uint8_t last_sent;
+
+void send_command_byte(uint8_t b);
+uint8_t wait_reply(void);
+
+#endif

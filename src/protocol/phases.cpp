@@ -1,0 +1,81 @@
+// Finding the bootloader, writing the image and starting the program.
+#include "protocol/phases.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "image/hex_reader.h"
+#include "protocol/command.h"
+#include "serial/byte_io.h"
+#include "serial/debug_mode.h"
+#include "serial/ending.h"
+
+void find_bootloader(void) {
+    printf("Looking for bootloader - ");
+    for (;;) {
+        fflush(stdout);
+        send_command_byte(CMD_SYNC);
+        uint8_t reply = receive_byte(SYNC_WAIT_TICKS);
+        printf(".");
+        if (reply == REPLY_SYNC)
+            break;
+    }
+    printf(" - OK\n");
+}
+
+static void send_frame(const block& b) {
+    send_command_byte(CMD_WRITE);
+    send_command_byte(static_cast<uint8_t>(b.start_address >> 8));
+    send_command_byte(static_cast<uint8_t>(b.start_address & 0xFF));
+    send_command_byte(b.byte_count);
+    send_command_byte(b.checksum);
+    for (uint8_t i = 0; i < b.byte_count; i++)
+        send_command_byte(b.data[i]);
+}
+
+void write_image(void) {
+    static block b;
+    memset(&b, 0, sizeof b);
+    if (debug_mode == 0) {
+        printf("Writing: ");
+        fflush(stdout);
+    }
+    uint16_t next_row = 0;
+    while (next_row < word_count) {
+        next_row = form_block(next_row, &b);
+        if (debug_mode == 1) {
+            printf("Writing 0x%X - 0x%X (%d words)\n", b.start_address, b.last_address,
+                   b.byte_count / 2);
+            fflush(stdout);
+        }
+        if (debug_mode == 0) {
+            printf(".");
+            fflush(stdout);
+        }
+        send_frame(b);
+        uint8_t reply = wait_reply();
+        if (reply != REPLY_DATA_OK) {
+            printf(" - data error [%X]\n", reply);
+            end_program(1);
+        }
+        reply = wait_reply();
+        if (reply != REPLY_DONE) {
+            printf(" - bad write [%X]\n", reply);
+            end_program(1);
+        }
+        fflush(stdout);
+    }
+    printf(" - OK\n");
+}
+
+void activate_program(void) {
+    printf("Activating program...");
+    fflush(stdout);
+    send_command_byte(CMD_RUN);
+    uint8_t reply = wait_reply();
+    if (reply != REPLY_DONE) {
+        printf("bad write [%X]\n", reply);
+        end_program(1);
+    }
+    printf(" - OK\n");
+}

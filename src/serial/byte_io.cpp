@@ -1,0 +1,90 @@
+// Sending and receiving single bytes with tick-counted time-outs.
+#include "serial/byte_io.h"
+
+#include <stdio.h>
+
+#include "platform/machine.h"
+#include "serial/debug_mode.h"
+#include "serial/port.h"
+#include "serial/uart.h"
+
+uint8_t timed_out;
+
+enum { KEY_CTRL_C = 3 };
+
+void send_byte(uint8_t b) {
+    if (debug_mode == 2) {
+        printf("[%2.2X] ", b);
+        fflush(stdout);
+    }
+    while (!(io_read(port_base + UART_LSR) & LSR_THR_EMPTY)) {
+    }
+    io_write(port_base + UART_DATA, b);
+}
+
+// The interrupt line may have been masked since the port was opened: unmask it before waiting.
+static void rearm_receive_interrupt(void) {
+    uint8_t mask = io_read(PIC_MASK);
+    if (mask & port_mask_bit()) {
+        io_write(port_base + UART_IER, IER_RECEIVED_DATA);
+        io_write(PIC_MASK, static_cast<uint8_t>(mask & ~port_mask_bit()));
+    }
+}
+
+static void look_at_keyboard(void) {
+    if (key_waiting() && read_key() == KEY_CTRL_C)
+        flush_receive();
+}
+
+static uint8_t take_from_ring(void) {
+    disable_interrupts();
+    uint8_t slot = ring_read;
+    uint8_t b = receive_ring[slot];
+    ring_read = static_cast<uint8_t>(slot + 1);
+    enable_interrupts();
+    if (debug_mode == 2) {
+        printf("{%2.2X} ", b);
+        fflush(stdout);
+    }
+    return b;
+}
+
+uint8_t receive_byte(uint16_t ticks) {
+    uint16_t deadline = static_cast<uint16_t>(read_tick_count() + ticks);
+    timed_out = 0;
+    rearm_receive_interrupt();
+    enable_interrupts();
+
+    unsigned empty_polls = 0;
+    for (;;) {
+        if (ring_write != ring_read)
+            return take_from_ring();
+        if (++empty_polls == KEY_CHECK_POLLS) {
+            empty_polls = 0;
+            look_at_keyboard();
+        }
+        if (ticks != 0 && static_cast<int16_t>(deadline - read_tick_count()) <= 0 &&
+            ring_write == ring_read) {
+            break;  // a byte that came in at the last moment is taken above instead
+        }
+        wait_for_interrupt();
+    }
+    if (debug_mode == 2) {
+        printf("{t} ");
+        fflush(stdout);
+    }
+    timed_out = 1;
+    return 0;
+}
+
+uint8_t receive_byte_seconds(uint16_t seconds) {
+    return receive_byte(static_cast<uint16_t>(seconds * TICKS_PER_SECOND));
+}
+
+void flush_receive(void) {
+    if (debug_mode == 2) {
+        printf("{cflush} ");
+        fflush(stdout);
+    }
+    ring_write = ring_read;
+}

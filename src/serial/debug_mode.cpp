@@ -1,0 +1,3 @@
+#include "serial/debug_mode.h"
+
+int16_t debug_mode;

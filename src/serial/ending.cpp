@@ -1,0 +1,18 @@
+// The ending routine shared by every ending of the run.
+#include "serial/ending.h"
+
+#include <stdio.h>
+
+#include "platform/machine.h"
+#include "serial/port.h"
+
+void restore_port_for_ending(void) {
+    if (port_is_open)
+        port_close();
+    fflush(stdout);
+}
+
+void end_program(int status) {
+    restore_port_for_ending();
+    machine_exit(status);
+}

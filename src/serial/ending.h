@@ -1,0 +1,12 @@
+// The one way the run ends once the command line has been read: the port is put back when it is
+// open (as port_close does), standard output is flushed, open files are closed, and the process
+// exits with the status. A break and a lost line run the same restoration before the process ends.
+#ifndef HEXPUSH_SERIAL_ENDING_H
+#define HEXPUSH_SERIAL_ENDING_H
+
+[[noreturn]] void end_program(int status);
+
+// Restores the port if it is open and flushes standard output; ends nothing.
+void restore_port_for_ending(void);
+
+#endif

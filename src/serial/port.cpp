@@ -1,0 +1,85 @@
+// Opening and closing the UART port, and its receive interrupt handler.
+#include "serial/port.h"
+
+#include <string.h>
+
+#include "serial/ending.h"
+#include "serial/uart.h"
+
+// Searched in this order; row 0 holds the low 16 bits of 115200, which is what the 16-bit
+// conversion of the speed text "115200" yields.
+const speed_entry speed_table[SPEED_ROWS] = {
+    {49664, 1}, {57600, 2}, {38400, 3}, {28800, 4}, {19200, 6}, {14400, 8}, {9600, 12},
+    {7200, 16}, {4800, 24}, {3600, 32}, {2400, 48}, {1800, 64}, {1200, 96},
+};
+
+enum { FALLBACK_ROW = 1 };  // 57600 baud, for a speed that no row matches
+
+uint16_t port_base;
+far_address saved_vector;
+uint8_t receive_ring[RING_SIZE];
+volatile uint8_t ring_write;
+volatile uint8_t ring_read;
+uint8_t port_is_open;
+
+uint8_t port_mask_bit(void) {
+    return port_base == COM1_BASE ? COM1_MASK_BIT : COM2_MASK_BIT;
+}
+
+static uint8_t port_vector(void) {
+    return port_base == COM1_BASE ? COM1_VECTOR : COM2_VECTOR;
+}
+
+static const speed_entry& select_speed(int16_t speed) {
+    for (const speed_entry& row : speed_table) {
+        if (row.baud == static_cast<uint16_t>(speed))
+            return row;
+    }
+    return speed_table[FALLBACK_ROW];
+}
+
+void port_open(const char* port_name, int16_t speed) {
+    port_base =
+        (strcmp(port_name, "com2") == 0 || strcmp(port_name, "COM2") == 0) ? COM2_BASE : COM1_BASE;
+    const speed_entry& row = select_speed(speed);
+
+    set_break_routine(restore_port_for_ending);
+    if (!attach_port(port_base, port_name))
+        end_program(1);
+
+    saved_vector = exchange_vector(port_vector(), handler_address(serial_receive_isr));
+    port_is_open = 1;
+
+    // The handler is in place before the UART is programmed, and the line is unmasked last.
+    io_write(port_base + UART_LCR, LCR_DIVISOR_LATCH);
+    io_write(port_base + UART_DATA, static_cast<uint8_t>(row.divisor & 0xFF));
+    io_write(port_base + UART_IER, 0x00);
+    io_write(port_base + UART_LCR, LCR_8N2);
+    io_write(port_base + UART_MCR, MCR_DTR_RTS_OUT2);
+    (void)io_read(port_base + UART_DATA);
+    io_write(port_base + UART_IER, IER_RECEIVED_DATA);
+    uint8_t mask = io_read(PIC_MASK);
+    io_write(PIC_MASK, static_cast<uint8_t>(mask & ~port_mask_bit()));
+}
+
+void port_close(void) {
+    io_write(port_base + UART_IER, 0x00);
+    io_write(port_base + UART_MCR, 0x00);
+    uint8_t mask = io_read(PIC_MASK);
+    io_write(PIC_MASK, static_cast<uint8_t>(mask | port_mask_bit()));
+    (void)exchange_vector(port_vector(), saved_vector);
+    port_is_open = 0;
+}
+
+// Entered through the vector with interrupts disabled; takes exactly one byte per interrupt.
+void serial_receive_isr(void) {
+    uint8_t b = io_read(port_base + UART_DATA);
+    uint8_t slot = ring_write;
+    receive_ring[slot] = b;
+    uint8_t next = static_cast<uint8_t>(slot + 1);
+    // With 255 bytes held the byte stays in the free slot unheld, and the next arrival
+    // overwrites it: a full ring loses new bytes, never held ones.
+    if (next != ring_read)
+        ring_write = next;
+    io_write(PIC_COMMAND, PIC_END_OF_INTERRUPT);
+}

@@ -1,0 +1,42 @@
+// The UART port: opening COM1 or COM2 at a speed with the frame 8N2, the receive interrupt that
+// fills the receive ring, and the restoration of the port at the end of the run.
+//
+// The ring holds at most 255 bytes (one slot stays free); a byte that arrives while it is full
+// is lost and nothing held is ever overwritten. Only the handler advances ring_write; only the
+// receive side advances ring_read; each index is one byte, so single loads and stores of it are
+// indivisible. port_close may be called any number of times; each call writes the same values.
+#ifndef HEXPUSH_SERIAL_PORT_H
+#define HEXPUSH_SERIAL_PORT_H
+
+#include <stdint.h>
+
+#include "platform/machine.h"
+
+enum { RING_SIZE = 256, SPEED_ROWS = 13 };
+
+enum : uint16_t { COM1_BASE = 0x3F8, COM2_BASE = 0x2F8 };
+
+struct speed_entry {
+    uint16_t baud;  // the 16-bit value of the speed text that selects this row
+    uint16_t divisor;
+};
+
+extern const speed_entry speed_table[SPEED_ROWS];
+
+extern uint16_t port_base;
+extern far_address saved_vector;
+extern uint8_t receive_ring[RING_SIZE];
+extern volatile uint8_t ring_write;
+extern volatile uint8_t ring_read;
+
+// Nonzero from port_open until port_close.
+extern uint8_t port_is_open;
+
+void port_open(const char* port_name, int16_t speed);
+void port_close(void);
+void serial_receive_isr(void);
+
+// The interrupt-controller mask bit of the port at port_base.
+uint8_t port_mask_bit(void);
+
+#endif
