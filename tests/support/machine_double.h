@@ -1,0 +1,78 @@
+// A recording double of the machine interface for unit tests.
+//
+// It records every port port_access, vector exchange and interrupt-flag change in order, keeps the
+// UART registers and the controller's mask, lets a test put bytes on the line now or at a chosen
+// tick, and drives the tick count by hand: each wait_for_interrupt advances it by one tick, so a
+// test of a one-second wait runs at once. A received byte raises the interrupt as on a PC: while
+// IER bit 0 and OUT2 are set, the line is unmasked and the flag is set, the handler in the vector
+// table runs. machine_exit throws program_exit, so a failure ending returns to the test.
+#ifndef HEXPUSH_TESTS_SUPPORT_MACHINE_DOUBLE_H
+#define HEXPUSH_TESTS_SUPPORT_MACHINE_DOUBLE_H
+
+#include <stdint.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace machine_double {
+
+struct port_access {
+    enum kind { write, read, exchange, attach, disable, enable };
+    kind what;
+    uint16_t port;   // the port; the vector number for exchange; the base for attach
+    uint32_t value;  // the value written or read; the new entry for exchange
+
+    bool operator==(const port_access& o) const {
+        return what == o.what && port == o.port && value == o.value;
+    }
+};
+
+std::string describe(const port_access& a);
+
+struct program_exit {
+    int status;
+};
+
+struct state {
+    std::vector<port_access> log;
+    uint8_t pic_mask = 0xB8;
+    uint8_t pic_in_service = 0;
+    uint8_t ier[2] = {0, 0};  // index 0: COM1 at 0x3F8, 1: COM2 at 0x2F8
+    uint8_t mcr[2] = {0, 0};
+    uint8_t lcr[2] = {0, 0};
+    far_address vectors[256] = {};
+    bool interrupt_flag = true;
+    bool in_handler = false;
+    uint32_t tick = 0;
+    std::deque<uint8_t> line;                    // bytes at the UART not yet read from RBR
+    std::multimap<uint32_t, uint8_t> scheduled;  // bytes that arrive when tick reaches the key
+    std::deque<uint8_t> keys;
+    std::vector<uint8_t> sent;  // bytes written to THR
+    int attach_result = 1;
+    std::string attached_text;
+    int lsr_busy_reads = 0;  // this many LSR reads report the transmitter busy
+    int waits = 0;
+    std::function<void()> on_wait;
+    break_routine on_break = nullptr;
+};
+
+// The double's state; reset() gives a fresh one with BIOS-like vectors.
+state& machine();
+void reset();
+
+// Puts bytes on the line now; they are taken by the handler at the next chance.
+void receive(std::initializer_list<uint8_t> bytes);
+void receive_at(uint32_t tick, uint8_t byte);
+
+// The far address that the double gives the handler, and the vector entry it starts with.
+far_address handler_entry(interrupt_handler handler);
+far_address bios_vector(uint8_t vector);
+
+}  // namespace machine_double
+
+#endif

@@ -1,0 +1,28 @@
+#include "tests/support/program_state.h"
+
+#include <string.h>
+
+#include "driver/settings.h"
+#include "image/hex_reader.h"
+#include "protocol/command.h"
+#include "serial/byte_io.h"
+#include "serial/port.h"
+#include "tests/support/machine_double.h"
+
+void reset_program_state() {
+    machine_double::reset();
+    port_name = "com1";
+    speed_text = "9600";
+    hex_file_name = nullptr;
+    debug_mode = 0;
+    memset(word_image, 0, sizeof word_image);
+    word_count = 0;
+    last_sent = 0;
+    timed_out = 0;
+    port_base = 0;
+    saved_vector = 0;
+    memset(receive_ring, 0, sizeof receive_ring);
+    ring_write = 0;
+    ring_read = 0;
+    port_is_open = 0;
+}
