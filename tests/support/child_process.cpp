@@ -1,0 +1,131 @@
+// Child processes for tests (see child_process.h).
+#include "tests/support/child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <initializer_list>
+
+namespace {
+
+double now_seconds() {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+}  // namespace
+
+child_process::child_process(const std::string& program, const std::vector<std::string>& args) {
+    int out_pipe[2], err_pipe[2];
+    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
+        return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        int null_fd = open("/dev/null", O_RDONLY);
+        dup2(null_fd, 0);
+        dup2(out_pipe[1], 1);
+        dup2(err_pipe[1], 2);
+        // A test runner may have left these signals ignored or blocked; the child starts clean.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+            ::signal(s, SIG_DFL);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    out_fd_ = out_pipe[0];
+    err_fd_ = err_pipe[0];
+}
+
+child_process::~child_process() {
+    if (pid_ > 0 && !reap(false)) {
+        kill(pid_, SIGKILL);
+        reap(true);
+    }
+    if (out_fd_ >= 0)
+        close(out_fd_);
+    if (err_fd_ >= 0)
+        close(err_fd_);
+}
+
+void child_process::signal(int signal_number) {
+    if (pid_ > 0 && !exited_ && end_signal_ == 0)
+        kill(pid_, signal_number);
+}
+
+void child_process::pump(int timeout_ms) {
+    struct pollfd fds[2] = {{out_fd_, POLLIN, 0}, {err_fd_, POLLIN, 0}};
+    if (poll(fds, 2, timeout_ms) <= 0)
+        return;
+    char buffer[4096];
+    for (int i = 0; i < 2; i++) {
+        if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
+            continue;
+        ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+        if (n > 0)
+            (i == 0 ? out_ : err_).append(buffer, static_cast<size_t>(n));
+        if (n == 0) {
+            close(fds[i].fd);
+            (i == 0 ? out_fd_ : err_fd_) = -1;
+        }
+    }
+}
+
+bool child_process::reap(bool block) {
+    if (exited_ || end_signal_ != 0)
+        return true;
+    int status = 0;
+    pid_t r = waitpid(pid_, &status, block ? 0 : WNOHANG);
+    if (r != pid_)
+        return false;
+    if (WIFEXITED(status)) {
+        exited_ = true;
+        exit_status_ = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        end_signal_ = WTERMSIG(status);
+    }
+    return true;
+}
+
+bool child_process::wait(double seconds) {
+    double end = now_seconds() + seconds;
+    while (out_fd_ >= 0 || err_fd_ >= 0) {
+        double left = end - now_seconds();
+        if (left <= 0)
+            break;
+        pump(static_cast<int>(left * 1000) + 1);
+    }
+    while (!reap(false)) {
+        if (now_seconds() >= end) {
+            kill(pid_, SIGKILL);
+            reap(true);
+            return false;
+        }
+        usleep(1000);
+    }
+    return true;
+}
+
+bool child_process::wait_for_output(const std::string& text, double seconds) {
+    double end = now_seconds() + seconds;
+    while (out_.find(text) == std::string::npos) {
+        double left = end - now_seconds();
+        if (left <= 0 || out_fd_ < 0)
+            return out_.find(text) != std::string::npos;
+        pump(static_cast<int>(left * 1000) + 1);
+    }
+    return true;
+}

@@ -1,0 +1,43 @@
+// Running a program of the project as a child process in a test: its standard output and error
+// gathered, its end awaited with a limit, its exit status or ending signal reported.
+#ifndef HEXPUSH_TESTS_SUPPORT_CHILD_PROCESS_H
+#define HEXPUSH_TESTS_SUPPORT_CHILD_PROCESS_H
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+class child_process {
+  public:
+    // Starts program with args; standard input is /dev/null.
+    child_process(const std::string& program, const std::vector<std::string>& args);
+    ~child_process();
+    child_process(const child_process&) = delete;
+    child_process& operator=(const child_process&) = delete;
+
+    pid_t pid() const { return pid_; }
+    void signal(int signal_number);
+    // Gathers output until the child ends or seconds pass; false on the limit (child killed).
+    bool wait(double seconds);
+    // Gathers output for up to seconds, until text appears on standard output.
+    bool wait_for_output(const std::string& text, double seconds);
+
+    bool exited() const { return exited_; }
+    int exit_status() const { return exit_status_; }  // -1 unless it exited normally
+    int end_signal() const { return end_signal_; }    // 0 unless a signal ended it
+    const std::string& out() const { return out_; }
+    const std::string& err() const { return err_; }
+
+  private:
+    void pump(int timeout_ms);
+    bool reap(bool block);
+
+    pid_t pid_ = -1;
+    int out_fd_ = -1, err_fd_ = -1;
+    bool exited_ = false;
+    int exit_status_ = -1, end_signal_ = 0;
+    std::string out_, err_;
+};
+
+#endif
