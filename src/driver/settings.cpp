@@ -17,7 +17,11 @@ static void set_file_name(const char* word) {
         hex_file_name = word;
         return;
     }
-    snprintf(file_name_buffer, sizeof file_name_buffer, "%s.HEX", word);
+    size_t length = strlen(word);
+    size_t room = sizeof file_name_buffer - sizeof ".HEX";
+    if (length > room) length = room;
+    memcpy(file_name_buffer, word, length);
+    memcpy(file_name_buffer + length, ".HEX", sizeof ".HEX");
     hex_file_name = file_name_buffer;
 }
 
