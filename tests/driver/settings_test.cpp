@@ -1,0 +1,135 @@
+// Command-line words into the settings, and the speed text into its 16-bit value.
+#include "driver/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/capture.h"
+#include "tests/support/program_state.h"
+
+namespace {
+
+struct settings_case {
+    const char* name;
+    std::vector<std::string> words;
+    std::string port;
+    std::string speed;
+    int debug;
+    const char* file;  // null: no file word taken
+    std::string out;
+};
+
+TEST(ParseArgument, WordsSetTheSettingsInOrder) {
+    const settings_case cases[] = {
+        {"defaults", {}, "com1", "9600", 0, nullptr, ""},
+        {"-P", {"-Pcom2"}, "com2", "9600", 0, nullptr, ""},
+        {"-p", {"-pCOM2"}, "COM2", "9600", 0, nullptr, ""},
+        {"-P alone", {"-P"}, "", "9600", 0, nullptr, ""},
+        {"-S", {"-S19200"}, "com1", "19200", 0, nullptr, ""},
+        {"-s", {"-s115200"}, "com1", "115200", 0, nullptr, ""},
+        {"-S alone", {"-S"}, "com1", "", 0, nullptr, ""},
+        {"-S with a blank is two words", {"-S", "9600"}, "com1", "", 0, "9600.HEX", ""},
+        {"level 1", {"-DEBUG_MODE=1"}, "com1", "9600", 1, nullptr, ""},
+        {"level 2", {"-DEBUG_MODE=2"}, "com1", "9600", 2, nullptr, ""},
+        {"later level wins", {"-DEBUG_MODE=2", "-DEBUG_MODE=1"}, "com1", "9600", 1, nullptr, ""},
+        {"later port and speed win",
+         {"-Pcom2", "-S1200", "-Pcom1", "-S2400"},
+         "com1",
+         "2400",
+         0,
+         nullptr,
+         ""},
+        {"options after the file word",
+         {"prog", "-PCOM2", "-DEBUG_MODE=1"},
+         "COM2",
+         "9600",
+         1,
+         "prog.HEX",
+         ""},
+        {"dot added when there is none", {"prog"}, "com1", "9600", 0, "prog.HEX", ""},
+        {"case kept", {"Dir/Prog"}, "com1", "9600", 0, "Dir/Prog.HEX", ""},
+        {"slash begins a file word", {"/abs/prog"}, "com1", "9600", 0, "/abs/prog.HEX", ""},
+        {"name with an extension", {"prog.hex"}, "com1", "9600", 0, "prog.hex", ""},
+        {"trailing dot", {"prog."}, "com1", "9600", 0, "prog.", ""},
+        {"dot only in a directory part", {"v1.2/prog"}, "com1", "9600", 0, "v1.2/prog", ""},
+        {"first file word wins",
+         {"first", "second"},
+         "com1",
+         "9600",
+         0,
+         "first.HEX",
+         "Extra argument ignored: \"second\"\n"},
+        {"quoted name with a blank",
+         {"\"my", "file\""},
+         "com1",
+         "9600",
+         0,
+         "\"my.HEX",
+         "Extra argument ignored: \"file\"\"\n"},
+    };
+    for (const settings_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_program_state();
+        captured_output o = capture([&] {
+            for (const std::string& w : c.words)
+                parse_argument(w.c_str());
+        });
+        EXPECT_EQ(port_name, c.port);
+        EXPECT_EQ(speed_text, c.speed);
+        EXPECT_EQ(debug_mode, c.debug);
+        if (c.file == nullptr)
+            EXPECT_EQ(hex_file_name, nullptr);
+        else
+            EXPECT_STREQ(hex_file_name, c.file);
+        EXPECT_EQ(o.out, c.out);
+        EXPECT_EQ(o.err, "");
+    }
+}
+
+TEST(ParseArgument, OtherOptionWordsChangeNothing) {
+    const struct {
+        const char* word;
+        std::string out;
+    } cases[] = {
+        // Words that begin with -D pass without a message.
+        {"-DEBUG_MODE=3", ""},
+        {"-DEBUG_MODE=", ""},
+        {"-DEBUG_MODE=1x", ""},
+        {"-DEBUG_MODE", ""},
+        {"-D", ""},
+        {"-debug_mode=1", "Unknown argument :\"-debug_mode=1\"\n"},
+        {"-d", "Unknown argument :\"-d\"\n"},
+        {"-", "Unknown argument :\"-\"\n"},
+        {"--Pcom2", "Unknown argument :\"--Pcom2\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        reset_program_state();
+        parse_argument("-DEBUG_MODE=2");
+        captured_output o = capture([&] { parse_argument(c.word); });
+        EXPECT_EQ(o.out, c.out);
+        EXPECT_EQ(o.err, "");
+        EXPECT_EQ(debug_mode, 2);
+        EXPECT_STREQ(port_name, "com1");
+        EXPECT_STREQ(speed_text, "9600");
+        EXPECT_EQ(hex_file_name, nullptr);
+    }
+}
+
+TEST(SpeedValue, DecimalModulo65536WithOptionalSign) {
+    const struct {
+        const char* text;
+        uint16_t value;
+    } cases[] = {
+        {"9600", 9600}, {"57600", 57600}, {"1200", 1200},    {"115200", 49664}, {"65535", 65535},
+        {"65536", 0},   {"70000", 4464},  {"", 0},           {"fast", 0},       {"9600abc", 9600},
+        {"96 00", 96},  {"+9600", 9600},  {"-5", 65531},     {"-0", 0},         {"+-5", 0},
+        {"- 5", 0},     {"  9600", 9600}, {"\t 9600", 9600}, {"\n9600", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(speed_value(c.text), c.value) << '"' << c.text << '"';
+}
+
+}  // namespace

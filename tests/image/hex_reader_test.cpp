@@ -1,0 +1,279 @@
+// The HEX reader on small files: the rows it stores, what it refuses, with which message on which
+// stream, and that it closes the file on every path.
+#include "image/hex_reader.h"
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/capture.h"
+#include "tests/support/program_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string COLON_MESSAGE = "Bad HEX file format, line didn't start with ':'\n";
+const std::string FORMAT_MESSAGE = "Bad HEX file format.\n\n";
+const std::string TOO_MANY_MESSAGE = "Too many words in HEX file\n";
+const std::string END = ":00000001FF\n";
+
+// A word count that the reader must replace once the file is open.
+enum { STALE_COUNT = 99 };
+
+std::string repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; i++)
+        out += text;
+    return out;
+}
+
+// Rows 0 to word_count - 1 as "address:word" items, e.g. "0008:1283".
+std::string image_rows() {
+    std::string out;
+    for (unsigned i = 0; i < word_count && i < MAX_WORDS; i++) {
+        char item[16];
+        snprintf(item, sizeof item, "%s%04X:%02X%02X", i == 0 ? "" : " ",
+                 word_image[i].word_address, word_image[i].high, word_image[i].low);
+        out += item;
+    }
+    return out;
+}
+
+// count rows of the word 0x0001 from word address 0.
+std::string rows_of_one(int count) {
+    std::string out;
+    for (int i = 0; i < count; i++) {
+        char item[16];
+        snprintf(item, sizeof item, "%s%04X:0001", i == 0 ? "" : " ", i);
+        out += item;
+    }
+    return out;
+}
+
+int open_descriptors() {
+    int n = 0;
+    for (auto it = fs::directory_iterator("/dev/fd"); it != fs::directory_iterator(); ++it)
+        n++;
+    return n;
+}
+
+struct reading {
+    int result = -1;
+    std::string out;
+    std::string err;
+};
+
+class HexReaderTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        reset_program_state();
+        dir_ = fs::temp_directory_path() /
+               ("hexpush-image-" + std::to_string(getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    reading read_path(const std::string& path) {
+        reading r;
+        int before = 0;
+        int after = 0;
+        captured_output o = capture([&] {
+            before = open_descriptors();
+            r.result = read_hex_file(path.c_str());
+            after = open_descriptors();
+        });
+        EXPECT_EQ(after, before) << "the HEX file was left open";
+        r.out = o.out;
+        r.err = o.err;
+        return r;
+    }
+
+    reading read(const std::string& text) {
+        std::string path = (dir_ / "image.hex").string();
+        std::ofstream(path, std::ios::binary) << text;
+        word_count = STALE_COUNT;
+        return read_path(path);
+    }
+
+    fs::path dir_;
+};
+
+// Line parts that some cases share.
+const std::string WORKED = ":10001000831205280000FF3F0130A0103F000D0AA9\n";
+const std::string WORKED_ROWS =
+    "0008:1283 0009:2805 000A:0000 000B:3FFF 000C:3001 000D:10A0 000E:003F 000F:0A0D";
+const std::string TWO_WORDS = ":04000000831205283A\n";
+const std::string TWO_WORDS_ROWS = "0000:1283 0001:2805";
+// 61 words of 0x0001 at word address 0: the longest data that fits in 255 characters.
+const std::string LONG_HEAD = ":7A000000" + repeat("0100", 61);
+
+TEST_F(HexReaderTest, AcceptsAndStoresEveryDataWordInFileOrder) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string rows;
+    } cases[] = {
+        {"16 bytes at 0x0010, low byte first", WORKED + END, WORKED_ROWS},
+        {"lower-case digits", ":10001000831205280000ff3f0130a0103f000d0aa9\n" + END, WORKED_ROWS},
+        {"mixed-case digits", ":10001000831205280000Ff3F0130A0103f000D0aA9\n" + END, WORKED_ROWS},
+        {"odd byte count drops its last byte", ":030000008312050063\n" + END, "0000:1283"},
+        {"counts 0 and 1 store nothing", ":0000000000\n:01000000837C\n" + END, ""},
+        {"odd load addresses take the even byte below",
+         ":040001008312052839\n:02001100831258\n" + END, TWO_WORDS_ROWS + " 0008:1283"},
+        {"repeated and descending addresses keep file order",
+         ":020020000100DD\n:020000000200FC\n:020000000300FB\n" + END,
+         "0010:0001 0000:0002 0000:0003"},
+        {"addresses beyond program memory",
+         ":02400E00F23F7F\n:0442000001000200B7\n:02FFFE00000001\n" + END,
+         "2007:3FF2 2100:0001 2101:0002 7FFF:0000"},
+        {"wrong checksum", ":040000008312052800\n" + END, TWO_WORDS_ROWS},
+        {"missing checksum", ":0400000083120528\n" + END, TWO_WORDS_ROWS},
+        {"characters converted whatever they are", ":04000000  000G00\n" + END,
+         "0000:00F0 0001:0017"},
+        {"CR LF line ends", ":04000000831205283A\r\n:00000001FF\r\n", TWO_WORDS_ROWS},
+        {"CR inside a record", ":0400\r0000831\r205283A\n" + END, TWO_WORDS_ROWS},
+        {"only an end-of-file record", END, ""},
+        {"end-of-file record known by its type alone", TWO_WORDS + ":FFFFFF01\n", TWO_WORDS_ROWS},
+        {"end-of-file record on a last line without line feed", TWO_WORDS + ":00000001FF",
+         TWO_WORDS_ROWS},
+        {"everything after the end-of-file record ignored",
+         TWO_WORDS + END + "no colon\n\n:020000040000FA\n:02000000FFFF00\n", TWO_WORDS_ROWS},
+        {"254 characters and a line feed read whole", LONG_HEAD + "0\n" + END, rows_of_one(61)},
+        {"a colon after 255 characters starts the next line", LONG_HEAD + "00" + END,
+         rows_of_one(61)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reading r = read(c.text);
+        EXPECT_EQ(r.result, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(image_rows(), c.rows);
+    }
+}
+
+TEST_F(HexReaderTest, RefusesWithItsMessageOnItsStream) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string out;
+        std::string err;
+        std::string rows;  // what was stored before the reading stopped
+    } cases[] = {
+        {"empty file", "", "", "", ""},
+        {"no end-of-file record", WORKED, "", "", WORKED_ROWS},
+        {"Ctrl-Z before the end-of-file record", TWO_WORDS + "\x1A" + END, "", "", TWO_WORDS_ROWS},
+        // Without line feeds the records run together into one line: the first record is read
+        // and the end-of-file record never starts a line.
+        {"lone CR line ends", ":02000000831269\r:00000001FF\r", "", "", "0000:1283"},
+        // Cut every 255 characters, the second piece starts inside a record.
+        {"lone CR line ends, long file", repeat(":020000008312\r", 20) + END, "", COLON_MESSAGE,
+         "0000:1283"},
+        {"blank line", TWO_WORDS + "\n" + END, "", COLON_MESSAGE, TWO_WORDS_ROWS},
+        {"line starting with a space", " " + END, "", COLON_MESSAGE, ""},
+        {"line without colon", "00000001FF\n", "", COLON_MESSAGE, ""},
+        {"255 characters, then the line feed alone", LONG_HEAD + "00\n" + END, "", COLON_MESSAGE,
+         rows_of_one(61)},
+        {"256 characters, the rest without colon", LONG_HEAD + "00X\n" + END, "", COLON_MESSAGE,
+         rows_of_one(61)},
+        {"type 02", ":020000021000EC\n" + END, "", "Can't handle 2 record type in HEX file\n", ""},
+        {"type 03", ":0400000300003800C1\n" + END, "", "Can't handle 3 record type in HEX file\n",
+         ""},
+        {"type 04 after data", TWO_WORDS + ":020000040000FA\n" + END, "",
+         "Can't handle 4 record type in HEX file\n", TWO_WORDS_ROWS},
+        {"type 05", ":04000005000000CD2A\n" + END, "", "Can't handle 5 record type in HEX file\n",
+         ""},
+        {"type 10 shown in hexadecimal", ":00000010F0\n", "",
+         "Can't handle 10 record type in HEX file\n", ""},
+        {"type FF in upper case", ":000000FF01\n", "", "Can't handle FF record type in HEX file\n",
+         ""},
+        {"type G0", ":000000G0\n", "", "Can't handle 170 record type in HEX file\n", ""},
+        {"type 0x101 is not the end-of-file type", ":000000@1\n", "",
+         "Can't handle 101 record type in HEX file\n", ""},
+        {"high byte 0x40", ":0200000083403B\n" + END, FORMAT_MESSAGE, "", ""},
+        {"high byte 0xFF after a good word", ":040000008312FFFF69\n" + END, FORMAT_MESSAGE, "",
+         "0000:1283"},
+        {"high byte of two spaces", ":0200000000  \n" + END, FORMAT_MESSAGE, "", ""},
+        {"line too short for its type", ":0000000\n" + END, FORMAT_MESSAGE, "", ""},
+        {"colon alone", ":\n" + END, FORMAT_MESSAGE, "", ""},
+        // A reader that took the line feed as a digit would see the word 0x0A83.
+        {"last digit of a word on the line feed", ":02000000833\n" + END, FORMAT_MESSAGE, "", ""},
+        {"byte count larger than the data", ":04000000831205\n" + END, FORMAT_MESSAGE, "",
+         "0000:1283"},
+        {"byte count 0x100 from a non-digit", ":@0000000\n" + END, FORMAT_MESSAGE, "", ""},
+        // The second line's missing word would find "00" at positions 15 and 16, left there by
+        // the first line.
+        {"leftovers of a longer line", ":0400000000000000FC\n:040008008312\n" + END, FORMAT_MESSAGE,
+         "", "0000:0000 0001:0000 0004:1283"},
+        {"byte count beyond the line buffer", ":FF000000" + repeat("0100", 61) + "01" + END,
+         FORMAT_MESSAGE, "", rows_of_one(61)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reading r = read(c.text);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(image_rows(), c.rows);
+    }
+}
+
+// A file of words 0 to count - 1 at consecutive addresses, 30 to a record; word i is i & 0x3FFF.
+std::string file_of_words(int count) {
+    std::string text;
+    for (int first = 0; first < count; first += 30) {
+        int n = count - first < 30 ? count - first : 30;
+        char field[16];
+        snprintf(field, sizeof field, ":%02X%04X00", 2 * n, 2 * first);
+        text += field;
+        for (int i = first; i < first + n; i++) {
+            snprintf(field, sizeof field, "%02X%02X", i & 0xFF, (i >> 8) & 0x3F);
+            text += field;
+        }
+        text += "00\n";
+    }
+    return text + END;
+}
+
+TEST_F(HexReaderTest, HoldsAtMostMaxWords) {
+    const struct {
+        int words;
+        int result;
+        std::string err;
+    } cases[] = {
+        {MAX_WORDS, 1, ""},
+        {MAX_WORDS + 1, 0, TOO_MANY_MESSAGE},
+        {MAX_WORDS + 40, 0, TOO_MANY_MESSAGE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        reading r = read(file_of_words(c.words));
+        EXPECT_EQ(r.result, c.result);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+        ASSERT_EQ(word_count, MAX_WORDS);
+        EXPECT_EQ(word_image[0].word_address, 0);
+        EXPECT_EQ(word_image[0].low, 0);
+        EXPECT_EQ(word_image[MAX_WORDS - 1].word_address, MAX_WORDS - 1);
+        EXPECT_EQ(word_image[MAX_WORDS - 1].high, 0x1F);
+        EXPECT_EQ(word_image[MAX_WORDS - 1].low, 0xFF);
+    }
+}
+
+TEST_F(HexReaderTest, FileThatCannotBeOpenedLeavesTheImageAlone) {
+    std::string path = (dir_ / "no such directory" / "prog.HEX").string();
+    word_count = STALE_COUNT;
+    reading r = read_path(path);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Can't open hex file: " + path + "\n");
+    EXPECT_EQ(word_count, STALE_COUNT);
+}
+
+}  // namespace
