@@ -1,0 +1,77 @@
+// INT 21h calls of the runtime and the machine layer (see dos_calls.h).
+#include "dos_calls.h"
+
+static uint16_t offset_of(const void* p) {
+    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));
+}
+
+int dos_read(uint16_t handle, void* buffer, uint16_t count) {
+    uint16_t result;
+    bool failed;
+    asm volatile("int $0x21"
+                 : "=a"(result), "=@ccc"(failed)
+                 : "a"(uint16_t{0x3F00}), "b"(handle), "c"(count), "d"(offset_of(buffer))
+                 : "memory");
+    return failed ? -1 : result;
+}
+
+int dos_write(uint16_t handle, const void* buffer, uint16_t count) {
+    uint16_t result;
+    bool failed;
+    asm volatile("int $0x21"
+                 : "=a"(result), "=@ccc"(failed)
+                 : "a"(uint16_t{0x4000}), "b"(handle), "c"(count), "d"(offset_of(buffer))
+                 : "memory");
+    return failed ? -1 : result;
+}
+
+int dos_open_for_reading(const char* path) {
+    uint16_t result;
+    bool failed;
+    asm volatile("int $0x21"
+                 : "=a"(result), "=@ccc"(failed)
+                 : "a"(uint16_t{0x3D00}), "d"(offset_of(path))
+                 : "memory");
+    return failed ? -1 : result;
+}
+
+void dos_close(uint16_t handle) {
+    uint16_t ignored;
+    asm volatile("int $0x21" : "=a"(ignored) : "a"(uint16_t{0x3E00}), "b"(handle) : "memory", "cc");
+}
+
+void dos_terminate(uint8_t return_code) {
+    asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4C00 | return_code)) : "memory");
+    __builtin_unreachable();
+}
+
+bool dos_input_waiting(void) {
+    uint16_t result;
+    asm volatile("int $0x21" : "=a"(result) : "a"(uint16_t{0x0B00}) : "memory", "cc");
+    return (result & 0xFF) != 0;
+}
+
+uint8_t dos_read_char_without_echo(void) {
+    uint16_t result;
+    asm volatile("int $0x21" : "=a"(result) : "a"(uint16_t{0x0800}) : "memory", "cc");
+    return static_cast<uint8_t>(result);
+}
+
+void dos_set_vector(uint8_t vector, uint16_t offset) {
+    // DS:DX is the new entry: DS must be the code segment for the call.
+    asm volatile(
+        "pushw %%ds\n\t"
+        "pushw %%cs\n\t"
+        "popw %%ds\n\t"
+        "int $0x21\n\t"
+        "popw %%ds"
+        :
+        : "a"(static_cast<uint16_t>(0x2500 | vector)), "d"(offset)
+        : "memory", "cc");
+}
+
+uint16_t code_segment(void) {
+    uint16_t segment;
+    asm("movw %%cs, %0" : "=r"(segment));
+    return segment;
+}

@@ -1,0 +1,78 @@
+// What runs between the start-up code (start.S) and main: the command tail split into words by
+// the driver's own rules, the program's name from its environment, static constructors, then
+// main, whose result is the exit status.
+#include <stdint.h>
+#include <stdlib.h>
+
+#include "dos_calls.h"
+#include "driver/command_line.h"
+
+extern "C" {
+// Filled by the start-up code from the program segment prefix: length, text, carriage return.
+char command_tail[128];
+extern void (*init_array_start[])(void);
+extern void (*init_array_end[])(void);
+[[noreturn]] void program_start(void);
+}
+
+int main(int argc, char** argv);
+
+namespace {
+
+enum : uint16_t { PREFIX_ENVIRONMENT = 0x2C, ENVIRONMENT_LIMIT = 0x8000, NAME_SIZE = 80 };
+
+// DOS 3 and later follow the environment's strings (each closed by a zero, the last by a second
+// zero) with a word count and the program's own path. An empty text when that is not there.
+void read_program_name(char* name) {
+    name[0] = '\0';
+    uint16_t environment = far_read_word(code_segment(), PREFIX_ENVIRONMENT);
+    if (environment == 0)
+        return;
+    uint16_t at = 0;
+    while (far_read_byte(environment, at) != '\0') {
+        while (far_read_byte(environment, at) != '\0') {
+            if (++at == ENVIRONMENT_LIMIT)
+                return;
+        }
+        at++;
+    }
+    at++;
+    if (far_read_word(environment, at) == 0)
+        return;
+    at = static_cast<uint16_t>(at + 2);
+    for (int i = 0; i < NAME_SIZE - 1; i++) {
+        name[i] = static_cast<char>(far_read_byte(environment, static_cast<uint16_t>(at + i)));
+        if (name[i] == '\0')
+            return;
+    }
+    name[NAME_SIZE - 1] = '\0';
+}
+
+}  // namespace
+
+void program_start(void) {
+    static char text[sizeof command_tail];
+    unsigned length = static_cast<uint8_t>(command_tail[0]);
+    if (length > sizeof command_tail - 2)
+        length = sizeof command_tail - 2;
+    unsigned n = 0;
+    while (n < length && command_tail[1 + n] != '\r') {
+        text[n] = command_tail[1 + n];
+        n++;
+    }
+    text[n] = '\0';
+
+    static char* words[MAX_COMMAND_WORDS + 1];
+    int count = form_words(text, words);
+    static char name[NAME_SIZE];
+    read_program_name(name);
+    static char* argv[MAX_COMMAND_WORDS + 2];
+    argv[0] = name;
+    for (int i = 0; i <= count; i++)
+        argv[1 + i] = words[i];
+
+    for (void (**constructor)(void) = init_array_start; constructor != init_array_end;
+         constructor++)
+        (*constructor)();
+    exit(main(1 + count, argv));
+}
