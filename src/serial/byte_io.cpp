@@ -67,7 +67,9 @@ uint8_t receive_byte(uint16_t ticks) {
             ring_write == ring_read) {
             break;  // a byte that came in at the last moment is taken above instead
         }
-        wait_for_interrupt();
+        // Only an empty ring is waited on: a byte that came in during this poll is taken at once.
+        if (ring_write == ring_read)
+            wait_for_interrupt();
     }
     if (debug_mode == 2) {
         printf("{t} ");
