@@ -121,8 +121,11 @@ void io_write(uint16_t port, uint8_t value) {
     } else if (int u = uart_index(port); u >= 0) {
         uint16_t offset = static_cast<uint16_t>(port - base_of(u));
         bool latch = m.lcr[u] & 0x80;
-        if (offset == 0 && !latch)
+        if (offset == 0 && !latch) {
             m.sent.push_back(value);
+            if (m.on_send)
+                m.on_send(value);
+        }
         if (offset == 1 && !latch)
             m.ier[u] = value;
         if (offset == 3)
@@ -183,7 +186,12 @@ void enable_interrupts(void) {
 }
 
 uint16_t read_tick_count(void) {
-    return static_cast<uint16_t>(machine().tick);
+    state& m = machine();
+    if (m.on_tick_read) {
+        m.on_tick_read();
+        deliver();
+    }
+    return static_cast<uint16_t>(m.tick);
 }
 
 int key_waiting(void) {

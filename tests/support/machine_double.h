@@ -58,6 +58,11 @@ struct state {
     int lsr_busy_reads = 0;  // this many LSR reads report the transmitter busy
     int waits = 0;
     std::function<void()> on_wait;
+    // Called with each byte written to THR, after it is recorded: a scripted peer answers here.
+    std::function<void(uint8_t)> on_send;
+    // Called at each read of the tick count, before the value is taken; bytes put on the line here
+    // arrive between two polls of a waiting receive, as an interrupt can.
+    std::function<void()> on_tick_read;
     break_routine on_break = nullptr;
 };
 
