@@ -1,0 +1,51 @@
+// The report's text, which scripts may read: what the chip holds and what went wrong.
+#include "target/report.h"
+
+#include <gtest/gtest.h>
+
+using namespace target;
+
+namespace {
+
+TEST(Report, SummarisesMemoryBlocksAndLineTrouble) {
+    Memory memory;
+    for (std::uint32_t a = 0; a < 42; ++a)
+        memory.write(a, 0x2800);
+    memory.write(0x0005, 0x2800);
+    memory.write(0x2007, 0x3F72);
+    for (std::uint32_t a = 0x2100; a < 0x2104; ++a)
+        memory.write(a, 0x0001);
+    memory.write(0x2000, 0x0001);
+    memory.write(0x3000, 0x0001);
+    memory.write(0x3001, 0x0001);
+    Tally tally;
+    tally.blocks = 9;
+    tally.blocks_refused = 1;
+    tally.bytes_ignored = 3;
+    tally.sessions_started = 1;
+    LineTrouble trouble;
+    trouble.bytes = 7;
+    trouble.problems = {"line is 57600 baud, expected 9600", "line has 1 stop bit, expected 2"};
+    EXPECT_EQ(report({memory, tally, trouble, 1, false}),
+              "hexpush-target: 42 program words written (0x0000-0x0029), configuration word "
+              "0x3F72, 4 EEPROM bytes (0x2100-0x2103), program started\n"
+              "hexpush-target: 9 blocks received (1 refused), 3 bytes ignored\n"
+              "hexpush-target: 3 words kept aside at addresses the chip does not have: 0x2000, "
+              "0x3000-0x3001\n"
+              "hexpush-target: 1 word written more than once\n"
+              "hexpush-target: 7 bytes not acted on: line has 1 stop bit, expected 2; line is "
+              "57600 baud, expected 9600\n");
+}
+
+TEST(Report, SaysWhatIsMissingAndGivesTheRateWhenPaced) {
+    Tally tally;
+    tally.frame_intervals = 873;
+    tally.frame_time = std::chrono::seconds(1);
+    EXPECT_EQ(report({Memory{}, tally, LineTrouble{}, 2, true}),
+              "hexpush-target: 0 program words written, no configuration word, 0 EEPROM bytes, "
+              "program started in 0 of 2 sessions\n"
+              "hexpush-target: 0 blocks received (0 refused), 0 bytes ignored\n"
+              "hexpush-target: frames arrived at 873.0 bytes/s (9603 baud)\n");
+}
+
+}  // namespace
