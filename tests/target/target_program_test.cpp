@@ -1,0 +1,166 @@
+// hexpush-target itself on a pseudo-terminal: started as a script starts it, spoken to as hexpush
+// speaks, and read back through its dump, its log and its report.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "frames.h"
+#include "target/fd.h"
+#include "tests/support/child_process.h"
+
+using target::Fd;
+using namespace target;
+
+namespace {
+
+// Generous: these limits only keep a broken target from hanging the test run.
+constexpr double kLimit = 10;
+constexpr int kLimitMs = 10000;
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The lines of a log that start with prefix, in order.
+std::vector<std::string> lines_starting(const std::string& log, const std::string& prefix) {
+    std::vector<std::string> found;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            found.push_back(line);
+    }
+    return found;
+}
+
+// Opens the target's line as hexpush does: exclusively, raw, 8 data bits, no parity, 2 stop bits.
+Fd open_line(const std::string& path, speed_t speed) {
+    Fd fd(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+    EXPECT_EQ(ioctl(fd.get(), TIOCEXCL), 0) << path;
+    termios t{};
+    EXPECT_EQ(tcgetattr(fd.get(), &t), 0) << path;
+    cfmakeraw(&t);
+    t.c_cflag |= CSTOPB | CLOCAL | CREAD;
+    cfsetispeed(&t, speed);
+    cfsetospeed(&t, speed);
+    EXPECT_EQ(tcsetattr(fd.get(), TCSANOW, &t), 0);
+    return fd;
+}
+
+// Sends bytes and gathers the count of reply bytes that the target is expected to send.
+Bytes exchange(const Fd& line, const Bytes& bytes, std::size_t count) {
+    EXPECT_EQ(write(line.get(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    Bytes replies;
+    while (replies.size() < count) {
+        pollfd p{line.get(), POLLIN, 0};
+        if (poll(&p, 1, kLimitMs) != 1)
+            break;
+        std::uint8_t buffer[64];
+        const ssize_t n = read(line.get(), buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        replies.insert(replies.end(), buffer, buffer + n);
+    }
+    return replies;
+}
+
+class TargetProgram : public testing::Test {
+  protected:
+    void SetUp() override {
+        char name[] = "/tmp/hexpush-target-test-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir_ = name;
+    }
+    void TearDown() override {
+        for (const char* f : {"dump.hex", "log", "line"})
+            unlink(file(f).c_str());
+        rmdir(dir_.c_str());
+    }
+    std::string file(const char* name) const { return dir_ + '/' + name; }
+
+    // The line's path, from the first line of the target's standard output.
+    static std::string line_path(child_process& target) {
+        EXPECT_TRUE(target.wait_for_output("\n", kLimit));
+        return target.out().substr(0, target.out().find('\n'));
+    }
+
+  private:
+    std::string dir_;
+};
+
+TEST_F(TargetProgram, ServesOneSessionAndDumpsWhatItWrote) {
+    child_process target(HEXPUSH_TARGET_PROGRAM,
+                         {"--dump", file("dump.hex"), "--log", file("log")});
+    {
+        const Fd line = open_line(line_path(target), B9600);
+        EXPECT_EQ(exchange(line, {kSync}, 1), Bytes{kSyncReply});
+        EXPECT_EQ(exchange(line, block_frame(0x0000, {0x3FFF, 0x2800}), 2),
+                  (Bytes{kDataOk, kDone}));
+        EXPECT_EQ(exchange(line, block_frame(0x2007, {0x3F72}), 2), (Bytes{kDataOk, kDone}));
+        EXPECT_EQ(exchange(line, {kRun}, 1), Bytes{kDone});
+    }
+    ASSERT_TRUE(target.wait(kLimit));
+    EXPECT_EQ(target.exit_status(), 0);
+    EXPECT_EQ(read_file(file("dump.hex")), ":04000000FF3F002896\n:02400E00723FFF\n:00000001FF\n");
+    const std::string log = read_file(file("log"));
+    EXPECT_EQ(lines_starting(log, "frame "),
+              (std::vector<std::string>{"frame 0000 04 66 3FFF 2800", "frame 2007 02 B1 3F72"}));
+    EXPECT_EQ(lines_starting(log, "tx "),
+              (std::vector<std::string>{"tx EB", "tx E7", "tx E4", "tx E7", "tx E4", "tx E4"}));
+    EXPECT_EQ(lines_starting(log, "settings "), std::vector<std::string>{"settings 9600 8N2 raw"});
+    EXPECT_NE(target.err().find("2 program words written (0x0000-0x0001), configuration word "
+                                "0x3F72, 0 EEPROM bytes, program started"),
+              std::string::npos)
+        << target.err();
+}
+
+TEST_F(TargetProgram, ActsOnNothingHeardAtAnotherSpeed) {
+    child_process target(HEXPUSH_TARGET_PROGRAM, {"--log", file("log")});
+    {
+        const Fd line = open_line(line_path(target), B57600);
+        ASSERT_EQ(write(line.get(), &kSync, 1), 1);
+    }
+    ASSERT_TRUE(target.wait(kLimit));
+    EXPECT_EQ(target.exit_status(), 3);
+    const std::string log = read_file(file("log"));
+    EXPECT_EQ(lines_starting(log, "garbled "), std::vector<std::string>{"garbled EA"});
+    EXPECT_EQ(lines_starting(log, "tx "), std::vector<std::string>{});
+    EXPECT_NE(target.err().find("1 byte not acted on: line is 57600 baud, expected 9600"),
+              std::string::npos)
+        << target.err();
+}
+
+TEST_F(TargetProgram, KeepsGoingUntilStoppedThroughItsLink) {
+    child_process target(HEXPUSH_TARGET_PROGRAM, {"--keep-going", "--link", file("line")});
+    const std::string ready = line_path(target) + '\n';
+    for (std::uint16_t session = 0; session < 2; ++session) {
+        // The path again on standard output: the session before has ended.
+        ASSERT_TRUE(target.wait_for_output(session == 0 ? ready : ready + ready, kLimit));
+        const Fd line = open_line(file("line"), B9600);
+        EXPECT_EQ(exchange(line, {kSync}, 1), Bytes{kSyncReply}) << "session " << session;
+        EXPECT_EQ(exchange(line, block_frame(session, {0x0000}), 2), (Bytes{kDataOk, kDone}));
+        EXPECT_EQ(exchange(line, {kRun}, 1), Bytes{kDone});
+    }
+    target.signal(SIGTERM);
+    ASSERT_TRUE(target.wait(kLimit));
+    EXPECT_EQ(target.exit_status(), 0);
+    struct stat st;
+    EXPECT_NE(lstat(file("line").c_str(), &st), 0) << "link left behind";
+    EXPECT_NE(target.err().find("2 program words written (0x0000-0x0001), no configuration word, "
+                                "0 EEPROM bytes, program started in 2 of 2 sessions"),
+              std::string::npos)
+        << target.err();
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// hexpush-target: a simulated PIC16F877 serial bootloader on a pseudo-terminal or a serial device.
+// Prints the line's path on standard output once it is ready to be opened.
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "target/event_log.h"
+#include "target/line.h"
+#include "target/link.h"
+#include "target/options.h"
+#include "target/report.h"
+#include "target/server.h"
+#include "target/stop_signals.h"
+
+namespace {
+
+int fail(const std::string& message) {
+    fprintf(stderr, "hexpush-target: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace target;
+    const ParsedOptions parsed = parse_options(std::vector<std::string>(argv + 1, argv + argc));
+    if (parsed.help) {
+        fputs(kHelpText, stdout);
+        return 0;
+    }
+    if (!parsed.error.empty()) {
+        fprintf(stderr, "hexpush-target: %s\nTry 'hexpush-target --help'.\n", parsed.error.c_str());
+        return 2;
+    }
+    const Options& options = parsed.options;
+
+    EventLog log;
+    if (!log.open(options.log))
+        return fail("can't write " + options.log + ": " + strerror(errno));
+    std::string error;
+    Line line;
+    const bool opened = options.device.empty()
+                            ? line.open_pty(error)
+                            : line.open_device(options.device, options.baud, error);
+    if (!opened)
+        return fail(error);
+    Link link;
+    if (!options.link.empty() && !link.create(options.link, line.peer_path(), error))
+        return fail(error);
+    const StopSignals stop;
+
+    log.write("line " + line.peer_path());
+    Server server(options, line, log);
+    const int status = server.run(stop);
+    line.close();
+    link.remove();
+    fputs(report({server.bootloader().memory(), server.bootloader().tally(), server.trouble(),
+                  server.sessions(), options.pace})
+              .c_str(),
+          stderr);
+    log.write("exit " + std::to_string(status));
+    return status;
+}

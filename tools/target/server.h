@@ -1,0 +1,69 @@
+// The target's event loop: takes bytes off the line, passes them through the bootloader and
+// sends its replies when they are due. Single-threaded; between events it sleeps in ppoll, so an
+// idle target costs no CPU.
+#ifndef HEXPUSH_TARGET_SERVER_H
+#define HEXPUSH_TARGET_SERVER_H
+
+#include <deque>
+#include <string>
+
+#include "target/bootloader.h"
+#include "target/event_log.h"
+#include "target/line.h"
+#include "target/line_settings.h"
+#include "target/options.h"
+#include "target/pacer.h"
+#include "target/stop_signals.h"
+
+namespace target {
+
+class Server {
+  public:
+    Server(const Options& options, Line& line, EventLog& log);
+
+    // Serves one session, or with keep_going sessions until a stop signal; a hang-up fault or a
+    // device's hang-up ends it too. Prints the line's path on standard output whenever it is
+    // ready for a session: a host that opens the line before that may find the session before
+    // still under way. Writes the dump at each session's end. Returns the exit status.
+    int run(const StopSignals& stop);
+
+    const Bootloader& bootloader() const { return bootloader_; }
+    const LineTrouble& trouble() const { return trouble_; }
+    unsigned long sessions() const { return sessions_; }
+
+  private:
+    struct Incoming {
+        std::uint8_t byte;
+        Instant take;  // when the line has carried it
+        bool garbled;  // arrived while the settings were wrong
+    };
+    enum class Event { none, host_gone, target_hangup };
+
+    void announce_ready() const;
+    Event take_due(Instant now);
+    void send_due(Instant now);
+    Event wait_and_read(Instant now, const StopSignals& stop);
+    Event read_line();
+    void on_bytes(const std::uint8_t* bytes, std::size_t count, Instant now);
+    bool end_session();
+    bool save_dump();
+
+    const Options& options_;
+    Line& line_;
+    EventLog& log_;
+    Bootloader bootloader_;
+    Pacer rx_pacer_;
+    Pacer tx_pacer_;
+    std::deque<Incoming> incoming_;
+    std::deque<Reply> outgoing_;  // due: when to write it, pacing included
+    bool wait_writable_ = false;
+    LineTrouble trouble_;
+    std::string settings_seen_;
+    unsigned long sessions_ = 0;
+    bool in_session_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace target
+
+#endif
