@@ -1,5 +1,6 @@
 // hexpush-target: a simulated PIC16F877 serial bootloader on a pseudo-terminal or a serial device.
 // Prints the line's path on standard output once it is ready to be opened.
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
