@@ -17,7 +17,6 @@
 #include "target/fd.h"
 #include "tests/support/child_process.h"
 
-using target::Fd;
 using namespace target;
 
 namespace {
