@@ -1,0 +1,261 @@
+// HEXPUSH.COM on a PC under MS-DOS (DOSBox): the console text byte for byte with its CR LF line
+// ends, the return code, and what reaches the bootloader at the far end of COM1.
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "tests/dos/bootloader_peer.h"
+#include "tests/dos/dos_machine.h"
+
+namespace {
+
+const std::string BANNER =
+    "HEXPUSH 1.20 FOR PIC16F87x\n"
+    "Free software, without warranty of any kind.\n"
+    "Needs the serial bootloader resident on the target chip.\n"
+    "\n";
+const std::string USAGE = "Usage:\n\tHEXPUSH [-Sbaud_rate] [-PCOMn] [-DEBUG_MODE={1,2}] FILE.HEX\n";
+
+// 18 words: 0x0 to 0xF holding 0x3FFF, 0x10 holding 0x2810, 0x107 holding 0x3F72.
+const std::string WORKED_EXAMPLE_HEX =
+    ":20000000FF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3F00\n"
+    ":020020001028A6\n"
+    ":02020E00723F3D\n"
+    ":00000001FF\n";
+
+using bytes = std::vector<uint8_t>;
+
+bytes concat(std::initializer_list<bytes> parts) {
+    bytes all;
+    for (const bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The worked example's three block frames.
+const bytes FRAME_1 = [] {
+    bytes frame = {0xE3, 0x00, 0x00, 0x20, 0xE0};
+    for (int i = 0; i < 16; i++)
+        frame.insert(frame.end(), {0x3F, 0xFF});
+    return frame;
+}();
+const bytes FRAME_2 = {0xE3, 0x00, 0x10, 0x02, 0x38, 0x28, 0x10};
+const bytes FRAME_3 = {0xE3, 0x01, 0x07, 0x02, 0xB1, 0x3F, 0x72};
+const bytes SYNC = {0xEA};
+const bytes RUN = {0xED};
+
+bootloader_script silent_for(int syncs) {
+    bootloader_script script;
+    script.silent_syncs = syncs;
+    return script;
+}
+
+bootloader_script never_answering() {
+    bootloader_script script;
+    script.answers_sync = false;
+    return script;
+}
+
+bootloader_script replacing(int reply_number, uint8_t reply) {
+    bootloader_script script;
+    script.replaced_replies[reply_number] = reply;
+    return script;
+}
+
+class DosProgramTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string dosbox = dos_machine::find_dosbox();
+        if (dosbox.empty())
+            GTEST_SKIP() << "dosbox is not installed: the DOS build is not tested";
+        pc_ = std::make_unique<dos_machine>(dosbox);
+        pc_->copy_in(HEXPUSH_COM, "HEXPUSH.COM");
+        pc_->copy_in(RUNNER_COM, "RUNNER.COM");
+        pc_->write_file("WORKED.HEX", dos_text(WORKED_EXAMPLE_HEX));
+    }
+
+    // Runs command against a bootloader playing script; the peer's records are final after.
+    dos_machine::result run(const std::string& command, bootloader_peer& peer) {
+        dos_machine::result r = pc_->run(command, peer.port());
+        peer.finish();
+        EXPECT_TRUE(r.finished) << r.log;
+        EXPECT_TRUE(peer.connected()) << r.log;
+        return r;
+    }
+
+    std::unique_ptr<dos_machine> pc_;
+};
+
+struct level_case {
+    const char* name;
+    const char* option;
+    std::string text;  // after the banner
+};
+
+void PrintTo(const level_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WorkedExampleTest : public DosProgramTest, public testing::WithParamInterface<level_case> {};
+
+TEST_P(WorkedExampleTest, ConsoleTextAndFramesAreTheWorkedExamples) {
+    bootloader_peer peer(silent_for(2));
+    dos_machine::result r = run(std::string("HEXPUSH ") + GetParam().option + " WORKED", peer);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, dos_text(BANNER + GetParam().text));
+    EXPECT_EQ(peer.received(), concat({SYNC, SYNC, SYNC, FRAME_1, FRAME_2, FRAME_3, RUN}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, WorkedExampleTest,
+    testing::Values(
+        level_case{"Level0", "",
+                   "Looking for bootloader - ... - OK\n"
+                   "Writing: ... - OK\n"
+                   "Activating program... - OK\n"},
+        level_case{"Level1", "-DEBUG_MODE=1",
+                   "COMn = com1, SPEED = 9600\n"
+                   "Looking for bootloader - ... - OK\n"
+                   "Writing 0x0 - 0xF (16 words)\n"
+                   "Writing 0x10 - 0x10 (1 words)\n"
+                   "Writing 0x107 - 0x107 (1 words)\n"
+                   " - OK\n"
+                   "Activating program... - OK\n"},
+        level_case{
+            "Level2", "-DEBUG_MODE=2",
+            "{cflush} Looking for bootloader - [EA] {t} .[EA] {t} .[EA] {EB} . - OK\n"
+            "[E3] [00] [00] [20] [E0] "
+            "[3F] [FF] [3F] [FF] [3F] [FF] [3F] [FF] [3F] [FF] [3F] [FF] [3F] [FF] [3F] [FF] "
+            "[3F] [FF] [3F] [FF] [3F] [FF] [3F] [FF] [3F] [FF] [3F] [FF] [3F] [FF] [3F] [FF] "
+            "{E7} {E4} "
+            "[E3] [00] [10] [02] [38] [28] [10] {E7} {E4} "
+            "[E3] [01] [07] [02] [B1] [3F] [72] {E7} {E4}  - OK\n"
+            "Activating program...[ED] {E4}  - OK\n"}),
+    [](const testing::TestParamInfo<level_case>& info) { return info.param.name; });
+
+// Standard error is not captured by DOS's ">": RUNNER puts it in a file of its own.
+std::string err_of(dos_machine& pc) {
+    return pc.read_file("ERR.TXT");
+}
+
+struct wrong_reply_case {
+    const char* name;
+    int reply_number;  // as bootloader_script counts them
+    uint8_t reply;
+    std::string text;  // after the bootloader search
+    bytes sent_after_sync;
+};
+
+void PrintTo(const wrong_reply_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WrongReplyTest : public DosProgramTest,
+                       public testing::WithParamInterface<wrong_reply_case> {};
+
+TEST_P(WrongReplyTest, EndsWithStatus1AfterItsMessageAndSendsNothingMore) {
+    bootloader_peer peer(replacing(GetParam().reply_number, GetParam().reply));
+    dos_machine::result r = run("HEXPUSH WORKED", peer);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, dos_text(BANNER + "Looking for bootloader - . - OK\n" + GetParam().text));
+    EXPECT_EQ(peer.received(), concat({SYNC, GetParam().sent_after_sync}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, WrongReplyTest,
+    testing::Values(wrong_reply_case{"FirstReplyToBlock2", 2, 0xE4,
+                                     "Writing: .. - data error [E4]\n", concat({FRAME_1, FRAME_2})},
+                    wrong_reply_case{"RunAnsweredWithZero", 6, 0x00,
+                                     "Writing: ... - OK\nActivating program...bad write [0]\n",
+                                     concat({FRAME_1, FRAME_2, FRAME_3, RUN})}),
+    [](const testing::TestParamInfo<wrong_reply_case>& info) { return info.param.name; });
+
+TEST_F(DosProgramTest, AMissingFileIsReportedOnStandardErrorAfterTheBootloaderAnswered) {
+    bootloader_peer peer(bootloader_script{});
+    dos_machine::result r = run("RUNNER ERR.TXT HEXPUSH.COM NOFILE", peer);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, dos_text(BANNER + "Looking for bootloader - . - OK\n"));
+    EXPECT_EQ(err_of(*pc_), dos_text("Can't open hex file: NOFILE.HEX\n"));
+    EXPECT_EQ(peer.received(), SYNC);
+}
+
+// The words of the command tail, blanks of every kind between them, without a file word: the
+// port is never opened.
+TEST_F(DosProgramTest, CommandTailIsSplitIntoWords) {
+    dos_machine::result r =
+        pc_->run("RUNNER ERR.TXT HEXPUSH.COM  -DEBUG_MODE=1\t-Pcom2   -S115200 ", 0);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, dos_text(BANNER + "COMn = com2, SPEED = 115200\n" + USAGE));
+    EXPECT_EQ(err_of(*pc_), dos_text("No hex file specified\n"));
+}
+
+// The words of an Intel HEX file, by word address (data records only).
+std::map<uint16_t, uint16_t> words_of_hex_file(const std::string& path) {
+    std::map<uint16_t, uint16_t> words;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() < 11 || line[0] != ':' || line.compare(7, 2, "00") != 0)
+            continue;
+        int count = std::stoi(line.substr(1, 2), nullptr, 16);
+        int address = std::stoi(line.substr(3, 4), nullptr, 16) / 2;
+        for (int k = 0; k < count / 2; k++) {
+            int low = std::stoi(line.substr(9 + 4 * k, 2), nullptr, 16);
+            int high = std::stoi(line.substr(11 + 4 * k, 2), nullptr, 16);
+            words[static_cast<uint16_t>(address + k)] = static_cast<uint16_t>(high << 8 | low);
+        }
+    }
+    return words;
+}
+
+TEST_F(DosProgramTest, TheExampleProgramIsWrittenWordForWord) {
+    pc_->copy_in(EXAMPLES_DIR "/blink.hex", "BLINK.HEX");
+    bootloader_peer peer(bootloader_script{});
+    dos_machine::result r = run("HEXPUSH -S115200 BLINK.HEX", peer);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(r.out.size() - 28), "Activating program... - OK\r\n");
+    std::map<uint16_t, uint16_t> expected = words_of_hex_file(EXAMPLES_DIR "/blink.hex");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(peer.memory(), expected);
+}
+
+// The break key while the bootloader search waits: the port is given back before the process
+// ends. RUNNER raises the break and reports the vector and the registers.
+TEST_F(DosProgramTest, ABreakWhileWaitingRestoresTheVectorAndTheMask) {
+    bootloader_peer peer(never_answering());
+    dos_machine::result r = run("RUNNER -BREAK ERR.TXT HEXPUSH.COM WORKED", peer);
+    EXPECT_EQ(r.status, 1);
+    std::string start = dos_text(BANNER + "Looking for bootloader - ");
+    ASSERT_EQ(r.out.substr(0, start.size()), start) << r.out;
+
+    unsigned before_segment, before_offset, before_mask;
+    unsigned break_segment, break_offset, break_mask;
+    unsigned after_segment, after_offset, after_mask, ier, mcr;
+    size_t report = r.out.find("before ");
+    ASSERT_NE(report, std::string::npos) << r.out;
+    ASSERT_EQ(sscanf(r.out.c_str() + report,
+                     "before 0C=%x:%x mask=%x\r\n"
+                     "break 0C=%x:%x mask=%x\r\n"
+                     "after 0C=%x:%x mask=%x IER=%x MCR=%x",
+                     &before_segment, &before_offset, &before_mask, &break_segment, &break_offset,
+                     &break_mask, &after_segment, &after_offset, &after_mask, &ier, &mcr),
+              11)
+        << r.out;
+    // At the break the port was open: the vector was the program's and IRQ 4 was unmasked.
+    EXPECT_NE(break_segment << 16 | break_offset, before_segment << 16 | before_offset);
+    EXPECT_EQ(break_mask & 0x10, 0u);
+    EXPECT_EQ(after_segment << 16 | after_offset, before_segment << 16 | before_offset);
+    EXPECT_EQ(after_mask, before_mask | 0x10);
+    EXPECT_EQ(ier, 0u);
+    EXPECT_EQ(mcr, 0u);
+    EXPECT_EQ(err_of(*pc_), "");
+    EXPECT_FALSE(peer.received().empty());
+    for (uint8_t b : peer.received())
+        EXPECT_EQ(b, 0xEA);
+}
+
+}  // namespace
