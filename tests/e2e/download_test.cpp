@@ -1,0 +1,203 @@
+// Whole downloads: hexpush against hexpush-target on a pseudo-terminal, checked by the console
+// text, the exit status, the bytes the target took off the line and what it now holds.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <thread>
+
+#include "tests/e2e/session.h"
+
+namespace {
+
+// The worked example: words 0x0-0xF all 0x3FFF, 0x10 holding 0x2810, 0x107 holding 0x3F72.
+const std::vector<std::string> WORKED_FRAMES = {
+    "0000 20 E0 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF",
+    "0010 02 38 2810",
+    "0107 02 B1 3F72",
+};
+
+std::vector<uint8_t> worked_example_bytes() {
+    std::vector<uint8_t> bytes = {0xEA, 0xEA, 0xEA, 0xE3, 0x00, 0x00, 0x20, 0xE0};
+    for (int i = 0; i < 16; i++)
+        bytes.insert(bytes.end(), {0x3F, 0xFF});
+    bytes.insert(bytes.end(), {0xE3, 0x00, 0x10, 0x02, 0x38, 0x28, 0x10});
+    bytes.insert(bytes.end(), {0xE3, 0x01, 0x07, 0x02, 0xB1, 0x3F, 0x72, 0xED});
+    return bytes;
+}
+
+std::string level_2_frames() {
+    std::string text = "[E3] [00] [00] [20] [E0] ";
+    for (int i = 0; i < 16; i++)
+        text += "[3F] [FF] ";
+    return text + "{E7} {E4} [E3] [00] [10] [02] [38] [28] [10] {E7} {E4} " +
+           "[E3] [01] [07] [02] [B1] [3F] [72] {E7} {E4} ";
+}
+
+struct level_case {
+    const char* level_word;  // empty for level 0
+    std::string console;     // after the banner; PORT stands for the line's path
+};
+
+class WorkedExampleTest : public testing::TestWithParam<level_case> {};
+
+TEST_P(WorkedExampleTest, ConsoleFramesAndMemoryAreExact) {
+    target_session target({"--ignore-syncs", "2"});
+    ASSERT_FALSE(target.line().empty()) << target.process().err();
+    std::vector<std::string> args = {"-P" + target.line(), fixture("worked_example.hex")};
+    if (*GetParam().level_word)
+        args.insert(args.begin(), GetParam().level_word);
+    run_result run = run_hexpush(args);
+    ASSERT_TRUE(target.finish());
+
+    std::string console = GetParam().console;
+    if (size_t at = console.find("PORT"); at != std::string::npos) {
+        console.replace(at, 4, target.line());
+    }
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(after_banner(run.out), console);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(target.events("frame"), WORKED_FRAMES);
+    EXPECT_EQ(target.received(), worked_example_bytes());
+    EXPECT_EQ(target.memory(), read_hex_words(fixture("worked_example.hex")));
+    EXPECT_EQ(target.events("start").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, WorkedExampleTest,
+    testing::Values(
+        level_case{"",
+                   "Looking for bootloader - ... - OK\n"
+                   "Writing: ... - OK\n"
+                   "Activating program... - OK\n"},
+        level_case{"-DEBUG_MODE=1",
+                   "COMn = PORT, SPEED = 9600\n"
+                   "Looking for bootloader - ... - OK\n"
+                   "Writing 0x0 - 0xF (16 words)\n"
+                   "Writing 0x10 - 0x10 (1 words)\n"
+                   "Writing 0x107 - 0x107 (1 words)\n"
+                   " - OK\n"
+                   "Activating program... - OK\n"},
+        level_case{"-DEBUG_MODE=2",
+                   "{cflush} Looking for bootloader - [EA] {t} .[EA] {t} .[EA] {EB} . - OK\n" +
+                       level_2_frames() + " - OK\n" + "Activating program...[ED] {E4}  - OK\n"}));
+
+TEST(ExampleProgramTest, TargetHoldsExactlyTheWordsOfTheHexFile) {
+    const std::string hex = std::string(HEXPUSH_SOURCE_DIR) + "/examples/blink.hex";
+    target_session target({"--baud", "115200"});
+    run_result run = run_hexpush({"-S115200", "-P" + target.line(), hex});
+    ASSERT_TRUE(target.finish());
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    word_map want = read_hex_words(hex);
+    ASSERT_FALSE(want.empty());
+    EXPECT_NE(want.count(0x2007), 0u) << "the example carries its configuration word";
+    EXPECT_EQ(target.memory(), want);
+}
+
+struct wrong_reply_case {
+    const char* name;
+    std::vector<std::string> target_options;
+    std::vector<std::string> level;
+    std::string console_end;  // how standard output ends
+    size_t frames_taken;      // frames the target saw; nothing more may follow
+    bool run_sent;
+};
+
+class WrongReplyTest : public testing::TestWithParam<wrong_reply_case> {};
+
+TEST_P(WrongReplyTest, EndsWithItsMessageAndSendsNothingMore) {
+    const wrong_reply_case& c = GetParam();
+    target_session target(c.target_options);
+    std::vector<std::string> args = c.level;
+    args.insert(args.end(), {"-P" + target.line(), fixture("worked_example.hex")});
+    run_result run = run_hexpush(args);
+    ASSERT_TRUE(target.finish());
+
+    EXPECT_EQ(run.status, 1);
+    ASSERT_GE(run.out.size(), c.console_end.size()) << run.out;
+    EXPECT_EQ(run.out.substr(run.out.size() - c.console_end.size()), c.console_end) << run.out;
+    EXPECT_EQ(target.events("frame").size(), c.frames_taken);
+    EXPECT_EQ(target.events("run").size(), c.run_sent ? 1u : 0u);
+    // The last byte on the line is the one whose reply was wrong.
+    std::vector<uint8_t> rx = target.received();
+    ASSERT_FALSE(rx.empty());
+    EXPECT_EQ(rx.back(), c.run_sent ? 0xED : (c.frames_taken == 1 ? 0xE0 + 0x1F : 0x10));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, WrongReplyTest,
+    testing::Values(wrong_reply_case{"FirstReplyDone",
+                                     {"--first-reply", "1:E4"},
+                                     {},
+                                     "Writing: . - data error [E4]\n",
+                                     1,
+                                     false},
+                    wrong_reply_case{"SecondReplyZero",
+                                     {"--second-reply", "2:00"},
+                                     {},
+                                     "Writing: .. - bad write [0]\n",
+                                     2,
+                                     false},
+                    wrong_reply_case{"FirstReplyLevel1",
+                                     {"--first-reply", "2:5"},
+                                     {"-DEBUG_MODE=1"},
+                                     "Writing 0x10 - 0x10 (1 words)\n - data error [5]\n",
+                                     2,
+                                     false},
+                    wrong_reply_case{"RunReply",
+                                     {"--run-reply", "E7"},
+                                     {},
+                                     "Writing: ... - OK\nActivating program...bad write [E7]\n",
+                                     3,
+                                     true}),
+    [](const testing::TestParamInfo<wrong_reply_case>& info) { return info.param.name; });
+
+TEST(LateSyncTest, AnAnswerToEverySyncThatComesLateEndsWithADataError) {
+    target_session target({"--sync-delay", "150", "--answer-every-sync"});
+    run_result run = run_hexpush({"-P" + target.line(), fixture("worked_example.hex")});
+    ASSERT_TRUE(target.finish());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(after_banner(run.out),
+              "Looking for bootloader - .. - OK\nWriting: . - data error [EB]\n");
+}
+
+TEST(HexFileTest, AMissingFileIsReportedOnlyAfterTheBootloaderAnswered) {
+    target_session target;
+    run_result run = run_hexpush({"-P" + target.line(), "/nonexistent/program.hex"});
+    ASSERT_TRUE(target.finish());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(after_banner(run.out), "Looking for bootloader - . - OK\n");
+    EXPECT_EQ(run.err, "Can't open hex file: /nonexistent/program.hex\n");
+    EXPECT_TRUE(target.events("frame").empty());
+}
+
+TEST(HexFileTest, TheFileIsOpenedOnlyOnceTheBootloaderHasAnswered) {
+    // The file does not exist while the search runs; it is made during the search, before the
+    // target answers, and the download must find it.
+    target_session target({"--ignore-syncs", "12"});
+    const std::string hex = target.folder() + "/late.hex";
+    child_process hexpush(HEXPUSH_BINARY, {"-P" + target.line(), hex});
+    ASSERT_TRUE(hexpush.wait_for_output("Looking for bootloader - .", 10.0));
+    {
+        std::ifstream in(fixture("worked_example.hex"));
+        std::ofstream out(hex);
+        out << in.rdbuf();
+    }
+    ASSERT_TRUE(hexpush.wait(30.0));
+    ASSERT_TRUE(target.finish());
+    EXPECT_EQ(hexpush.exit_status(), 0) << hexpush.out() << hexpush.err();
+    EXPECT_EQ(target.memory(), read_hex_words(fixture("worked_example.hex")));
+}
+
+TEST(LostLineTest, ATargetThatHangsUpMidImageIsALostPort) {
+    target_session target({"--hangup", "block:2"});
+    run_result run = run_hexpush({"-P" + target.line(), fixture("worked_example.hex")});
+    ASSERT_TRUE(target.finish());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(after_banner(run.out), "Looking for bootloader - . - OK\nWriting: ..");
+    EXPECT_EQ(run.err, "Lost serial port " + target.line() + ": the line hung up\n");
+}
+
+}  // namespace
