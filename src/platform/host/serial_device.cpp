@@ -62,6 +62,9 @@ serial_device::open_result serial_device::open(const std::string& path) {
         errno = e;
         return open_result::cannot_open;
     }
+    // Bytes that reached the device before the run are no more the program's than those a
+    // UART would have overrun; the line starts empty, as a UART just programmed does.
+    (void)tcflush(fd_, TCIFLUSH);
     return open_result::ok;
 }
 
