@@ -1,6 +1,7 @@
 // HEXPUSH.COM on a PC under MS-DOS (DOSBox): the console text byte for byte with its CR LF line
 // ends, the return code, and what reaches the bootloader at the far end of COM1.
 #include <gtest/gtest.h>
+#include <stdarg.h>
 #include <stdio.h>
 
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "tests/dos/bootloader_peer.h"
 #include "tests/dos/dos_machine.h"
+#include "tests/dos/format_cases.h"
 
 namespace {
 
@@ -75,6 +77,7 @@ class DosProgramTest : public testing::Test {
         pc_ = std::make_unique<dos_machine>(dosbox);
         pc_->copy_in(HEXPUSH_COM, "HEXPUSH.COM");
         pc_->copy_in(RUNNER_COM, "RUNNER.COM");
+        pc_->copy_in(FORMATS_COM, "FORMATS.COM");
         pc_->write_file("WORKED.HEX", dos_text(WORKED_EXAMPLE_HEX));
     }
 
@@ -256,6 +259,28 @@ TEST_F(DosProgramTest, ABreakWhileWaitingRestoresTheVectorAndTheMask) {
     EXPECT_FALSE(peer.received().empty());
     for (uint8_t b : peer.received())
         EXPECT_EQ(b, 0xEA);
+}
+
+__attribute__((format(printf, 1, 2))) std::string host_format(const char* format, ...) {
+    char text[256];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    return text;
+}
+
+// The runtime's conversions as the host's printf makes them, and standard output written out
+// whole when a line fills its buffer.
+TEST_F(DosProgramTest, RuntimeFormatsAsTheHostsPrintf) {
+    dos_machine::result r = pc_->run("FORMATS", 0);
+    std::string expected;
+#define EXPECT_CASE(format, ...) expected += host_format(format "\n", __VA_ARGS__);
+    FORMAT_CASES(EXPECT_CASE)
+    for (int i = 0; i < LONG_LINE_LENGTH; i++)
+        expected += static_cast<char>('a' + i % 26);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, dos_text(expected + "\n"));
 }
 
 }  // namespace

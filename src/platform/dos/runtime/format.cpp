@@ -1,6 +1,6 @@
 // printf's conversions: %d %i %u %x %X %c %s %% with the flags '-' and '0', a width, a precision
-// (also given as '*') and the length letters h, hh and l, which change nothing since int and
-// long are both 32 bits wide. Digits come from 32-bit division only.
+// and the length letters h, hh and l, which change nothing since int and long are both 32 bits
+// wide. Digits come from 32-bit division only.
 #include "format.h"
 
 #include <stdint.h>
@@ -87,24 +87,10 @@ int format_output(FILE* stream, const char* format, va_list arguments) {
             else
                 break;
         }
-        if (*p == '*') {
-            spec.width = va_arg(arguments, int);
-            if (spec.width < 0) {
-                spec.left = true;
-                spec.width = -spec.width;
-            }
-            p++;
-        } else {
-            spec.width = read_count(p);
-        }
+        spec.width = read_count(p);
         if (*p == '.') {
             p++;
-            if (*p == '*') {
-                spec.precision = va_arg(arguments, int);
-                p++;
-            } else {
-                spec.precision = read_count(p);
-            }
+            spec.precision = read_count(p);
         }
         while (*p == 'h' || *p == 'l')
             p++;
