@@ -5,8 +5,10 @@
 #include <stdio.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <map>
-#include <sstream>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "tests/dos/bootloader_peer.h"
@@ -103,9 +105,10 @@ void PrintTo(const level_case& c, std::ostream* out) {
     *out << c.name;
 }
 
-class WorkedExampleTest : public DosProgramTest, public testing::WithParamInterface<level_case> {};
+class DosWorkedExampleTest : public DosProgramTest,
+                             public testing::WithParamInterface<level_case> {};
 
-TEST_P(WorkedExampleTest, ConsoleTextAndFramesAreTheWorkedExamples) {
+TEST_P(DosWorkedExampleTest, ConsoleTextAndFramesAreTheWorkedExamples) {
     bootloader_peer peer(silent_for(2));
     dos_machine::result r = run(std::string("HEXPUSH ") + GetParam().option + " WORKED", peer);
     EXPECT_EQ(r.status, 0);
@@ -114,7 +117,7 @@ TEST_P(WorkedExampleTest, ConsoleTextAndFramesAreTheWorkedExamples) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Levels, WorkedExampleTest,
+    Levels, DosWorkedExampleTest,
     testing::Values(
         level_case{"Level0", "",
                    "Looking for bootloader - ... - OK\n"
@@ -157,10 +160,10 @@ void PrintTo(const wrong_reply_case& c, std::ostream* out) {
     *out << c.name;
 }
 
-class WrongReplyTest : public DosProgramTest,
-                       public testing::WithParamInterface<wrong_reply_case> {};
+class DosWrongReplyTest : public DosProgramTest,
+                          public testing::WithParamInterface<wrong_reply_case> {};
 
-TEST_P(WrongReplyTest, EndsWithStatus1AfterItsMessageAndSendsNothingMore) {
+TEST_P(DosWrongReplyTest, EndsWithStatus1AfterItsMessageAndSendsNothingMore) {
     bootloader_peer peer(replacing(GetParam().reply_number, GetParam().reply));
     dos_machine::result r = run("HEXPUSH WORKED", peer);
     EXPECT_EQ(r.status, 1);
@@ -169,7 +172,7 @@ TEST_P(WrongReplyTest, EndsWithStatus1AfterItsMessageAndSendsNothingMore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Replies, WrongReplyTest,
+    Replies, DosWrongReplyTest,
     testing::Values(wrong_reply_case{"FirstReplyToBlock2", 2, 0xE4,
                                      "Writing: .. - data error [E4]\n", concat({FRAME_1, FRAME_2})},
                     wrong_reply_case{"RunAnsweredWithZero", 6, 0x00,
