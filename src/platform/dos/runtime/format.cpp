@@ -31,25 +31,25 @@ struct writer {
 
 // Puts text of length n with the padding that the conversion asks for; prefix (a sign) goes
 // before zero padding.
-void put_field(writer& out, const conversion& spec, const char* prefix, const char* text, int n,
+void put_field(writer& out, const conversion& wanted, const char* prefix, const char* text, int n,
                int leading_zeros) {
     int prefix_length = static_cast<int>(strlen(prefix));
-    int padding = spec.width - prefix_length - leading_zeros - n;
-    if (!spec.left && !(spec.zero && spec.precision < 0))
+    int padding = wanted.width - prefix_length - leading_zeros - n;
+    if (!wanted.left && !(wanted.zero && wanted.precision < 0))
         out.repeat(' ', padding);
     for (const char* p = prefix; *p != '\0'; p++)
         out.put(*p);
-    if (!spec.left && spec.zero && spec.precision < 0)
+    if (!wanted.left && wanted.zero && wanted.precision < 0)
         out.repeat('0', padding);
     out.repeat('0', leading_zeros);
     for (int i = 0; i < n; i++)
         out.put(text[i]);
-    if (spec.left)
+    if (wanted.left)
         out.repeat(' ', padding);
 }
 
-void put_number(writer& out, const conversion& spec, uint32_t value, unsigned base, bool upper_case,
-                const char* prefix) {
+void put_number(writer& out, const conversion& wanted, uint32_t value, unsigned base,
+                bool upper_case, const char* prefix) {
     const char* digits = upper_case ? "0123456789ABCDEF" : "0123456789abcdef";
     char text[10];
     int n = 0;
@@ -57,9 +57,9 @@ void put_number(writer& out, const conversion& spec, uint32_t value, unsigned ba
         text[sizeof text - 1 - n++] = digits[value % base];
         value /= base;
     }
-    int precision = spec.precision < 0 ? 1 : spec.precision;
+    int precision = wanted.precision < 0 ? 1 : wanted.precision;
     int leading_zeros = precision > n ? precision - n : 0;
-    put_field(out, spec, prefix, text + sizeof text - n, n, leading_zeros);
+    put_field(out, wanted, prefix, text + sizeof text - n, n, leading_zeros);
 }
 
 int read_count(const char*& p) {
@@ -78,19 +78,19 @@ int format_output(FILE* stream, const char* format, va_list arguments) {
             out.put(*p);
             continue;
         }
-        conversion spec;
+        conversion wanted;
         for (p++;; p++) {
             if (*p == '-')
-                spec.left = true;
+                wanted.left = true;
             else if (*p == '0')
-                spec.zero = true;
+                wanted.zero = true;
             else
                 break;
         }
-        spec.width = read_count(p);
+        wanted.width = read_count(p);
         if (*p == '.') {
             p++;
-            spec.precision = read_count(p);
+            wanted.precision = read_count(p);
         }
         while (*p == 'h' || *p == 'l')
             p++;
@@ -100,19 +100,19 @@ int format_output(FILE* stream, const char* format, va_list arguments) {
                 int value = va_arg(arguments, int);
                 uint32_t magnitude =
                     value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-                put_number(out, spec, magnitude, 10, false, value < 0 ? "-" : "");
+                put_number(out, wanted, magnitude, 10, false, value < 0 ? "-" : "");
                 break;
             }
             case 'u':
-                put_number(out, spec, va_arg(arguments, unsigned), 10, false, "");
+                put_number(out, wanted, va_arg(arguments, unsigned), 10, false, "");
                 break;
             case 'x':
             case 'X':
-                put_number(out, spec, va_arg(arguments, unsigned), 16, *p == 'X', "");
+                put_number(out, wanted, va_arg(arguments, unsigned), 16, *p == 'X', "");
                 break;
             case 'c': {
                 char c = static_cast<char>(va_arg(arguments, int));
-                put_field(out, spec, "", &c, 1, 0);
+                put_field(out, wanted, "", &c, 1, 0);
                 break;
             }
             case 's': {
@@ -120,9 +120,9 @@ int format_output(FILE* stream, const char* format, va_list arguments) {
                 if (s == nullptr)
                     s = "(null)";
                 int n = 0;
-                while (s[n] != '\0' && (spec.precision < 0 || n < spec.precision))
+                while (s[n] != '\0' && (wanted.precision < 0 || n < wanted.precision))
                     n++;
-                put_field(out, spec, "", s, n, 0);
+                put_field(out, wanted, "", s, n, 0);
                 break;
             }
             case '%':
