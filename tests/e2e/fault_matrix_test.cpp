@@ -1,0 +1,8 @@
+// The fault matrix's quick rows (see fault_rows.h).
+#include "tests/e2e/fault_rows.h"
+
+namespace fault_matrix {
+
+INSTANTIATE_TEST_SUITE_P(Quick, FaultMatrixTest, testing::ValuesIn(rows(false)), row_name);
+
+}  // namespace fault_matrix

@@ -1,0 +1,205 @@
+// The fault matrix: hexpush against hexpush-target showing one fault a row, each row stating the
+// console text after the banner, standard error, the exit status and what the target must hold.
+// One table and one test; fault_matrix_test.cpp runs the quick rows and
+// fault_matrix_slow_test.cpp the rows that wait out a cycle of reply attempts (about 50 s).
+// Each of the two executables includes this header from exactly one file.
+#ifndef HEXPUSH_TESTS_E2E_FAULT_ROWS_H
+#define HEXPUSH_TESTS_E2E_FAULT_ROWS_H
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/session.h"
+
+namespace fault_matrix {
+
+// Word addresses below which the target must hold the image's words, and nothing else. The
+// worked example's blocks are 0x0-0xF, 0x10 and 0x107.
+enum : uint32_t {
+    HOLDS_NOTHING = 0,
+    HOLDS_BLOCK_1 = 0x10,
+    HOLDS_BLOCKS_1_2 = 0x11,
+    HOLDS_ALL = 0x10000
+};
+
+// Every program word, 0x0000-0x1FFF, in 16-byte data records: 512 full blocks.
+inline std::string full_image(const std::string& folder) {
+    const std::string path = folder + "/full_8192.hex";
+    FILE* f = fopen(path.c_str(), "w");
+    for (unsigned address = 0; address < 0x2000; address += 8) {
+        unsigned byte_address = address * 2;
+        unsigned sum = 0x10 + (byte_address >> 8) + (byte_address & 0xFF);
+        fprintf(f, ":10%04X00", byte_address);
+        for (unsigned a = address; a < address + 8; a++) {
+            unsigned word = (a * 0x9E5u + 0x1234u) & 0x3FFF;
+            fprintf(f, "%02X%02X", word & 0xFF, word >> 8);
+            sum += (word & 0xFF) + (word >> 8);
+        }
+        fprintf(f, "%02X\n", (0x100 - (sum & 0xFF)) & 0xFF);
+    }
+    fputs(":00000001FF\n", f);
+    fclose(f);
+    return path;
+}
+
+inline std::string worked_example(const std::string&) {
+    return fixture("worked_example.hex");
+}
+
+struct fault_row {
+    const char* name;
+    std::vector<std::string> target_options;
+    std::vector<std::string> hexpush_options;
+    std::string (*image)(const std::string& folder);
+    std::string console;  // after the banner
+    std::string err;      // PORT stands for the line's path
+    int status;
+    uint32_t holds_below;
+    bool slow;
+};
+
+const std::string LOST = "Lost serial port PORT: the line hung up\n";
+const std::string FOUND = "Looking for bootloader - . - OK\n";
+const std::string DONE = "Writing: ... - OK\nActivating program... - OK\n";
+
+inline std::vector<fault_row> rows(bool slow) {
+    const std::vector<fault_row> all = {
+        {"NoiseBeforeTheSyncAnswer",
+         {"--noise", "3"},
+         {},
+         worked_example,
+         // Each noise byte is a wrong answer that costs one sync.
+         "Looking for bootloader - .... - OK\n" + DONE,
+         "",
+         0,
+         HOLDS_ALL,
+         false},
+        {"SyncAnsweredAfterTenSilentOnes",
+         {"--ignore-syncs", "10"},
+         {},
+         worked_example,
+         "Looking for bootloader - ........... - OK\n" + DONE,
+         "",
+         0,
+         HOLDS_ALL,
+         false},
+        {"EveryReplyLateOnAFullImage",
+         {"--reply-delay", "16", "--baud", "115200"},
+         {"-S115200"},
+         full_image,
+         FOUND + "Writing: " + std::string(512, '.') + " - OK\nActivating program... - OK\n",
+         "",
+         0,
+         HOLDS_ALL,
+         false},
+        // The second E7 is taken as the write's reply; the target has written the block all the
+        // same.
+        {"DuplicatedDataReply",
+         {"--duplicate-reply", "1"},
+         {},
+         worked_example,
+         FOUND + "Writing: . - bad write [E7]\n",
+         "",
+         1,
+         HOLDS_BLOCK_1,
+         false},
+        {"CorruptedDataByte",
+         {"--corrupt", "2"},
+         {},
+         worked_example,
+         FOUND + "Writing: .. - data error [EF]\n",
+         "",
+         1,
+         HOLDS_BLOCK_1,
+         false},
+        {"HangUpWhileSearching",
+         {"--hangup", "search"},
+         {},
+         worked_example,
+         "Looking for bootloader - ",
+         LOST,
+         1,
+         HOLDS_NOTHING,
+         false},
+        {"HangUpOnBlock3",
+         {"--hangup", "block:3"},
+         {},
+         worked_example,
+         FOUND + "Writing: ...",
+         LOST,
+         1,
+         HOLDS_BLOCKS_1_2,
+         false},
+        {"HangUpOnTheRunCommand",
+         {"--hangup", "run"},
+         {},
+         worked_example,
+         FOUND + "Writing: ... - OK\nActivating program...",
+         LOST,
+         1,
+         HOLDS_ALL,
+         false},
+        // The last byte of the 16-word frame is lost; its retransmission after a cycle of
+        // silent attempts completes the frame.
+        {"ByteDroppedFromAFrame",
+         {"--drop", "1"},
+         {},
+         worked_example,
+         FOUND + "Writing: .No response\n.. - OK\nActivating program... - OK\n",
+         "",
+         0,
+         HOLDS_ALL,
+         true},
+    };
+    std::vector<fault_row> chosen;
+    for (const fault_row& row : all) {
+        if (row.slow == slow)
+            chosen.push_back(row);
+    }
+    return chosen;
+}
+
+inline void PrintTo(const fault_row& row, std::ostream* os) {
+    *os << row.name;
+}
+
+inline std::string row_name(const testing::TestParamInfo<fault_row>& info) {
+    return info.param.name;
+}
+
+class FaultMatrixTest : public testing::TestWithParam<fault_row> {};
+
+TEST_P(FaultMatrixTest, ConsoleStatusAndTargetMemoryAreTheRowsOwn) {
+    const fault_row& row = GetParam();
+    target_session target(row.target_options);
+    ASSERT_FALSE(target.line().empty()) << target.process().err();
+    const std::string image = row.image(target.folder());
+    std::vector<std::string> args = row.hexpush_options;
+    args.insert(args.end(), {"-P" + target.line(), image});
+    run_result run = run_hexpush(args, row.slow ? 120.0 : 60.0);
+    ASSERT_TRUE(target.finish());
+
+    std::string err = row.err;
+    if (size_t at = err.find("PORT"); at != std::string::npos)
+        err.replace(at, 4, target.line());
+    EXPECT_EQ(after_banner(run.out), row.console);
+    EXPECT_EQ(run.err, err);
+    EXPECT_EQ(run.status, row.status);
+
+    word_map held;
+    for (const auto& [address, word] : read_hex_words(image)) {
+        if (address < row.holds_below)
+            held[address] = word;
+    }
+    ASSERT_FALSE(row.holds_below == HOLDS_ALL && held.empty());
+    EXPECT_EQ(target.memory(), held);
+    EXPECT_EQ(target.events("start").size(), row.status == 0 ? 1u : 0u);
+}
+
+}  // namespace fault_matrix
+
+#endif
