@@ -1,0 +1,144 @@
+// Breaks in every phase: hexpush on a pseudo-terminal whose far end the test plays as the
+// bootloader up to the phase, then SIGINT, SIGTERM or SIGHUP. The run must end by that signal,
+// with what it printed on standard output, the device's own settings back and the port free.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <regex>
+
+#include "tests/e2e/session.h"
+#include "tests/support/pty_pair.h"
+
+namespace {
+
+enum class phase { search, block_reply, run_reply };
+
+bool same_settings(const struct termios& a, const struct termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+           cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+// The far end of the line as the bootloader: bytes taken one at a time, further syncs ignored.
+class bootloader_end {
+  public:
+    explicit bootloader_end(pty_pair& line) : line_(line) {}
+
+    // The next byte that is not a sync; false when none comes.
+    bool next(uint8_t* b) {
+        for (;;) {
+            std::vector<uint8_t> got = line_.receive(1, 5.0);
+            if (got.empty())
+                return false;
+            if (got[0] != 0xEA) {
+                *b = got[0];
+                return true;
+            }
+        }
+    }
+
+    bool sync() {
+        if (line_.receive(1, 5.0) != std::vector<uint8_t>{0xEA})
+            return false;
+        line_.send({0xEB});
+        return true;
+    }
+
+    // Takes one block frame whole; answers it with E7 E4 when answer is set.
+    bool frame(bool answer) {
+        uint8_t b;
+        if (!next(&b) || b != 0xE3)
+            return false;
+        std::vector<uint8_t> header = line_.receive(4, 5.0);
+        if (header.size() != 4 || line_.receive(header[2], 5.0).size() != header[2])
+            return false;
+        if (answer)
+            line_.send({0xE7, 0xE4});
+        return true;
+    }
+
+  private:
+    pty_pair& line_;
+};
+
+// Plays the bootloader of the worked example (three blocks) until hexpush waits in the phase.
+bool play_until(phase p, pty_pair& line) {
+    bootloader_end target(line);
+    if (p == phase::search)
+        return line.receive(2, 5.0) == std::vector<uint8_t>{0xEA, 0xEA};
+    if (!target.sync() || !target.frame(true))
+        return false;
+    if (p == phase::block_reply)
+        return target.frame(false);
+    uint8_t run;
+    return target.frame(true) && target.frame(true) && target.next(&run) && run == 0xED;
+}
+
+struct break_case {
+    const char* name;
+    int signal_number;
+    phase when;
+    const char* console;  // a pattern for standard output after the banner
+};
+
+void PrintTo(const break_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BreakTest : public testing::TestWithParam<break_case> {};
+
+TEST_P(BreakTest, EndsByTheSignalWithOutputFlushedDeviceRestoredAndPortFree) {
+    const break_case& c = GetParam();
+    pty_pair line;
+    const struct termios original = line.settings();
+    child_process hexpush(HEXPUSH_BINARY,
+                          {"-P" + line.slave_path(), fixture("worked_example.hex")});
+    ASSERT_TRUE(play_until(c.when, line)) << hexpush.err();
+
+    hexpush.signal(c.signal_number);
+    ASSERT_TRUE(hexpush.wait(3.0));
+    EXPECT_EQ(hexpush.end_signal(), c.signal_number) << hexpush.err();
+    EXPECT_EQ(hexpush.err(), "");
+    EXPECT_TRUE(std::regex_match(after_banner(hexpush.out()), std::regex(c.console)))
+        << hexpush.out();
+    EXPECT_TRUE(same_settings(line.settings(), original));
+
+    int fd = open(line.slave_path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+#ifdef TIOCGEXCL
+    int exclusive = -1;
+    EXPECT_EQ(ioctl(fd, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0) << "the device was left in exclusive mode";
+#endif
+    close(fd);
+
+    // The port can be taken again at once: a second run sends its first sync.
+    line.receive(4096, 0.1);
+    child_process second(HEXPUSH_BINARY, {"-P" + line.slave_path(), "x"});
+    EXPECT_EQ(line.receive(1, 5.0), std::vector<uint8_t>{0xEA}) << second.err();
+}
+
+const char SEARCHING[] = R"(Looking for bootloader - \.+)";
+const char IN_BLOCK_2[] = R"(Looking for bootloader - \.+ - OK\nWriting: \.\.)";
+const char IN_RUN[] =
+    R"(Looking for bootloader - \.+ - OK\nWriting: \.\.\. - OK\nActivating program\.\.\.)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, BreakTest,
+    testing::Values(break_case{"SigintSearching", SIGINT, phase::search, SEARCHING},
+                    break_case{"SigtermSearching", SIGTERM, phase::search, SEARCHING},
+                    break_case{"SighupSearching", SIGHUP, phase::search, SEARCHING},
+                    break_case{"SigintInABlock", SIGINT, phase::block_reply, IN_BLOCK_2},
+                    break_case{"SigtermInABlock", SIGTERM, phase::block_reply, IN_BLOCK_2},
+                    break_case{"SighupInABlock", SIGHUP, phase::block_reply, IN_BLOCK_2},
+                    break_case{"SigintAtTheRunCommand", SIGINT, phase::run_reply, IN_RUN},
+                    break_case{"SigtermAtTheRunCommand", SIGTERM, phase::run_reply, IN_RUN},
+                    break_case{"SighupAtTheRunCommand", SIGHUP, phase::run_reply, IN_RUN}),
+    [](const testing::TestParamInfo<break_case>& info) { return info.param.name; });
+
+}  // namespace
