@@ -1,10 +1,19 @@
 // hexpush on a pseudo-terminal: the line settings it gives the device, bytes both ways through
-// the emulated UART's interrupt path, the exclusive hold, a lost line, and the device's own
-// settings given back however the run ends.
+// the emulated UART's interrupt path, the exclusive hold, a lost line, the device's own
+// settings given back however the run ends, and devices it refuses, left as they were.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
 
 #include "tests/support/child_process.h"
 #include "tests/support/pty_pair.h"
@@ -68,7 +77,7 @@ TEST(HostDeviceTest, BytesCrossBothWaysAndTheRunEndsWithTheDeviceGivenBack) {
     EXPECT_TRUE(same_settings(line.settings(), original));
 }
 
-TEST(HostDeviceTest, ASecondProgramCannotTakeAPortThatIsHeld) {
+TEST(HostDeviceTest, ARunningDownloadHoldsThePortAgainstASecondOne) {
     pty_pair line;
     child_process first(HEXPUSH_BINARY, {"-P" + line.slave_path(), "x"});
     ASSERT_EQ(line.receive(1, 5.0), SYNC);
@@ -77,13 +86,7 @@ TEST(HostDeviceTest, ASecondProgramCannotTakeAPortThatIsHeld) {
     ASSERT_TRUE(second.wait(5.0));
     EXPECT_EQ(second.exit_status(), 1);
     EXPECT_EQ(second.err(), "Serial port " + line.slave_path() + " is in use by another program\n");
-
-    first.signal(SIGINT);
-    ASSERT_TRUE(first.wait(5.0));
-    EXPECT_EQ(first.end_signal(), SIGINT);
-    // The hold ends with the first run: the port can be taken again at once.
-    child_process third(HEXPUSH_BINARY, {"-P" + line.slave_path(), "x"});
-    EXPECT_EQ(line.receive(1, 5.0), SYNC) << third.err();
+    // That the hold ends with the run is shown by the break tests (tests/e2e/break_test.cpp).
 }
 
 TEST(HostDeviceTest, ALineThatGoesAwayDuringAWaitIsReportedAsLost) {
@@ -96,27 +99,154 @@ TEST(HostDeviceTest, ALineThatGoesAwayDuringAWaitIsReportedAsLost) {
     EXPECT_EQ(hexpush.err(), "Lost serial port " + line.slave_path() + ": the line hung up\n");
 }
 
-struct refusal_case {
-    const char* name;
-    std::string port;
-    std::string message;
-};
-
-class RefusedPortTest : public testing::TestWithParam<refusal_case> {};
-
-TEST_P(RefusedPortTest, EndsWithItsMessageAndStatus1) {
-    child_process hexpush(HEXPUSH_BINARY, {"-P" + GetParam().port, "x"});
-    ASSERT_TRUE(hexpush.wait(5.0));
-    EXPECT_EQ(hexpush.exit_status(), 1);
-    EXPECT_EQ(hexpush.err(), GetParam().message);
+// What a test can see of a device without opening it for use: its kind, mode and owners, and
+// then its text (a regular file) or its line settings (a terminal).
+std::string device_state(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        return "missing";
+    std::ostringstream state;
+    state << std::oct << st.st_mode << ' ' << std::dec << st.st_uid << ':' << st.st_gid;
+    if (S_ISREG(st.st_mode)) {
+        std::ifstream in(path);
+        state << ' ' << in.rdbuf();
+    }
+    int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    struct termios t;
+    if (fd >= 0 && tcgetattr(fd, &t) == 0) {
+        state << std::hex << ' ' << t.c_iflag << ' ' << t.c_oflag << ' ' << t.c_cflag << ' '
+              << t.c_lflag << ' ' << cfgetispeed(&t) << ' ' << cfgetospeed(&t);
+        for (cc_t c : t.c_cc)
+            state << ' ' << unsigned{c};
+    }
+    if (fd >= 0)
+        close(fd);
+    return state.str();
 }
 
+enum class device_kind { missing, not_a_terminal, regular_file, held, group_may_use, owner_only };
+
+// The device of one case, set up by the test and taken down with it.
+struct faulty_device {
+    explicit faulty_device(device_kind kind) {
+        switch (kind) {
+            case device_kind::missing:
+                path = "/dev/hexpush-no-such-port";
+                break;
+            case device_kind::not_a_terminal:
+                path = "/dev/null";
+                break;
+            case device_kind::regular_file: {
+                char name[] = "/tmp/hexpush-port-XXXXXX";
+                int fd = mkstemp(name);
+                const char text[] = "not a line\n";
+                EXPECT_EQ(write(fd, text, sizeof text - 1), static_cast<ssize_t>(sizeof text - 1));
+                close(fd);
+                path = file = name;
+                break;
+            }
+            case device_kind::held:
+                line = std::make_unique<pty_pair>();
+                path = line->slave_path();
+                holder = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+                EXPECT_EQ(flock(holder, LOCK_EX), 0);
+                break;
+            case device_kind::group_may_use:
+            case device_kind::owner_only:
+                // Owned by root and by a group that nobody is not in; only root may run the
+                // download as nobody.
+                as_nobody = true;
+                const struct group* g = getgrnam("dialout");
+                if (g == nullptr)
+                    break;
+                group = g->gr_name;
+                line = std::make_unique<pty_pair>();
+                path = line->slave_path();
+                EXPECT_EQ(chown(path.c_str(), 0, g->gr_gid), 0);
+                EXPECT_EQ(chmod(path.c_str(), kind == device_kind::owner_only ? 0600 : 0660), 0);
+                break;
+        }
+    }
+    ~faulty_device() {
+        if (holder >= 0)
+            close(holder);
+        if (!file.empty())
+            unlink(file.c_str());
+    }
+
+    std::string path;
+    std::string group;
+    bool as_nobody = false;
+    std::unique_ptr<pty_pair> line;
+    std::string file;
+    int holder = -1;
+};
+
+struct device_fault_case {
+    const char* name;
+    device_kind kind;
+    std::string message;  // PATH and GROUP stand for the device's path and group
+};
+
+void PrintTo(const device_fault_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string replaced(std::string text, const std::string& word, const std::string& by) {
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + by.size()))
+        text.replace(at, word.size(), by);
+    return text;
+}
+
+const char SETPRIV[] = "/usr/bin/setpriv";
+
+class DeviceFaultTest : public testing::TestWithParam<device_fault_case> {};
+
+TEST_P(DeviceFaultTest, EndsWithItsMessageAndStatus1AndLeavesTheDeviceAsItWas) {
+    const device_fault_case& c = GetParam();
+    faulty_device device(c.kind);
+    if (device.as_nobody && geteuid() != 0)
+        GTEST_SKIP() << "running the download as another user needs root";
+    if (device.as_nobody && access(SETPRIV, X_OK) != 0)
+        GTEST_SKIP() << SETPRIV << " is needed to run the download as another user";
+    if (device.as_nobody && device.group.empty())
+        GTEST_SKIP() << "no group dialout to give the device";
+    const std::string before = device_state(device.path);
+
+    std::vector<std::string> args = {"-P" + device.path, "x"};
+    std::string program = HEXPUSH_BINARY;
+    if (device.as_nobody) {
+        args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+        program = SETPRIV;
+    }
+    child_process hexpush(program, args);
+    ASSERT_TRUE(hexpush.wait(5.0));
+    if (device.as_nobody && (hexpush.exit_status() == 126 || hexpush.exit_status() == 127))
+        GTEST_SKIP() << "nobody may not run " << HEXPUSH_BINARY << ": " << hexpush.err();
+    EXPECT_EQ(hexpush.exit_status(), 1);
+    EXPECT_EQ(hexpush.err(),
+              replaced(replaced(c.message, "PATH", device.path), "GROUP", device.group));
+    EXPECT_EQ(device_state(device.path), before);
+}
+
+const std::string DENIED = "Can't open serial port PATH: Permission denied\n";
+
 INSTANTIATE_TEST_SUITE_P(
-    Ports, RefusedPortTest,
-    testing::Values(refusal_case{"Missing", "/dev/hexpush-no-such-port",
-                                 "Can't open serial port /dev/hexpush-no-such-port: No such file "
-                                 "or directory\n"},
-                    refusal_case{"NotATerminal", "/dev/null", "Not a serial port: /dev/null\n"}),
-    [](const testing::TestParamInfo<refusal_case>& info) { return info.param.name; });
+    Devices, DeviceFaultTest,
+    testing::Values(
+        device_fault_case{"Missing", device_kind::missing,
+                          "Can't open serial port PATH: No such file or directory\n"},
+        device_fault_case{"NotATerminal", device_kind::not_a_terminal, "Not a serial port: PATH\n"},
+        device_fault_case{"RegularFile", device_kind::regular_file, "Not a serial port: PATH\n"},
+        device_fault_case{"HeldByAnotherProgram", device_kind::held,
+                          "Serial port PATH is in use by another program\n"},
+        device_fault_case{"PermissionThroughTheGroup", device_kind::group_may_use,
+                          DENIED + "PATH belongs to the group GROUP: add yourself to it (sudo "
+                                   "usermod -aG GROUP $USER) and log in again\n"},
+        // Joining the group would not help: its members may not use the device either.
+        device_fault_case{"PermissionForTheOwnerOnly", device_kind::owner_only,
+                          DENIED + "Ask for read and write access to PATH, or run with a user "
+                                   "that has it\n"}),
+    [](const testing::TestParamInfo<device_fault_case>& info) { return info.param.name; });
 
 }  // namespace

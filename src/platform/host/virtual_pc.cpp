@@ -161,8 +161,10 @@ void print_permission_advice(const char* path) {
     struct stat st;
     if (stat(path, &st) != 0)
         return;
+    // Joining the group helps only when its members may read and write the device.
+    const mode_t group_rw = S_IRGRP | S_IWGRP;
     struct group* g = getgrgid(st.st_gid);
-    if (g == nullptr || st.st_gid == 0) {
+    if (g == nullptr || st.st_gid == 0 || (st.st_mode & group_rw) != group_rw) {
         fprintf(stderr, "Ask for read and write access to %s, or run with a user that has it\n",
                 path);
         return;
