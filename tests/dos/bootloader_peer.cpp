@@ -86,7 +86,8 @@ void bootloader_peer::serve() {
     uint8_t command;
     while (read_byte(line, &command)) {
         if (command == CMD_SYNC) {
-            if (script_.answers_sync && syncs++ >= script_.silent_syncs)
+            // Like a bootloader that has left its search loop, it answers one sync only.
+            if (script_.answers_sync && syncs++ == script_.silent_syncs)
                 send(line, REPLY_SYNC);
         } else if (command == CMD_WRITE) {
             uint8_t header[4];  // address high, low, byte count, checksum

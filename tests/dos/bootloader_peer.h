@@ -11,8 +11,8 @@
 #include <vector>
 
 struct bootloader_script {
-    bool answers_sync = true;
-    int silent_syncs = 0;  // syncs left unanswered before the first answer
+    bool answers_sync = true;  // the sync after the silent ones, and no other
+    int silent_syncs = 0;      // syncs left unanswered before the answer
     // Replies replaced by another byte, by their number in the order they are due: the two
     // replies to the first frame are 0 and 1, to the second frame 2 and 3, and so on; the reply
     // to the run command is numbered on after the frames'.
