@@ -9,8 +9,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <regex>
-
 #include "tests/e2e/session.h"
 #include "tests/support/pty_pair.h"
 
@@ -79,11 +77,24 @@ bool play_until(phase p, pty_pair& line) {
     return target.frame(true) && target.frame(true) && target.next(&run) && run == 0xED;
 }
 
+const std::string SEARCH = "Looking for bootloader - ";
+
+// The console text after the banner with the search's dots taken out, as the number of syncs
+// sent before the test's answer got through depends on the machine's load; dots tells how many.
+std::string without_search_dots(const std::string& console, size_t* dots) {
+    *dots = 0;
+    if (console.compare(0, SEARCH.size(), SEARCH) != 0)
+        return console;
+    size_t end = console.find_first_not_of('.', SEARCH.size());
+    *dots = (end == std::string::npos ? console.size() : end) - SEARCH.size();
+    return SEARCH + console.substr(SEARCH.size() + *dots);
+}
+
 struct break_case {
     const char* name;
     int signal_number;
     phase when;
-    const char* console;  // a pattern for standard output after the banner
+    std::string console;  // after the banner, with the search's dots taken out
 };
 
 void PrintTo(const break_case& c, std::ostream* os) {
@@ -104,8 +115,9 @@ TEST_P(BreakTest, EndsByTheSignalWithOutputFlushedDeviceRestoredAndPortFree) {
     ASSERT_TRUE(hexpush.wait(3.0));
     EXPECT_EQ(hexpush.end_signal(), c.signal_number) << hexpush.err();
     EXPECT_EQ(hexpush.err(), "");
-    EXPECT_TRUE(std::regex_match(after_banner(hexpush.out()), std::regex(c.console)))
-        << hexpush.out();
+    size_t dots;
+    EXPECT_EQ(without_search_dots(after_banner(hexpush.out()), &dots), c.console);
+    EXPECT_GE(dots, 1u);
     EXPECT_TRUE(same_settings(line.settings(), original));
 
     int fd = open(line.slave_path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -123,16 +135,14 @@ TEST_P(BreakTest, EndsByTheSignalWithOutputFlushedDeviceRestoredAndPortFree) {
     EXPECT_EQ(line.receive(1, 5.0), std::vector<uint8_t>{0xEA}) << second.err();
 }
 
-const char SEARCHING[] = R"(Looking for bootloader - \.+)";
-const char IN_BLOCK_2[] = R"(Looking for bootloader - \.+ - OK\nWriting: \.\.)";
-const char IN_RUN[] =
-    R"(Looking for bootloader - \.+ - OK\nWriting: \.\.\. - OK\nActivating program\.\.\.)";
+const std::string IN_BLOCK_2 = SEARCH + " - OK\nWriting: ..";
+const std::string IN_RUN = SEARCH + " - OK\nWriting: ... - OK\nActivating program...";
 
 INSTANTIATE_TEST_SUITE_P(
     Phases, BreakTest,
-    testing::Values(break_case{"SigintSearching", SIGINT, phase::search, SEARCHING},
-                    break_case{"SigtermSearching", SIGTERM, phase::search, SEARCHING},
-                    break_case{"SighupSearching", SIGHUP, phase::search, SEARCHING},
+    testing::Values(break_case{"SigintSearching", SIGINT, phase::search, SEARCH},
+                    break_case{"SigtermSearching", SIGTERM, phase::search, SEARCH},
+                    break_case{"SighupSearching", SIGHUP, phase::search, SEARCH},
                     break_case{"SigintInABlock", SIGINT, phase::block_reply, IN_BLOCK_2},
                     break_case{"SigtermInABlock", SIGTERM, phase::block_reply, IN_BLOCK_2},
                     break_case{"SighupInABlock", SIGHUP, phase::block_reply, IN_BLOCK_2},
