@@ -157,7 +157,7 @@ struct faulty_device {
                 // download as nobody.
                 as_nobody = true;
                 const struct group* g = getgrnam("dialout");
-                if (g == nullptr)
+                if (g == nullptr || geteuid() != 0)
                     break;
                 group = g->gr_name;
                 line = std::make_unique<pty_pair>();
