@@ -21,6 +21,6 @@ enum { LONG_LINE_LENGTH = 1500 };
     CASE("[%6s] [%-6s] [%.2s]", "ab", "ab", "abc") \
     CASE("[%c] [%3c]", 'A', 'B')                   \
     CASE("100%% %d", 1)                            \
-    CASE("%hhX %hX %lX", 0x12u, 0x34u, 0x56ul)
+    CASE("%hhX %hX %lX", (unsigned char)0x12, (unsigned short)0x34, 0x56ul)
 
 #endif
