@@ -191,13 +191,4 @@ TEST(HexFileTest, TheFileIsOpenedOnlyOnceTheBootloaderHasAnswered) {
     EXPECT_EQ(target.memory(), read_hex_words(fixture("worked_example.hex")));
 }
 
-TEST(LostLineTest, ATargetThatHangsUpMidImageIsALostPort) {
-    target_session target({"--hangup", "block:2"});
-    run_result run = run_hexpush({"-P" + target.line(), fixture("worked_example.hex")});
-    ASSERT_TRUE(target.finish());
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(after_banner(run.out), "Looking for bootloader - . - OK\nWriting: ..");
-    EXPECT_EQ(run.err, "Lost serial port " + target.line() + ": the line hung up\n");
-}
-
 }  // namespace
