@@ -1,4 +1,4 @@
-// Opening the target's end of the line, holding a pty's slave, and hanging up.
+// Reading and writing a line, and a terminal line's opening, holding a pty's slave, and hanging up.
 #include "target/line.h"
 
 #include <errno.h>
@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "platform/host/line_speed.h"
 
@@ -19,7 +20,15 @@ std::string failure(const std::string& what) {
 
 }  // namespace
 
-bool Line::open_pty(std::string& error) {
+ssize_t Line::read(std::uint8_t* buffer, std::size_t size) {
+    return ::read(fd(), buffer, size);
+}
+
+ssize_t Line::write(const std::uint8_t* bytes, std::size_t size) {
+    return ::write(fd(), bytes, size);
+}
+
+bool TerminalLine::open_pty(std::string& error) {
     Fd master(posix_openpt(O_RDWR | O_NOCTTY));
     if (!master || grantpt(master.get()) != 0 || unlockpt(master.get()) != 0) {
         error = failure("can't open a pseudo-terminal");
@@ -37,7 +46,7 @@ bool Line::open_pty(std::string& error) {
     return hold_slave(error);
 }
 
-bool Line::open_device(const std::string& path, unsigned long baud, std::string& error) {
+bool TerminalLine::open_device(const std::string& path, unsigned long baud, std::string& error) {
     Fd device(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
     if (!device) {
         error = failure("can't open " + path);
@@ -65,7 +74,7 @@ bool Line::open_device(const std::string& path, unsigned long baud, std::string&
     return true;
 }
 
-bool Line::hold_slave(std::string& error) {
+bool TerminalLine::hold_slave(std::string& error) {
     slave_ = Fd(::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
     if (!slave_) {
         error = failure("can't open " + path_);
@@ -74,13 +83,13 @@ bool Line::hold_slave(std::string& error) {
     return true;
 }
 
-void Line::release_slave(bool clear_exclusive) {
-    if (slave_ && clear_exclusive)
+void TerminalLine::begin_session(bool keep_going) {
+    if (slave_ && keep_going)
         ioctl(slave_.get(), TIOCNXCL);
     slave_.reset();
 }
 
-void Line::close() {
+void TerminalLine::close() {
     slave_.reset();
     if (restore_ && fd_)
         tcsetattr(fd_.get(), TCSANOW, &saved_);

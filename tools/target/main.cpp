@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,17 @@ namespace {
 int fail(const std::string& message) {
     fprintf(stderr, "hexpush-target: %s\n", message.c_str());
     return 1;
+}
+
+// The line that the options ask for, open; nothing, with a message in error, when it can't be.
+std::unique_ptr<target::Line> open_line(const target::Options& options, std::string& error) {
+    auto terminal = std::make_unique<target::TerminalLine>();
+    const bool opened = options.device.empty()
+                            ? terminal->open_pty(error)
+                            : terminal->open_device(options.device, options.baud, error);
+    if (!opened)
+        return nullptr;
+    return terminal;
 }
 
 }  // namespace
@@ -41,21 +53,18 @@ int main(int argc, char** argv) {
     if (!log.open(options.log))
         return fail("can't write " + options.log + ": " + strerror(errno));
     std::string error;
-    Line line;
-    const bool opened = options.device.empty()
-                            ? line.open_pty(error)
-                            : line.open_device(options.device, options.baud, error);
-    if (!opened)
+    const std::unique_ptr<Line> line = open_line(options, error);
+    if (!line)
         return fail(error);
     Link link;
-    if (!options.link.empty() && !link.create(options.link, line.peer_path(), error))
+    if (!options.link.empty() && !link.create(options.link, line->address(), error))
         return fail(error);
     const StopSignals stop;
 
-    log.write("line " + line.peer_path());
-    Server server(options, line, log);
+    log.write("line " + line->address());
+    Server server(options, *line, log);
     const int status = server.run(stop);
-    line.close();
+    line->close();
     link.remove();
     fputs(report({server.bootloader().memory(), server.bootloader().tally(), server.trouble(),
                   server.sessions(), options.pace})

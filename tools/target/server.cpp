@@ -31,7 +31,7 @@ Server::Server(const Options& options, Line& line, EventLog& log)
       tx_pacer_(options.pace ? options.baud : 0) {}
 
 void Server::announce_ready() const {
-    printf("%s\n", line_.peer_path().c_str());
+    printf("%s\n", line_.address().c_str());
     fflush(stdout);
 }
 
@@ -87,7 +87,7 @@ void Server::send_due(Instant now) {
     wait_writable_ = false;
     while (!outgoing_.empty() && outgoing_.front().due <= now) {
         const std::uint8_t byte = outgoing_.front().byte;
-        if (::write(line_.fd(), &byte, 1) != 1) {
+        if (line_.write(&byte, 1) != 1) {
             if (errno == EAGAIN || errno == EINTR) {
                 wait_writable_ = true;
                 return;
@@ -126,14 +126,14 @@ Server::Event Server::wait_and_read(Instant now, const StopSignals& stop) {
 
 Server::Event Server::read_line() {
     std::uint8_t buffer[512];
-    const ssize_t n = ::read(line_.fd(), buffer, sizeof buffer);
+    const ssize_t n = line_.read(buffer, sizeof buffer);
     if (n > 0) {
         on_bytes(buffer, static_cast<std::size_t>(n), monotonic_now());
         return Event::none;
     }
     if (n < 0 && (errno == EAGAIN || errno == EINTR))
         return Event::none;
-    return Event::host_gone;  // EIO or end of file: the host has closed its side
+    return Event::host_gone;  // EIO, end of file or a reset: the host has closed its side
 }
 
 void Server::on_bytes(const std::uint8_t* bytes, std::size_t count, Instant now) {
@@ -142,11 +142,11 @@ void Server::on_bytes(const std::uint8_t* bytes, std::size_t count, Instant now)
         ++sessions_;
         settings_seen_.clear();
         log_.write("session " + std::to_string(sessions_));
-        if (line_.is_pty())
-            line_.release_slave(options_.keep_going);
+        line_.begin_session(options_.keep_going);
     }
     std::vector<std::string> wrong;
-    if (const auto settings = read_line_settings(line_.fd())) {
+    const auto settings = line_.has_settings() ? read_line_settings(line_.fd()) : std::nullopt;
+    if (settings) {
         const std::string seen = describe(*settings);
         if (seen != settings_seen_) {
             log_.write("settings " + seen);
@@ -168,13 +168,13 @@ bool Server::end_session() {
     incoming_.clear();
     outgoing_.clear();
     in_session_ = false;
-    if (!options_.keep_going || !line_.is_pty())
+    if (!options_.keep_going || !line_.serves_again())
         return false;
     if (!save_dump())
         failed_ = true;
     bootloader_.new_session();
     std::string error;
-    if (!line_.hold_slave(error)) {
+    if (!line_.renew(error)) {
         fprintf(stderr, "hexpush-target: %s\n", error.c_str());
         failed_ = true;
         return false;

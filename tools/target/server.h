@@ -22,9 +22,10 @@ class Server {
     Server(const Options& options, Line& line, EventLog& log);
 
     // Serves one session, or with keep_going sessions until a stop signal; a hang-up fault or a
-    // device's hang-up ends it too. Prints the line's path on standard output whenever it is
-    // ready for a session: a host that opens the line before that may find the session before
-    // still under way. Writes the dump at each session's end. Returns the exit status.
+    // device's hang-up ends it too. Prints the line's address (its path, or the TCP address it
+    // listens on) on standard output whenever it is ready for a session: a host that opens the
+    // line before that may find the session before still under way. Writes the dump at each
+    // session's end. Returns the exit status.
     int run(const StopSignals& stop);
 
     const Bootloader& bootloader() const { return bootloader_; }
