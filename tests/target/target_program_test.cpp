@@ -1,11 +1,14 @@
-// hexpush-target itself on a pseudo-terminal: started as a script starts it, spoken to as hexpush
-// speaks, and read back through its dump, its log and its report.
+// hexpush-target itself on a pseudo-terminal and on a TCP port: started as a script starts it,
+// spoken to as hexpush speaks, and read back through its dump, its log and its report.
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -54,6 +57,19 @@ Fd open_line(const std::string& path, speed_t speed) {
     cfsetispeed(&t, speed);
     cfsetospeed(&t, speed);
     EXPECT_EQ(tcsetattr(fd.get(), TCSANOW, &t), 0);
+    return fd;
+}
+
+// Connects to the target's "127.0.0.1:PORT" as DOSBox's serial port does.
+Fd connect_to(const std::string& address) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const std::string prefix = "127.0.0.1:";
+    EXPECT_EQ(address.compare(0, prefix.size(), prefix), 0) << address;
+    to.sin_port = htons(static_cast<std::uint16_t>(std::stoul(address.substr(prefix.size()))));
+    Fd fd(socket(AF_INET, SOCK_STREAM, 0));
+    EXPECT_EQ(connect(fd.get(), reinterpret_cast<const sockaddr*>(&to), sizeof to), 0) << address;
     return fd;
 }
 
@@ -122,6 +138,25 @@ TEST_F(TargetProgram, ServesOneSessionAndDumpsWhatItWrote) {
                                 "0x3F72, 0 EEPROM bytes, program started"),
               std::string::npos)
         << target.err();
+}
+
+TEST_F(TargetProgram, ServesOneConnectionOnATcpPort) {
+    child_process target(HEXPUSH_TARGET_PROGRAM, {"--listen", "127.0.0.1:0", "--dump",
+                                                  file("dump.hex"), "--log", file("log")});
+    {
+        const Fd line = connect_to(line_path(target));
+        EXPECT_EQ(exchange(line, {kSync}, 1), Bytes{kSyncReply});
+        EXPECT_EQ(exchange(line, block_frame(0x0004, {0x2805, 0x0064}), 2),
+                  (Bytes{kDataOk, kDone}));
+        EXPECT_EQ(exchange(line, {kRun}, 1), Bytes{kDone});
+    }
+    ASSERT_TRUE(target.wait(kLimit));
+    EXPECT_EQ(target.exit_status(), 0);
+    EXPECT_EQ(read_file(file("dump.hex")), ":040008000528640063\n:00000001FF\n");
+    const std::string log = read_file(file("log"));
+    EXPECT_EQ(lines_starting(log, "frame "),
+              std::vector<std::string>{"frame 0004 04 91 2805 0064"});
+    EXPECT_EQ(lines_starting(log, "settings "), std::vector<std::string>{});
 }
 
 TEST_F(TargetProgram, ActsOnNothingHeardAtAnotherSpeed) {

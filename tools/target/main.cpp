@@ -1,5 +1,6 @@
-// hexpush-target: a simulated PIC16F877 serial bootloader on a pseudo-terminal or a serial device.
-// Prints the line's path on standard output once it is ready to be opened.
+// hexpush-target: a simulated PIC16F877 serial bootloader on a pseudo-terminal, a serial device
+// or a TCP port. Prints the line's path, or the address it listens on, on standard output once it
+// is ready to be opened.
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
@@ -15,6 +16,7 @@
 #include "target/report.h"
 #include "target/server.h"
 #include "target/stop_signals.h"
+#include "target/tcp_line.h"
 
 namespace {
 
@@ -24,7 +26,14 @@ int fail(const std::string& message) {
 }
 
 // The line that the options ask for, open; nothing, with a message in error, when it can't be.
-std::unique_ptr<target::Line> open_line(const target::Options& options, std::string& error) {
+std::unique_ptr<target::Line> open_line(const target::Options& options, target::EventLog& log,
+                                        std::string& error) {
+    if (options.listen) {
+        auto tcp = std::make_unique<target::TcpLine>(log);
+        if (!tcp->open(options.listen->host, options.listen->port, error))
+            return nullptr;
+        return tcp;
+    }
     auto terminal = std::make_unique<target::TerminalLine>();
     const bool opened = options.device.empty()
                             ? terminal->open_pty(error)
@@ -53,7 +62,7 @@ int main(int argc, char** argv) {
     if (!log.open(options.log))
         return fail("can't write " + options.log + ": " + strerror(errno));
     std::string error;
-    const std::unique_ptr<Line> line = open_line(options, error);
+    const std::unique_ptr<Line> line = open_line(options, log, error);
     if (!line)
         return fail(error);
     Link link;

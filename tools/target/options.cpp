@@ -17,12 +17,20 @@ path that hexpush opens (e.g. /dev/pts/7) as the first line of standard output o
 can be opened; then it answers the sync, takes block frames, writes their words and answers the
 run command. It serves one session: it ends when the host closes the line after sending at
 least one byte. SIGTERM and SIGINT end it cleanly: dump, report, link removed, status 0.
+With --listen it listens on a TCP port instead and prints the address it listens on.
 
 Line:
   --device PATH      use the serial device PATH (set raw 8N2 at --baud) instead of a
                      pseudo-terminal; its path is printed all the same. A device shows no close
                      of the far end, so the target then runs until a signal or a hang-up
   --link PATH        also make PATH a symbolic link to the line; removed at exit
+  --listen HOST:PORT  listen on TCP instead, for a PC emulator's serial port (DOSBox's
+                     nullmodem): HOST is a loopback address (127.0.0.1, [::1], localhost) or
+                     another of this machine's, PORT 0 picks a free port. The address bound
+                     is printed (e.g. 127.0.0.1:40123). A connection is a session, its bytes
+                     raw both ways; it ends when the host closes it, and with --keep-going
+                     the next is taken. A connection from anywhere but a loopback address or
+                     HOST is closed at once. A socket has no settings: --baud only paces
   --baud N           the speed the host must use (default 9600). Bytes that arrive while the
                      line is not N baud, 8 data bits, no parity, 2 stop bits and raw are not
                      acted on, as a chip at another setting would hear garbage. On a pseudo-
@@ -66,10 +74,15 @@ as announced have arrived. Other bytes outside a frame are ignored. Words go to 
 words at other addresses are kept aside, reported and dumped.
 
 Log lines (bytes and addresses in upper-case hex):
-  line PATH          the line is open at PATH; written before PATH is printed
+  line PATH          the line is open at PATH (with --listen: the address); written before
+                     PATH is printed
+  connect ADDRESS    with --listen: a host connected from ADDRESS (e.g. 127.0.0.1:51234)
+  reject ADDRESS     with --listen: a connection from ADDRESS was closed, as it came from
+                     neither a loopback address nor HOST
   session N          the N-th session began: its first byte arrived
   settings BAUD FRAME MODE   the line's settings, when first seen in a session and when they
-                     change: e.g. "settings 9600 8N2 raw" or "settings 9600 8N1 ICANON,ECHO"
+                     change: e.g. "settings 9600 8N2 raw" or "settings 9600 8N1 ICANON,ECHO";
+                     never with --listen
   rx XX              byte XX was taken off the line
   garbled XX         byte XX arrived while the settings were wrong and was not acted on
   tx XX              byte XX was sent
@@ -172,6 +185,25 @@ Setter block_reply(BlockReply& field) {
     };
 }
 
+// HOST:PORT, an IPv6 HOST in brackets: [::1]:5000.
+Setter listen_address(std::optional<ListenAddress>& field) {
+    return [&field](const std::string& v) {
+        const std::size_t colon = v.rfind(':');
+        if (colon == std::string::npos)
+            return false;
+        std::string host = v.substr(0, colon);
+        if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+            host = host.substr(1, host.size() - 2);
+        else if (host.find_first_of("[]:") != std::string::npos)
+            return false;
+        unsigned long port;
+        if (host.empty() || !parse_unsigned(v.substr(colon + 1), port) || port > 0xFFFF)
+            return false;
+        field = ListenAddress{host, static_cast<std::uint16_t>(port)};
+        return true;
+    };
+}
+
 Setter hangup(Faults& faults) {
     return [&faults](const std::string& v) {
         const std::string prefix = "block:";
@@ -193,6 +225,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     const std::map<std::string, Setter> with_value = {
         {"--device", text(o.device)},
         {"--link", text(o.link)},
+        {"--listen", listen_address(o.listen)},
         {"--baud", [&o](const std::string& v) { return parse_unsigned(v, o.baud) && o.baud > 0; }},
         {"--dump", text(o.dump)},
         {"--log", text(o.log)},
@@ -250,6 +283,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
             return parsed;
         }
     }
+    if (o.listen && (!o.device.empty() || !o.link.empty()))
+        parsed.error = "--listen goes with neither --device nor --link";
     return parsed;
 }
 

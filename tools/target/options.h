@@ -2,6 +2,8 @@
 #ifndef HEXPUSH_TARGET_OPTIONS_H
 #define HEXPUSH_TARGET_OPTIONS_H
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,8 +11,15 @@
 
 namespace target {
 
+// Where --listen listens.
+struct ListenAddress {
+    std::string host;        // a name or a numeric address; an IPv6 one without its brackets
+    std::uint16_t port = 0;  // 0: one that the system picks
+};
+
 struct Options {
-    std::string device;  // empty: a new pseudo-terminal
+    std::string device;                   // empty: a new pseudo-terminal
+    std::optional<ListenAddress> listen;  // instead of a line
     std::string link;
     unsigned long baud = 9600;
     bool pace = false;
