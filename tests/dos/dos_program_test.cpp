@@ -1,19 +1,18 @@
 // HEXPUSH.COM on a PC under MS-DOS (DOSBox): the console text byte for byte with its CR LF line
-// ends, the return code, and what reaches the bootloader at the far end of COM1.
+// ends, the return code, and what reaches the simulated bootloader at the far end of COM1.
 #include <gtest/gtest.h>
 #include <stdarg.h>
 #include <stdio.h>
 
-#include <fstream>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/dos/bootloader_peer.h"
 #include "tests/dos/dos_machine.h"
 #include "tests/dos/format_cases.h"
+#include "tests/dos/target_peer.h"
 
 namespace {
 
@@ -52,23 +51,10 @@ const bytes FRAME_3 = {0xE3, 0x01, 0x07, 0x02, 0xB1, 0x3F, 0x72};
 const bytes SYNC = {0xEA};
 const bytes RUN = {0xED};
 
-bootloader_script silent_for(int syncs) {
-    bootloader_script script;
-    script.silent_syncs = syncs;
-    return script;
-}
-
-bootloader_script never_answering() {
-    bootloader_script script;
-    script.answers_sync = false;
-    return script;
-}
-
-bootloader_script replacing(int reply_number, uint8_t reply) {
-    bootloader_script script;
-    script.replaced_replies[reply_number] = reply;
-    return script;
-}
+// The target's options for a bootloader that stays silent to the first syncs, and for one that
+// never answers.
+const std::vector<std::string> SILENT_TO_TWO_SYNCS = {"--ignore-syncs", "2"};
+const std::vector<std::string> NEVER_ANSWERING = {"--ignore-syncs", "4294967295"};
 
 class DosProgramTest : public testing::Test {
   protected:
@@ -83,12 +69,13 @@ class DosProgramTest : public testing::Test {
         pc_->write_file("WORKED.HEX", dos_text(WORKED_EXAMPLE_HEX));
     }
 
-    // Runs command against a bootloader playing script; the peer's records are final after.
-    dos_machine::result run(const std::string& command, bootloader_peer& peer) {
+    // Runs command against the target; the target's records are final after.
+    dos_machine::result run(const std::string& command, target_peer& peer) {
+        EXPECT_NE(peer.port(), 0) << peer.account();
         dos_machine::result r = pc_->run(command, peer.port());
         peer.finish();
         EXPECT_TRUE(r.finished) << r.log;
-        EXPECT_TRUE(peer.connected()) << r.log;
+        EXPECT_TRUE(peer.connected()) << r.log << peer.account();
         return r;
     }
 
@@ -109,7 +96,7 @@ class DosWorkedExampleTest : public DosProgramTest,
                              public testing::WithParamInterface<level_case> {};
 
 TEST_P(DosWorkedExampleTest, ConsoleTextAndFramesAreTheWorkedExamples) {
-    bootloader_peer peer(silent_for(2));
+    target_peer peer(SILENT_TO_TWO_SYNCS);
     dos_machine::result r = run(std::string("HEXPUSH ") + GetParam().option + " WORKED", peer);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, dos_text(BANNER + GetParam().text));
@@ -150,9 +137,8 @@ std::string err_of(dos_machine& pc) {
 
 struct wrong_reply_case {
     const char* name;
-    int reply_number;  // as bootloader_script counts them
-    uint8_t reply;
-    std::string text;  // after the bootloader search
+    std::vector<std::string> fault;  // the target's option for the wrong reply
+    std::string text;                // after the bootloader search
     bytes sent_after_sync;
 };
 
@@ -164,7 +150,7 @@ class DosWrongReplyTest : public DosProgramTest,
                           public testing::WithParamInterface<wrong_reply_case> {};
 
 TEST_P(DosWrongReplyTest, EndsWithStatus1AfterItsMessageAndSendsNothingMore) {
-    bootloader_peer peer(replacing(GetParam().reply_number, GetParam().reply));
+    target_peer peer(GetParam().fault);
     dos_machine::result r = run("HEXPUSH WORKED", peer);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, dos_text(BANNER + "Looking for bootloader - . - OK\n" + GetParam().text));
@@ -173,15 +159,18 @@ TEST_P(DosWrongReplyTest, EndsWithStatus1AfterItsMessageAndSendsNothingMore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, DosWrongReplyTest,
-    testing::Values(wrong_reply_case{"FirstReplyToBlock2", 2, 0xE4,
-                                     "Writing: .. - data error [E4]\n", concat({FRAME_1, FRAME_2})},
-                    wrong_reply_case{"RunAnsweredWithZero", 6, 0x00,
+    testing::Values(wrong_reply_case{"FirstReplyToBlock2",
+                                     {"--first-reply", "2:E4"},
+                                     "Writing: .. - data error [E4]\n",
+                                     concat({FRAME_1, FRAME_2})},
+                    wrong_reply_case{"RunAnsweredWithZero",
+                                     {"--run-reply", "00"},
                                      "Writing: ... - OK\nActivating program...bad write [0]\n",
                                      concat({FRAME_1, FRAME_2, FRAME_3, RUN})}),
     [](const testing::TestParamInfo<wrong_reply_case>& info) { return info.param.name; });
 
 TEST_F(DosProgramTest, AMissingFileIsReportedOnStandardErrorAfterTheBootloaderAnswered) {
-    bootloader_peer peer(bootloader_script{});
+    target_peer peer;
     dos_machine::result r = run("RUNNER ERR.TXT HEXPUSH.COM NOFILE", peer);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, dos_text(BANNER + "Looking for bootloader - . - OK\n"));
@@ -199,28 +188,9 @@ TEST_F(DosProgramTest, CommandTailIsSplitIntoWords) {
     EXPECT_EQ(err_of(*pc_), dos_text("No hex file specified\n"));
 }
 
-// The words of an Intel HEX file, by word address (data records only).
-std::map<uint16_t, uint16_t> words_of_hex_file(const std::string& path) {
-    std::map<uint16_t, uint16_t> words;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.size() < 11 || line[0] != ':' || line.compare(7, 2, "00") != 0)
-            continue;
-        int count = std::stoi(line.substr(1, 2), nullptr, 16);
-        int address = std::stoi(line.substr(3, 4), nullptr, 16) / 2;
-        for (int k = 0; k < count / 2; k++) {
-            int low = std::stoi(line.substr(9 + 4 * k, 2), nullptr, 16);
-            int high = std::stoi(line.substr(11 + 4 * k, 2), nullptr, 16);
-            words[static_cast<uint16_t>(address + k)] = static_cast<uint16_t>(high << 8 | low);
-        }
-    }
-    return words;
-}
-
 TEST_F(DosProgramTest, TheExampleProgramIsWrittenWordForWord) {
     pc_->copy_in(EXAMPLES_DIR "/blink.hex", "BLINK.HEX");
-    bootloader_peer peer(bootloader_script{});
+    target_peer peer;
     dos_machine::result r = run("HEXPUSH -S115200 BLINK.HEX", peer);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.substr(r.out.size() - 28), "Activating program... - OK\r\n");
@@ -232,7 +202,7 @@ TEST_F(DosProgramTest, TheExampleProgramIsWrittenWordForWord) {
 // The break key while the bootloader search waits: the port is given back before the process
 // ends. RUNNER raises the break and reports the vector and the registers.
 TEST_F(DosProgramTest, ABreakWhileWaitingRestoresTheVectorAndTheMask) {
-    bootloader_peer peer(never_answering());
+    target_peer peer(NEVER_ANSWERING);
     dos_machine::result r = run("RUNNER -BREAK ERR.TXT HEXPUSH.COM WORKED", peer);
     EXPECT_EQ(r.status, 1);
     std::string start = dos_text(BANNER + "Looking for bootloader - ");
