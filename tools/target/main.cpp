@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/prctl.h>
 
 #include <memory>
 #include <string>
@@ -57,6 +58,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Options& options = parsed.options;
+    // Paced bytes and replies are due at exact instants; the kernel's default timer slack would
+    // let each wait for one end up to 50 us late, and every block's reply with it.
+    if (options.pace)
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
     EventLog log;
     if (!log.open(options.log))
