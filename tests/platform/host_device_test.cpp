@@ -89,6 +89,22 @@ TEST(HostDeviceTest, ARunningDownloadHoldsThePortAgainstASecondOne) {
     // That the hold ends with the run is shown by the break tests (tests/e2e/break_test.cpp).
 }
 
+TEST(HostDeviceTest, ABreakEndsTheRunWhileTheLineTakesNoMoreBytes) {
+    pty_pair line;
+    struct termios original = line.settings();
+    child_process hexpush(HEXPUSH_BINARY, {"-P" + line.slave_path(), "x"});
+    ASSERT_EQ(line.receive(1, 5.0), SYNC);
+    line.hold_output(true);
+    // The next sync cannot leave; hexpush is now waiting to hand it to the device.
+    ASSERT_TRUE(line.receive(1, 0.5).empty());
+    hexpush.signal(SIGINT);
+    bool ended = hexpush.wait(3.0);
+    line.hold_output(false);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(hexpush.end_signal(), SIGINT);
+    EXPECT_TRUE(same_settings(line.settings(), original));
+}
+
 TEST(HostDeviceTest, ALineThatGoesAwayDuringAWaitIsReportedAsLost) {
     pty_pair line;
     child_process hexpush(HEXPUSH_BINARY, {"-P" + line.slave_path(), "x"});

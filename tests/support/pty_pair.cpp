@@ -74,3 +74,7 @@ void pty_pair::close_master() {
         close(master_);
     master_ = -1;
 }
+
+void pty_pair::hold_output(bool held) {
+    tcflow(slave_keeper_, held ? TCOOFF : TCOON);
+}

@@ -26,6 +26,9 @@ class pty_pair {
     // Bytes that arrive within seconds, up to count of them.
     std::vector<uint8_t> receive(size_t count, double seconds);
     void close_master();
+    // Stops or restarts the line's output from the slave side, as a far end that no longer
+    // takes bytes does: writes to the slave then wait.
+    void hold_output(bool held);
 
   private:
     int master_ = -1;

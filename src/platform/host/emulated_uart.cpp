@@ -4,6 +4,8 @@
 #include <errno.h>
 #include <poll.h>
 
+#include "platform/host/break_signals.h"
+
 namespace {
 
 enum : uint8_t { DIVISOR_LATCH = 0x80 };
@@ -98,10 +100,12 @@ void emulated_uart::flush_transmitter(bool wait) {
             sent += static_cast<size_t>(n);
             continue;
         }
-        if (!wait || device_->lost())
+        // A far end that stopped reading must not keep a break from being acted on: the wait
+        // ends when one arrives, and the bytes stay gathered.
+        if (!wait || device_->lost() || pending_break() != 0)
             break;
-        struct pollfd p = {device_->fd(), POLLOUT, 0};
-        (void)poll(&p, 1, 100);
+        struct pollfd p[2] = {{device_->fd(), POLLOUT, 0}, {break_wake_fd(), POLLIN, 0}};
+        (void)poll(p, break_wake_fd() >= 0 ? 2 : 1, 100);
     }
     if (device_ == nullptr || device_->lost())
         sent = tx_length_;  // nowhere for them to go
