@@ -13,6 +13,7 @@
 #include "tests/dos/dos_machine.h"
 #include "tests/dos/format_cases.h"
 #include "tests/dos/target_peer.h"
+#include "tests/support/worked_example.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ class DosProgramTest : public testing::Test {
 struct level_case {
     const char* name;
     const char* option;
-    std::string text;  // after the banner
+    int level;
 };
 
 void PrintTo(const level_case& c, std::ostream* out) {
@@ -99,36 +100,17 @@ TEST_P(DosWorkedExampleTest, ConsoleTextAndFramesAreTheWorkedExamples) {
     target_peer peer(SILENT_TO_TWO_SYNCS);
     dos_machine::result r = run(std::string("HEXPUSH ") + GetParam().option + " WORKED", peer);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, dos_text(BANNER + GetParam().text));
-    EXPECT_EQ(peer.received(), concat({SYNC, SYNC, SYNC, FRAME_1, FRAME_2, FRAME_3, RUN}));
+    EXPECT_EQ(r.out, dos_text(BANNER + worked_example::console(GetParam().level, "com1")));
+    EXPECT_EQ(peer.received(), worked_example::line_bytes());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, DosWorkedExampleTest,
-    testing::Values(
-        level_case{"Level0", "",
-                   "Looking for bootloader - ... - OK\n"
-                   "Writing: ... - OK\n"
-                   "Activating program... - OK\n"},
-        level_case{"Level1", "-DEBUG_MODE=1",
-                   "COMn = com1, SPEED = 9600\n"
-                   "Looking for bootloader - ... - OK\n"
-                   "Writing 0x0 - 0xF (16 words)\n"
-                   "Writing 0x10 - 0x10 (1 words)\n"
-                   "Writing 0x107 - 0x107 (1 words)\n"
-                   " - OK\n"
-                   "Activating program... - OK\n"},
-        level_case{
-            "Level2", "-DEBUG_MODE=2",
-            "{cflush} Looking for bootloader - [EA] {t} .[EA] {t} .[EA] {EB} . - OK\n"
-            "[E3] [00] [00] [20] [E0] "
-            "[3F] [FF] [3F] [FF] [3F] [FF] [3F] [FF] [3F] [FF] [3F] [FF] [3F] [FF] [3F] [FF] "
-            "[3F] [FF] [3F] [FF] [3F] [FF] [3F] [FF] [3F] [FF] [3F] [FF] [3F] [FF] [3F] [FF] "
-            "{E7} {E4} "
-            "[E3] [00] [10] [02] [38] [28] [10] {E7} {E4} "
-            "[E3] [01] [07] [02] [B1] [3F] [72] {E7} {E4}  - OK\n"
-            "Activating program...[ED] {E4}  - OK\n"}),
-    [](const testing::TestParamInfo<level_case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Levels, DosWorkedExampleTest,
+                         testing::Values(level_case{"Level0", "", 0},
+                                         level_case{"Level1", "-DEBUG_MODE=1", 1},
+                                         level_case{"Level2", "-DEBUG_MODE=2", 2}),
+                         [](const testing::TestParamInfo<level_case>& info) {
+                             return info.param.name;
+                         });
 
 // Standard error is not captured by DOS's ">": RUNNER puts it in a file of its own.
 std::string err_of(dos_machine& pc) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/e2e/session.h"
+#include "tests/support/worked_example.h"
 
 namespace {
 
@@ -19,26 +20,9 @@ const std::vector<std::string> WORKED_FRAMES = {
     "0107 02 B1 3F72",
 };
 
-std::vector<uint8_t> worked_example_bytes() {
-    std::vector<uint8_t> bytes = {0xEA, 0xEA, 0xEA, 0xE3, 0x00, 0x00, 0x20, 0xE0};
-    for (int i = 0; i < 16; i++)
-        bytes.insert(bytes.end(), {0x3F, 0xFF});
-    bytes.insert(bytes.end(), {0xE3, 0x00, 0x10, 0x02, 0x38, 0x28, 0x10});
-    bytes.insert(bytes.end(), {0xE3, 0x01, 0x07, 0x02, 0xB1, 0x3F, 0x72, 0xED});
-    return bytes;
-}
-
-std::string level_2_frames() {
-    std::string text = "[E3] [00] [00] [20] [E0] ";
-    for (int i = 0; i < 16; i++)
-        text += "[3F] [FF] ";
-    return text + "{E7} {E4} [E3] [00] [10] [02] [38] [28] [10] {E7} {E4} " +
-           "[E3] [01] [07] [02] [B1] [3F] [72] {E7} {E4} ";
-}
-
 struct level_case {
     const char* level_word;  // empty for level 0
-    std::string console;     // after the banner; PORT stands for the line's path
+    int level;
 };
 
 class WorkedExampleTest : public testing::TestWithParam<level_case> {};
@@ -52,37 +36,21 @@ TEST_P(WorkedExampleTest, ConsoleFramesAndMemoryAreExact) {
     run_result run = run_hexpush(args);
     ASSERT_TRUE(target.finish());
 
-    std::string console = GetParam().console;
-    if (size_t at = console.find("PORT"); at != std::string::npos) {
-        console.replace(at, 4, target.line());
-    }
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(after_banner(run.out), console);
+    EXPECT_EQ(after_banner(run.out), worked_example::console(GetParam().level, target.line()));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(target.events("frame"), WORKED_FRAMES);
-    EXPECT_EQ(target.received(), worked_example_bytes());
+    EXPECT_EQ(target.received(), worked_example::line_bytes());
     EXPECT_EQ(target.memory(), read_hex_words(fixture("worked_example.hex")));
     EXPECT_EQ(target.events("start").size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, WorkedExampleTest,
-    testing::Values(
-        level_case{"",
-                   "Looking for bootloader - ... - OK\n"
-                   "Writing: ... - OK\n"
-                   "Activating program... - OK\n"},
-        level_case{"-DEBUG_MODE=1",
-                   "COMn = PORT, SPEED = 9600\n"
-                   "Looking for bootloader - ... - OK\n"
-                   "Writing 0x0 - 0xF (16 words)\n"
-                   "Writing 0x10 - 0x10 (1 words)\n"
-                   "Writing 0x107 - 0x107 (1 words)\n"
-                   " - OK\n"
-                   "Activating program... - OK\n"},
-        level_case{"-DEBUG_MODE=2",
-                   "{cflush} Looking for bootloader - [EA] {t} .[EA] {t} .[EA] {EB} . - OK\n" +
-                       level_2_frames() + " - OK\n" + "Activating program...[ED] {E4}  - OK\n"}));
+INSTANTIATE_TEST_SUITE_P(Levels, WorkedExampleTest,
+                         testing::Values(level_case{"", 0}, level_case{"-DEBUG_MODE=1", 1},
+                                         level_case{"-DEBUG_MODE=2", 2}),
+                         [](const testing::TestParamInfo<level_case>& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });
 
 TEST(ExampleProgramTest, TargetHoldsExactlyTheWordsOfTheHexFile) {
     const std::string hex = std::string(HEXPUSH_SOURCE_DIR) + "/examples/blink.hex";
