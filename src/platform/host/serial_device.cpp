@@ -109,12 +109,8 @@ int serial_device::read_byte(uint8_t* b) {
             mark_lost(0);  // end of file on a terminal: the line hung up
             return 0;
         }
-        if (errno == EINTR)
-            continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK)
+        if (!retry_after_failure())
             return 0;
-        mark_lost(errno);
-        return 0;
     }
 }
 
@@ -125,13 +121,17 @@ long serial_device::write_some(const uint8_t* data, size_t length) {
         ssize_t n = ::write(fd_, data, length);
         if (n >= 0)
             return n;
-        if (errno == EINTR)
-            continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK)
+        if (!retry_after_failure())
             return 0;
-        mark_lost(errno);
-        return 0;
     }
+}
+
+bool serial_device::retry_after_failure() {
+    if (errno == EINTR)
+        return true;
+    if (errno != EAGAIN && errno != EWOULDBLOCK)
+        mark_lost(errno);
+    return false;
 }
 
 void serial_device::drain() {

@@ -63,6 +63,10 @@ class serial_device {
     int lost_error() const { return lost_error_; }
 
   private:
+    // After a failed read or write: true when it was only interrupted and is to be tried again;
+    // otherwise the device either had nothing to give or take now, or is gone (then lost()).
+    bool retry_after_failure();
+
     int fd_ = -1;
     std::string path_;
     struct termios saved_ {};

@@ -204,14 +204,16 @@ uint8_t io_read(uint16_t port) {
 }
 
 far_address handler_address(interrupt_handler handler) {
-    for (int i = 0; i < pc.handler_count; i++) {
-        if (pc.handlers[i] == handler)
-            return (far_address{PROGRAM_SEGMENT} << 16) | (0x100 + 0x10 * i);
+    int i = 0;
+    while (i < pc.handler_count && pc.handlers[i] != handler)
+        i++;
+    if (i == pc.handler_count) {
+        if (pc.handler_count == MAX_HANDLERS)
+            return 0;
+        pc.handlers[pc.handler_count++] = handler;
     }
-    if (pc.handler_count == MAX_HANDLERS)
-        return 0;
-    pc.handlers[pc.handler_count] = handler;
-    return (far_address{PROGRAM_SEGMENT} << 16) | (0x100 + 0x10 * pc.handler_count++);
+    // handler_at() reads the index back from the offset.
+    return (far_address{PROGRAM_SEGMENT} << 16) | static_cast<far_address>(0x100 + 0x10 * i);
 }
 
 far_address exchange_vector(uint8_t vector, far_address entry) {
