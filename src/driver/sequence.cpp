@@ -6,6 +6,7 @@
 #include "driver/banner.h"
 #include "driver/settings.h"
 #include "image/hex_reader.h"
+#include "platform/machine.h"
 #include "protocol/phases.h"
 #include "serial/byte_io.h"
 #include "serial/ending.h"
@@ -26,7 +27,11 @@ void run_download(char* const* words) {
     }
 
     uint16_t speed = speed_value(speed_text);
-    port_open(port_name, static_cast<int16_t>(speed));
+    // The break routine is in place before the line is attached, so that from then on a break
+    // puts the port back too.
+    set_break_routine(restore_port_for_ending);
+    if (!port_open(port_name, static_cast<int16_t>(speed)))
+        end_program(1);
     flush_receive();
     find_bootloader();
     // The file is read only now that the bootloader has answered.

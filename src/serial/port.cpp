@@ -3,7 +3,6 @@
 
 #include <string.h>
 
-#include "serial/ending.h"
 #include "serial/uart.h"
 
 // Searched in this order; row 0 holds the low 16 bits of 115200, which is what the 16-bit
@@ -38,14 +37,13 @@ static const speed_entry& select_speed(int16_t speed) {
     return speed_table[FALLBACK_ROW];
 }
 
-void port_open(const char* port_name, int16_t speed) {
+int port_open(const char* port_name, int16_t speed) {
     port_base =
         (strcmp(port_name, "com2") == 0 || strcmp(port_name, "COM2") == 0) ? COM2_BASE : COM1_BASE;
     const speed_entry& row = select_speed(speed);
 
-    set_break_routine(restore_port_for_ending);
     if (!attach_port(port_base, port_name))
-        end_program(1);
+        return 0;
 
     saved_vector = exchange_vector(port_vector(), handler_address(serial_receive_isr));
     port_is_open = 1;
@@ -60,6 +58,7 @@ void port_open(const char* port_name, int16_t speed) {
     io_write(port_base + UART_IER, IER_RECEIVED_DATA);
     uint8_t mask = io_read(PIC_MASK);
     io_write(PIC_MASK, static_cast<uint8_t>(mask & ~port_mask_bit()));
+    return 1;
 }
 
 void port_close(void) {

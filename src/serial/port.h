@@ -2,9 +2,10 @@
 // fills the receive ring, and the restoration of the port at the end of the run.
 //
 // The ring holds at most 255 bytes (one slot stays free); a byte that arrives while it is full
-// is lost and nothing held is ever overwritten. Only the handler advances ring_write; only the
-// receive side advances ring_read; each index is one byte, so single loads and stores of it are
-// indivisible. port_close may be called any number of times; each call writes the same values.
+// is lost and nothing held is ever overwritten. Only the handler advances ring_write, and
+// flush_receive sets it back to ring_read to empty the ring; only the receive side advances
+// ring_read; each index is one byte, so single loads and stores of it are indivisible.
+// port_close may be called any number of times; each call writes the same values.
 #ifndef HEXPUSH_SERIAL_PORT_H
 #define HEXPUSH_SERIAL_PORT_H
 
@@ -32,7 +33,11 @@ extern volatile uint8_t ring_read;
 // Nonzero from port_open until port_close.
 extern uint8_t port_is_open;
 
-void port_open(const char* port_name, int16_t speed);
+// Chooses COM2 for the port text "com2" or "COM2" and COM1 for any other, binds that UART to its
+// line, then hooks the receive interrupt and programs the UART. Returns 1 with the port open; 0
+// when the line could not be attached, after the reason was printed, with nothing touched (the
+// caller ends the run).
+int port_open(const char* port_name, int16_t speed);
 void port_close(void);
 void serial_receive_isr(void);
 

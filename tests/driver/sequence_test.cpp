@@ -1,5 +1,6 @@
 // The download sequence on the machine double: the banner, the ending without a file word, and
-// the order of port, bootloader and HEX file with the port put back at every ending.
+// the order of port, bootloader and HEX file with the port put back at every ending, and the
+// ending when the line cannot be attached.
 #include "driver/sequence.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "protocol/codes.h"
+#include "serial/ending.h"
 #include "tests/support/capture.h"
 #include "tests/support/machine_double.h"
 #include "tests/support/program_state.h"
@@ -191,6 +193,39 @@ TEST_F(DownloadTest, CompleteDownloadReadsTheFileBetweenTheAnswerAndTheFirstBloc
     ASSERT_NE(latch + 1, log.end());
     EXPECT_EQ(latch[1], (port_access{port_access::write, 0x2F8, 0x01}));
     expect_port_restored(1, 0x08, 0x0B);
+}
+
+TEST_F(DownloadTest, AFailedAttachEndsTheRunBeforeAnyPortAccess) {
+    const struct {
+        const char* name;
+        std::vector<std::string> words;
+        uint16_t base;  // the UART that the run asked for
+    } cases[] = {
+        {"default port", {}, 0x3F8},
+        {"second port", {"-PCOM2"}, 0x2F8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_program_state();
+        machine().attach_result = 0;
+        answer_as_bootloader();
+        std::vector<std::string> words = c.words;
+        words.push_back((dir_ / "absent.hex").string());
+        run_result r = run_with(words);
+
+        EXPECT_EQ(r.status, 1);
+        // The machine printed the reason; the program adds nothing and never reads the file.
+        EXPECT_EQ(after_banner(r.output.out), "");
+        EXPECT_EQ(r.output.err, "");
+        EXPECT_EQ(machine().log, (std::vector<port_access>{{port_access::attach, c.base, 0}}));
+        EXPECT_TRUE(machine().sent.empty());
+
+        // The break routine was set for the attach, and with the port never opened it touches
+        // nothing.
+        EXPECT_EQ(machine().on_break, &restore_port_for_ending);
+        machine().on_break();
+        EXPECT_EQ(machine().log.size(), 1u);
+    }
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
-// The break routine that port_open registers: run while the port is open (here in the middle of a
-// receive wait, where a break is acted on), it must leave the port as port_close does; run when
-// the port is not open, it must not touch the port.
+// The ending's port restoration, which the driver sets as the break routine: run while the port is
+// open (here in the middle of a receive wait, where a break is acted on), it must leave the port
+// as port_close does; run when the port is not open, it must not touch the port.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "serial/byte_io.h"
+#include "serial/ending.h"
 #include "serial/port.h"
-#include "tests/support/capture.h"
 #include "tests/support/machine_double.h"
 #include "tests/support/program_state.h"
 
@@ -42,7 +42,7 @@ std::vector<port_access> accesses_of_ending_in_a_wait(const char* port_text, boo
         if (close_instead)
             port_close();
         else
-            machine().on_break();
+            restore_port_for_ending();
         ending.assign(machine().log.begin() + static_cast<long>(before), machine().log.end());
     };
     (void)receive_byte(5);
@@ -67,20 +67,8 @@ TEST_P(BreakRoutineTest, LeavesAPortThatIsNotOpenAlone) {
     const break_case& c = GetParam();
     port_open(c.port_text, 9600);
     port_close();
-    ASSERT_NE(machine().on_break, nullptr);
     machine().log.clear();
-    machine().on_break();
-    EXPECT_TRUE(machine().log.empty());
-
-    // A port that could not be attached was never opened.
-    reset_program_state();
-    machine().attach_result = 0;
-    int status = -1;
-    capture([&] { port_open(c.port_text, 9600); }, &status);
-    EXPECT_EQ(status, 1);
-    ASSERT_NE(machine().on_break, nullptr);
-    machine().log.clear();
-    machine().on_break();
+    restore_port_for_ending();
     EXPECT_TRUE(machine().log.empty());
 }
 
