@@ -1,11 +1,11 @@
-// What runs between the start-up code (start.S) and main: the command tail split into words by
-// the driver's own rules, the program's name from its environment, static constructors, then
-// main, whose result is the exit status.
+// What runs between the start-up code (start.S) and the program: the command tail copied out as a
+// text, the program's name from its environment, static constructors, then the program's entry
+// (program_entry.h), whose result is the exit status.
 #include <stdint.h>
 #include <stdlib.h>
 
 #include "dos_calls.h"
-#include "driver/command_line.h"
+#include "program_entry.h"
 
 extern "C" {
 // Filled by the start-up code from the program segment prefix: length, text, carriage return.
@@ -14,8 +14,6 @@ extern void (*init_array_start[])(void);
 extern void (*init_array_end[])(void);
 [[noreturn]] void program_start(void);
 }
-
-int main(int argc, char** argv);
 
 namespace {
 
@@ -61,18 +59,11 @@ void program_start(void) {
         n++;
     }
     text[n] = '\0';
-
-    static char* words[MAX_COMMAND_WORDS + 1];
-    int count = form_words(text, words);
     static char name[NAME_SIZE];
     read_program_name(name);
-    static char* argv[MAX_COMMAND_WORDS + 2];
-    argv[0] = name;
-    for (int i = 0; i <= count; i++)
-        argv[1 + i] = words[i];
 
     for (void (**constructor)(void) = init_array_start; constructor != init_array_end;
          constructor++)
         (*constructor)();
-    exit(main(1 + count, argv));
+    exit(dos_program_entry(text, name));
 }
