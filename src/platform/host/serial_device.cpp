@@ -11,11 +11,17 @@
 #include "platform/host/line_speed.h"
 #include "platform/host/low_latency.h"
 
-std::string device_for_port_text(const char* port_text) {
+namespace {
+
+constexpr uint16_t COM2_UART_BASE = 0x2F8;
+
+}  // namespace
+
+std::string device_for_port(uint16_t base, const char* port_text) {
+    if (base == COM2_UART_BASE)
+        return "/dev/ttyS1";
     if (strchr(port_text, '/') != nullptr)
         return port_text;
-    if (strcmp(port_text, "com2") == 0 || strcmp(port_text, "COM2") == 0)
-        return "/dev/ttyS1";
     return "/dev/ttyS0";
 }
 

@@ -21,9 +21,10 @@ struct line_settings {
     }
 };
 
-// The device path that a port text names: a text with "/" is the path itself, "com2"/"COM2" is
-// the second serial port, anything else the first.
-std::string device_for_port_text(const char* port_text);
+// The device behind the UART at base, the one that the program chose from its port text: the
+// second serial port's UART (COM2) is /dev/ttyS1; the first one's is the port text itself when
+// that holds a "/", else /dev/ttyS0. The text is never read for a port name.
+std::string device_for_port(uint16_t base, const char* port_text);
 
 class serial_device {
   public:

@@ -295,7 +295,7 @@ void wait_for_interrupt(void) {
 int attach_port(uint16_t base, const char* port_text) {
     install_break_signals();
     pc.keyboard_is_terminal = isatty(STDIN_FILENO);
-    std::string path = device_for_port_text(port_text);
+    std::string path = device_for_port(base, port_text);
     switch (pc.device.open(path)) {
         case serial_device::open_result::ok:
             break;

@@ -1,0 +1,52 @@
+// The device behind the UART that the program chose: the second port's UART is /dev/ttyS1 and the
+// first one's is the port text when that is a path, else /dev/ttyS0. The base decides between the
+// two ports; the text is read only for a path.
+#include <gtest/gtest.h>
+#include <stdint.h>
+
+#include <ostream>
+#include <string>
+
+#include "platform/host/serial_device.h"
+
+namespace {
+
+constexpr uint16_t COM1 = 0x3F8;
+constexpr uint16_t COM2 = 0x2F8;
+
+struct device_case {
+    const char* name;
+    uint16_t base;
+    const char* port_text;
+    const char* device;
+};
+
+void PrintTo(const device_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DevicePathTest : public testing::TestWithParam<device_case> {};
+
+TEST_P(DevicePathTest, MapsTheChosenUartToItsDevice) {
+    const device_case& c = GetParam();
+    EXPECT_EQ(device_for_port(c.base, c.port_text), c.device);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ports, DevicePathTest,
+    testing::Values(
+        // What the program asks for from its port texts.
+        device_case{"Com2LowerCase", COM2, "com2", "/dev/ttyS1"},
+        device_case{"Com2UpperCase", COM2, "COM2", "/dev/ttyS1"},
+        device_case{"Com1", COM1, "com1", "/dev/ttyS0"},
+        device_case{"EmptyText", COM1, "", "/dev/ttyS0"},
+        device_case{"Com2MixedCaseIsCom1", COM1, "Com2", "/dev/ttyS0"},
+        device_case{"NameWithoutSlash", COM1, "ttyUSB0", "/dev/ttyS0"},
+        device_case{"AbsolutePath", COM1, "/dev/ttyUSB0", "/dev/ttyUSB0"},
+        device_case{"RelativePath", COM1, "./line", "./line"},
+        // The base alone picks the port: a text is never taken for a port name a second time.
+        device_case{"Com2TextOnCom1", COM1, "com2", "/dev/ttyS0"},
+        device_case{"PathOnCom2", COM2, "/dev/ttyUSB0", "/dev/ttyS1"}),
+    [](const testing::TestParamInfo<device_case>& info) { return std::string(info.param.name); });
+
+}  // namespace
