@@ -19,7 +19,8 @@ static void set_file_name(const char* word) {
     }
     size_t length = strlen(word);
     size_t room = sizeof file_name_buffer - sizeof ".HEX";
-    if (length > room) length = room;
+    if (length > room)
+        length = room;
     memcpy(file_name_buffer, word, length);
     memcpy(file_name_buffer + length, ".HEX", sizeof ".HEX");
     hex_file_name = file_name_buffer;
@@ -51,6 +52,8 @@ void parse_argument(const char* word) {
             speed_text = word + 2;
             break;
         default:
+            // The empty first text gives "Unknown argument :" with the blank before the colon:
+            // the message exactly as users have always seen it and their scripts match it.
             printf("Unknown argument %s:\"%s\"\n", "", word);
             break;
     }

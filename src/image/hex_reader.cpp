@@ -18,6 +18,8 @@ int fail_closed(FILE* file) {
 }
 
 int refuse_format(FILE* file) {
+    // Standard output, unlike the reader's other messages: that is where the program has always
+    // printed this one, as its manual page says, and where users' scripts look for it.
     printf("Bad HEX file format.\n\n");
     return fail_closed(file);
 }

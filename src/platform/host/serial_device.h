@@ -47,7 +47,9 @@ class serial_device {
 
     // 1: a byte was read; 0: none waiting or the device is gone (then lost() is set).
     int read_byte(uint8_t* b);
-    // Bytes written, possibly 0 when the device takes none now or is gone (lost() set).
+    // Bytes written: 0 when the device takes none now, or when this write found it gone (then
+    // lost() is set). Once the line is lost, or with no device open, nothing is written and the
+    // whole length is given: the bytes have nowhere to go.
     long write_some(const uint8_t* data, size_t length);
 
     // Waits until the device has sent what it was given; gives up on a device that is gone.
