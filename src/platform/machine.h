@@ -47,8 +47,9 @@ uint8_t read_key(void);
 
 void wait_for_interrupt(void);
 
-// Binds the UART at base to the line that the port text names. Returns 1 when the line can be
-// used; 0 after the reason has been printed on standard error (the caller ends the run).
+// Binds the UART at base to its line; the port text is looked at only for what the base leaves
+// open (on a host, a device path for COM1). Returns 1 when the line can be used; 0 after the
+// reason has been printed on standard error (the caller ends the run).
 int attach_port(uint16_t base, const char* port_text);
 
 // The routine that a break or a lost line runs before the process ends: it must restore the
