@@ -25,6 +25,10 @@ struct level_case {
     int level;
 };
 
+void PrintTo(const level_case& c, std::ostream* os) {
+    *os << "Level" << c.level;
+}
+
 class WorkedExampleTest : public testing::TestWithParam<level_case> {};
 
 TEST_P(WorkedExampleTest, ConsoleFramesAndMemoryAreExact) {
@@ -72,6 +76,10 @@ struct wrong_reply_case {
     size_t frames_taken;      // frames the target saw; nothing more may follow
     bool run_sent;
 };
+
+void PrintTo(const wrong_reply_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WrongReplyTest : public testing::TestWithParam<wrong_reply_case> {};
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 
+#include "tests/support/case_names.h"
 #include "tests/support/child_process.h"
 #include "tests/support/pty_pair.h"
 
@@ -32,6 +33,15 @@ struct speed_case {
     const char* speed_word;
     unsigned long baud;
 };
+
+// "-S300" gives "S300".
+std::string name_of(const speed_case& c) {
+    return name_part(c.speed_word);
+}
+
+void PrintTo(const speed_case& c, std::ostream* os) {
+    *os << c.speed_word;
+}
 
 class LineSettingsTest : public testing::TestWithParam<speed_case> {};
 
@@ -62,7 +72,8 @@ TEST_P(LineSettingsTest, DeviceIsRaw8N2AtTheChosenSpeedAndGivenBackAfterABreak) 
 
 INSTANTIATE_TEST_SUITE_P(Speeds, LineSettingsTest,
                          testing::Values(speed_case{"-S9600", 9600}, speed_case{"-S115200", 115200},
-                                         speed_case{"-S14400", 14400}, speed_case{"-S300", 57600}));
+                                         speed_case{"-S14400", 14400}, speed_case{"-S300", 57600}),
+                         named_by_function());
 
 TEST(HostDeviceTest, BytesCrossBothWaysAndTheRunEndsWithTheDeviceGivenBack) {
     pty_pair line;

@@ -16,6 +16,7 @@
 #include "serial/port.h"
 #include "tests/protocol/bootloader_peer.h"
 #include "tests/support/capture.h"
+#include "tests/support/case_names.h"
 #include "tests/support/machine_double.h"
 #include "tests/support/program_state.h"
 
@@ -106,6 +107,10 @@ struct search_case {
     std::vector<uint32_t> sync_ticks;
 };
 
+void PrintTo(const search_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SearchTest : public PhasesTest, public testing::WithParamInterface<search_case> {};
 
 TEST_P(SearchTest, SendsSyncUntilReplySyncWithOneDotEach) {
@@ -136,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                     search_case{"OneByteTakenPerAttempt", {{{0x55, 0xEB}}, {}}, {0, 1}},
                     search_case{"AnswerOnTheLastTick", {{{0xEB}, 2}}, {0}},
                     search_case{"AnswerAfterTheAttempt", {{{0xEB}, 3}, {}}, {0, 2}}),
-    [](const testing::TestParamInfo<search_case>& info) { return info.param.name; });
+    case_name());
 
 // --- The whole conversation of the example image ---
 
@@ -144,6 +149,14 @@ struct console_case {
     int level;
     std::string output;
 };
+
+std::string name_of(const console_case& c) {
+    return "Level" + std::to_string(c.level);
+}
+
+void PrintTo(const console_case& c, std::ostream* os) {
+    *os << name_of(c);
+}
 
 class ExampleRunTest : public PhasesTest, public testing::WithParamInterface<console_case> {};
 
@@ -182,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      "{E7} {E4} "
                                      "[E3] [00] [10] [02] [38] [28] [10] {E7} {E4} "
                                      "[E3] [01] [07] [02] [B1] [3F] [72] {E7} {E4}  - OK\n"
-                                     "Activating program...[ED] {E4}  - OK\n"}));
+                                     "Activating program...[ED] {E4}  - OK\n"}),
+    named_by_function());
 
 class ProgressTest : public PhasesTest, public testing::WithParamInterface<console_case> {};
 
@@ -218,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, ProgressTest,
                                                       "Writing 0x10 - 0x10 (1 words)\n#"
                                                       "Writing 0x107 - 0x107 (1 words)\n#"
                                                       " - OK\n"
-                                                      "Activating program...# - OK\n"}));
+                                                      "Activating program...# - OK\n"}),
+                         named_by_function());
 
 class EmptyImageTest : public PhasesTest, public testing::WithParamInterface<console_case> {};
 
@@ -236,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, EmptyImageTest,
     testing::Values(console_case{0, "Writing:  - OK\nActivating program... - OK\n"},
                     console_case{1, " - OK\nActivating program... - OK\n"},
-                    console_case{2, " - OK\nActivating program...[ED] {E4}  - OK\n"}));
+                    console_case{2, " - OK\nActivating program...[ED] {E4}  - OK\n"}),
+    named_by_function());
 
 // --- Endings on a wrong reply ---
 
@@ -248,6 +264,10 @@ struct wrong_reply_case {
     std::string output;
     bytes sent;
 };
+
+void PrintTo(const wrong_reply_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WrongReplyTest : public PhasesTest, public testing::WithParamInterface<wrong_reply_case> {};
 
@@ -314,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          "[E3] [01] [07] [02] [B1] [3F] [72] {E7} {E4}  - OK\n"
                                          "Activating program...[ED] {E7} bad write [E7]\n",
                                      joined({kFrame1, kFrame2, kFrame3, kRun})}),
-    [](const testing::TestParamInfo<wrong_reply_case>& info) { return info.param.name; });
+    case_name());
 
 // --- Silence and late answers ---
 
@@ -358,6 +378,7 @@ TEST_P(LateSyncTest, ALateAnswerEndsTheSearchAtTheNextAttempt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ExtraSync, LateSyncTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(ExtraSync, LateSyncTest, testing::Bool(),
+                         testing::PrintToStringParamName());
 
 }  // namespace
