@@ -46,8 +46,8 @@ inline std::string full_image(const std::string& folder) {
     return path;
 }
 
-inline std::string worked_example(const std::string&) {
-    return fixture("worked_example.hex");
+inline std::string worked_example(const std::string& folder) {
+    return worked_example_file(folder);
 }
 
 struct fault_row {
@@ -175,7 +175,7 @@ class FaultMatrixTest : public testing::TestWithParam<fault_row> {};
 
 TEST_P(FaultMatrixTest, ConsoleStatusAndTargetMemoryAreTheRowsOwn) {
     const fault_row& row = GetParam();
-    target_session target(row.target_options);
+    target_process target(row.target_options);
     ASSERT_FALSE(target.line().empty()) << target.process().err();
     const std::string image = row.image(target.folder());
     std::vector<std::string> args = row.hexpush_options;
@@ -191,7 +191,7 @@ TEST_P(FaultMatrixTest, ConsoleStatusAndTargetMemoryAreTheRowsOwn) {
     EXPECT_EQ(run.status, row.status);
 
     word_map held;
-    for (const auto& [address, word] : read_hex_words(image)) {
+    for (const auto& [address, word] : hex_file_words(image)) {
         if (address < row.holds_below)
             held[address] = word;
     }

@@ -18,6 +18,7 @@
 #include "tests/support/case_names.h"
 #include "tests/support/child_process.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -164,12 +165,8 @@ struct faulty_device {
                 path = "/dev/null";
                 break;
             case device_kind::regular_file: {
-                char name[] = "/tmp/hexpush-port-XXXXXX";
-                int fd = mkstemp(name);
-                const char text[] = "not a line\n";
-                EXPECT_EQ(write(fd, text, sizeof text - 1), static_cast<ssize_t>(sizeof text - 1));
-                close(fd);
-                path = file = name;
+                folder = std::make_unique<scratch_folder>("port");
+                path = folder->write("port", "not a line\n");
                 break;
             }
             case device_kind::held:
@@ -197,15 +194,13 @@ struct faulty_device {
     ~faulty_device() {
         if (holder >= 0)
             close(holder);
-        if (!file.empty())
-            unlink(file.c_str());
     }
 
     std::string path;
     std::string group;
     bool as_nobody = false;
     std::unique_ptr<pty_pair> line;
-    std::string file;
+    std::unique_ptr<scratch_folder> folder;  // holds the regular file
     int holder = -1;
 };
 
