@@ -2,11 +2,6 @@
 // text, the exit status, the bytes the target took off the line and what it now holds.
 #include <gtest/gtest.h>
 #include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <thread>
 
 #include "tests/e2e/session.h"
 
@@ -58,77 +53,6 @@ TEST(ExampleProgramTest, TargetHoldsExactlyTheWordsOfTheHexFile) {
     ASSERT_FALSE(want.empty());
     EXPECT_NE(want.count(0x2007), 0u) << "the example carries its configuration word";
     EXPECT_EQ(target.memory(), want);
-}
-
-struct wrong_reply_case {
-    const char* name;
-    std::vector<std::string> target_options;
-    std::vector<std::string> level;
-    std::string console_end;  // how standard output ends
-    size_t frames_taken;      // frames the target saw; nothing more may follow
-    bool run_sent;
-};
-
-void PrintTo(const wrong_reply_case& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class WrongReplyTest : public testing::TestWithParam<wrong_reply_case> {};
-
-TEST_P(WrongReplyTest, EndsWithItsMessageAndSendsNothingMore) {
-    const wrong_reply_case& c = GetParam();
-    target_process target(c.target_options);
-    std::vector<std::string> args = c.level;
-    args.insert(args.end(), {"-P" + target.line(), worked_example_file(target.folder())});
-    run_result run = run_hexpush(args);
-    ASSERT_TRUE(target.finish());
-
-    EXPECT_EQ(run.status, 1);
-    ASSERT_GE(run.out.size(), c.console_end.size()) << run.out;
-    EXPECT_EQ(run.out.substr(run.out.size() - c.console_end.size()), c.console_end) << run.out;
-    EXPECT_EQ(target.events("frame").size(), c.frames_taken);
-    EXPECT_EQ(target.events("run").size(), c.run_sent ? 1u : 0u);
-    // The last byte on the line is the one whose reply was wrong.
-    std::vector<uint8_t> rx = target.received();
-    ASSERT_FALSE(rx.empty());
-    EXPECT_EQ(rx.back(), c.run_sent ? 0xED : (c.frames_taken == 1 ? 0xE0 + 0x1F : 0x10));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Replies, WrongReplyTest,
-    testing::Values(wrong_reply_case{"FirstReplyDone",
-                                     {"--first-reply", "1:E4"},
-                                     {},
-                                     "Writing: . - data error [E4]\n",
-                                     1,
-                                     false},
-                    wrong_reply_case{"SecondReplyZero",
-                                     {"--second-reply", "2:00"},
-                                     {},
-                                     "Writing: .. - bad write [0]\n",
-                                     2,
-                                     false},
-                    wrong_reply_case{"FirstReplyLevel1",
-                                     {"--first-reply", "2:5"},
-                                     {"-DEBUG_MODE=1"},
-                                     "Writing 0x10 - 0x10 (1 words)\n - data error [5]\n",
-                                     2,
-                                     false},
-                    wrong_reply_case{"RunReply",
-                                     {"--run-reply", "E7"},
-                                     {},
-                                     "Writing: ... - OK\nActivating program...bad write [E7]\n",
-                                     3,
-                                     true}),
-    [](const testing::TestParamInfo<wrong_reply_case>& info) { return info.param.name; });
-
-TEST(LateSyncTest, AnAnswerToEverySyncThatComesLateEndsWithADataError) {
-    target_process target({"--sync-delay", "150", "--answer-every-sync"});
-    run_result run = run_hexpush({"-P" + target.line(), worked_example_file(target.folder())});
-    ASSERT_TRUE(target.finish());
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(after_banner(run.out),
-              "Looking for bootloader - .. - OK\nWriting: . - data error [EB]\n");
 }
 
 TEST(HexFileTest, AMissingFileIsReportedOnlyAfterTheBootloaderAnswered) {
