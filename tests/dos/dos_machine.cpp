@@ -53,19 +53,12 @@ std::string dos_machine::find_dosbox() {
 }
 
 dos_machine::dos_machine(std::string dosbox) : dosbox_(std::move(dosbox)) {
-    std::string pattern = (fs::temp_directory_path() / "hexpush-dos-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
+    if (folder_.path().empty())
         return;
-    root_ = pattern;
+    root_ = folder_.path();
     drive_ = root_ + "/c";
     fs::create_directories(drive_);
     fs::create_directories(root_ + "/home");
-}
-
-dos_machine::~dos_machine() {
-    std::error_code ignored;
-    if (!root_.empty())
-        fs::remove_all(root_, ignored);
 }
 
 void dos_machine::copy_in(const std::string& host_path, const std::string& dos_name) {

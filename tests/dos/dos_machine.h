@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "tests/support/scratch_folder.h"
+
 // text with each line feed preceded by a carriage return, as DOS text files and streams have it.
 std::string dos_text(const std::string& text);
 
@@ -17,7 +19,6 @@ class dos_machine {
     static std::string find_dosbox();
 
     explicit dos_machine(std::string dosbox);
-    ~dos_machine();
     dos_machine(const dos_machine&) = delete;
     dos_machine& operator=(const dos_machine&) = delete;
 
@@ -40,6 +41,7 @@ class dos_machine {
     void write_config(const std::string& serial) const;
 
     std::string dosbox_;
+    scratch_folder folder_{"dos"};
     std::string root_;   // holds the configuration, DOSBox's home and drive C:
     std::string drive_;  // root_/c
 };

@@ -12,24 +12,17 @@
 
 #include "tests/dos/dos_machine.h"
 #include "tests/dos/format_cases.h"
-#include "tests/dos/target_peer.h"
+#include "tests/support/banner.h"
+#include "tests/support/case_names.h"
+#include "tests/support/target_process.h"
 #include "tests/support/worked_example.h"
 
 namespace {
 
-const std::string BANNER =
-    "HEXPUSH 1.20 FOR PIC16F87x\n"
-    "Free software, without warranty of any kind.\n"
-    "Needs the serial bootloader resident on the target chip.\n"
-    "\n";
-const std::string USAGE = "Usage:\n\tHEXPUSH [-Sbaud_rate] [-PCOMn] [-DEBUG_MODE={1,2}] FILE.HEX\n";
+// COM1's far end: hexpush-target on a loopback TCP port, which DOSBox's nullmodem connects to.
+constexpr auto TCP = target_process::tcp_port;
 
-// 18 words: 0x0 to 0xF holding 0x3FFF, 0x10 holding 0x2810, 0x107 holding 0x3F72.
-const std::string WORKED_EXAMPLE_HEX =
-    ":20000000FF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3FFF3F00\n"
-    ":020020001028A6\n"
-    ":02020E00723F3D\n"
-    ":00000001FF\n";
+const std::string USAGE = "Usage:\n\tHEXPUSH [-Sbaud_rate] [-PCOMn] [-DEBUG_MODE={1,2}] FILE.HEX\n";
 
 using bytes = std::vector<uint8_t>;
 
@@ -41,14 +34,9 @@ bytes concat(std::initializer_list<bytes> parts) {
 }
 
 // The worked example's three block frames.
-const bytes FRAME_1 = [] {
-    bytes frame = {0xE3, 0x00, 0x00, 0x20, 0xE0};
-    for (int i = 0; i < 16; i++)
-        frame.insert(frame.end(), {0x3F, 0xFF});
-    return frame;
-}();
-const bytes FRAME_2 = {0xE3, 0x00, 0x10, 0x02, 0x38, 0x28, 0x10};
-const bytes FRAME_3 = {0xE3, 0x01, 0x07, 0x02, 0xB1, 0x3F, 0x72};
+const bytes FRAME_1 = worked_example::frames()[0];
+const bytes FRAME_2 = worked_example::frames()[1];
+const bytes FRAME_3 = worked_example::frames()[2];
 const bytes SYNC = {0xEA};
 const bytes RUN = {0xED};
 
@@ -67,11 +55,11 @@ class DosProgramTest : public testing::Test {
         pc_->copy_in(HEXPUSH_COM, "HEXPUSH.COM");
         pc_->copy_in(RUNNER_COM, "RUNNER.COM");
         pc_->copy_in(FORMATS_COM, "FORMATS.COM");
-        pc_->write_file("WORKED.HEX", dos_text(WORKED_EXAMPLE_HEX));
+        pc_->write_file("WORKED.HEX", dos_text(worked_example::hex_text()));
     }
 
     // Runs command against the target; the target's records are final after.
-    dos_machine::result run(const std::string& command, target_peer& peer) {
+    dos_machine::result run(const std::string& command, target_process& peer) {
         EXPECT_NE(peer.port(), 0) << peer.account();
         dos_machine::result r = pc_->run(command, peer.port());
         peer.finish();
@@ -97,7 +85,7 @@ class DosWorkedExampleTest : public DosProgramTest,
                              public testing::WithParamInterface<level_case> {};
 
 TEST_P(DosWorkedExampleTest, ConsoleTextAndFramesAreTheWorkedExamples) {
-    target_peer peer(SILENT_TO_TWO_SYNCS);
+    target_process peer(SILENT_TO_TWO_SYNCS, TCP);
     dos_machine::result r = run(std::string("HEXPUSH ") + GetParam().option + " WORKED", peer);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, dos_text(BANNER + worked_example::console(GetParam().level, "com1")));
@@ -108,9 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, DosWorkedExampleTest,
                          testing::Values(level_case{"Level0", "", 0},
                                          level_case{"Level1", "-DEBUG_MODE=1", 1},
                                          level_case{"Level2", "-DEBUG_MODE=2", 2}),
-                         [](const testing::TestParamInfo<level_case>& info) {
-                             return info.param.name;
-                         });
+                         case_name());
 
 // Standard error is not captured by DOS's ">": RUNNER puts it in a file of its own.
 std::string err_of(dos_machine& pc) {
@@ -132,7 +118,7 @@ class DosWrongReplyTest : public DosProgramTest,
                           public testing::WithParamInterface<wrong_reply_case> {};
 
 TEST_P(DosWrongReplyTest, EndsWithStatus1AfterItsMessageAndSendsNothingMore) {
-    target_peer peer(GetParam().fault);
+    target_process peer(GetParam().fault, TCP);
     dos_machine::result r = run("HEXPUSH WORKED", peer);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, dos_text(BANNER + "Looking for bootloader - . - OK\n" + GetParam().text));
@@ -149,10 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                                      {"--run-reply", "00"},
                                      "Writing: ... - OK\nActivating program...bad write [0]\n",
                                      concat({FRAME_1, FRAME_2, FRAME_3, RUN})}),
-    [](const testing::TestParamInfo<wrong_reply_case>& info) { return info.param.name; });
+    case_name());
 
 TEST_F(DosProgramTest, AMissingFileIsReportedOnStandardErrorAfterTheBootloaderAnswered) {
-    target_peer peer;
+    target_process peer({}, TCP);
     dos_machine::result r = run("RUNNER ERR.TXT HEXPUSH.COM NOFILE", peer);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, dos_text(BANNER + "Looking for bootloader - . - OK\n"));
@@ -172,11 +158,11 @@ TEST_F(DosProgramTest, CommandTailIsSplitIntoWords) {
 
 TEST_F(DosProgramTest, TheExampleProgramIsWrittenWordForWord) {
     pc_->copy_in(EXAMPLES_DIR "/blink.hex", "BLINK.HEX");
-    target_peer peer;
+    target_process peer({}, TCP);
     dos_machine::result r = run("HEXPUSH -S115200 BLINK.HEX", peer);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.substr(r.out.size() - 28), "Activating program... - OK\r\n");
-    std::map<uint16_t, uint16_t> expected = words_of_hex_file(EXAMPLES_DIR "/blink.hex");
+    word_map expected = hex_file_words(EXAMPLES_DIR "/blink.hex");
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(peer.memory(), expected);
 }
@@ -184,7 +170,7 @@ TEST_F(DosProgramTest, TheExampleProgramIsWrittenWordForWord) {
 // The break key while the bootloader search waits: the port is given back before the process
 // ends. RUNNER raises the break and reports the vector and the registers.
 TEST_F(DosProgramTest, ABreakWhileWaitingRestoresTheVectorAndTheMask) {
-    target_peer peer(NEVER_ANSWERING);
+    target_process peer(NEVER_ANSWERING, TCP);
     dos_machine::result r = run("RUNNER -BREAK ERR.TXT HEXPUSH.COM WORKED", peer);
     EXPECT_EQ(r.status, 1);
     std::string start = dos_text(BANNER + "Looking for bootloader - ");

@@ -4,25 +4,22 @@
 #include "driver/sequence.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "protocol/codes.h"
 #include "serial/ending.h"
+#include "tests/support/banner.h"
 #include "tests/support/capture.h"
 #include "tests/support/machine_double.h"
 #include "tests/support/program_state.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/scripted_peer.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using machine_double::machine;
 using machine_double::port_access;
 
@@ -45,54 +42,6 @@ run_result run_with(const std::vector<std::string>& words) {
     return r;
 }
 
-// Checks the banner at the start of out (title, notice, bootloader line, empty line) and returns
-// what follows it.
-std::string after_banner(const std::string& out) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (lines.size() < 4) {
-        size_t end = out.find('\n', start);
-        if (end == std::string::npos) {
-            ADD_FAILURE() << "no complete banner in: " << out;
-            return out;
-        }
-        lines.push_back(out.substr(start, end - start));
-        start = end + 1;
-    }
-    EXPECT_EQ(lines[0], "HEXPUSH 1.20 FOR PIC16F87x");
-    EXPECT_NE(lines[1], "");
-    EXPECT_NE(lines[2], "");
-    EXPECT_EQ(lines[3], "");
-    return out.substr(start);
-}
-
-// Plays the bootloader on the double: answers each sync, each complete block frame and the run
-// command once it has been sent. on_sync runs just before the sync is answered.
-void answer_as_bootloader(std::function<void()> on_sync = nullptr) {
-    auto seen = std::make_shared<size_t>(0);
-    machine().on_wait = [seen, on_sync] {
-        const std::vector<uint8_t>& sent = machine().sent;
-        while (*seen < sent.size()) {
-            uint8_t code = sent[*seen];
-            if (code == CMD_WRITE) {
-                if (sent.size() < *seen + 4 || sent.size() < *seen + 5 + sent[*seen + 3])
-                    return;
-                *seen += 5 + sent[*seen + 3];
-                machine_double::receive({REPLY_DATA_OK, REPLY_DONE});
-                continue;
-            }
-            *seen += 1;
-            if (code == CMD_SYNC) {
-                if (on_sync)
-                    on_sync();
-                machine_double::receive({REPLY_SYNC});
-            } else if (code == CMD_RUN) {
-                machine_double::receive({REPLY_DONE});
-            }
-        }
-    };
-}
-
 // The UART at index uart (0: COM1, 1: COM2) was hooked and is back as it was found, its vector
 // restored by the last access of the run.
 void expect_port_restored(int uart, uint8_t mask_bit, uint8_t vector) {
@@ -110,14 +59,11 @@ class DownloadTest : public testing::Test {
   protected:
     void SetUp() override {
         reset_program_state();
-        dir_ = fs::temp_directory_path() /
-               ("hexpush-driver-" + std::to_string(getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
+        peer_.attach();
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
-    fs::path dir_;
+    scratch_folder dir_{"driver"};
+    scripted_peer peer_;
 };
 
 TEST_F(DownloadTest, WithoutFileWordShowsUsageAndLeavesThePortAlone) {
@@ -151,11 +97,10 @@ TEST_F(DownloadTest, WithoutFileWordShowsUsageAndLeavesThePortAlone) {
 }
 
 TEST_F(DownloadTest, MissingFileIsReportedOnceTheBootloaderHasAnswered) {
-    std::string path = (dir_ / "absent.hex").string();
+    std::string path = dir_.file("absent.hex");
     // Noise on the line from before the run, discarded before the search; taken as a reply, it
     // would cost a second sync and a second dot.
     machine_double::receive({0x55, 0x55});
-    answer_as_bootloader();
     run_result r = run_with({path, "extra.hex"});
 
     EXPECT_EQ(r.status, 1);
@@ -168,9 +113,9 @@ TEST_F(DownloadTest, MissingFileIsReportedOnceTheBootloaderHasAnswered) {
 }
 
 TEST_F(DownloadTest, CompleteDownloadReadsTheFileBetweenTheAnswerAndTheFirstBlock) {
-    std::string path = (dir_ / "prog.hex").string();
+    std::string path = dir_.file("prog.hex");
     // The file exists only from the bootloader's answer on: read earlier, it would not open.
-    answer_as_bootloader([&] { std::ofstream(path) << ":04000000831205283A\n:00000001FF\n"; });
+    peer_.on_sync = [&] { dir_.write("prog.hex", ":04000000831205283A\n:00000001FF\n"); };
     run_result r = run_with({"-S115200", "-Pcom2", path});
 
     EXPECT_EQ(r.status, 0);
@@ -208,9 +153,9 @@ TEST_F(DownloadTest, AFailedAttachEndsTheRunBeforeAnyPortAccess) {
         SCOPED_TRACE(c.name);
         reset_program_state();
         machine().attach_result = 0;
-        answer_as_bootloader();
+        peer_.attach();
         std::vector<std::string> words = c.words;
-        words.push_back((dir_ / "absent.hex").string());
+        words.push_back(dir_.file("absent.hex"));
         run_result r = run_with(words);
 
         EXPECT_EQ(r.status, 1);

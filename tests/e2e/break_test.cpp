@@ -11,6 +11,7 @@
 
 #include "tests/e2e/session.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -107,8 +108,9 @@ TEST_P(BreakTest, EndsByTheSignalWithOutputFlushedDeviceRestoredAndPortFree) {
     const break_case& c = GetParam();
     pty_pair line;
     const struct termios original = line.settings();
+    scratch_folder folder("break");
     child_process hexpush(HEXPUSH_BINARY,
-                          {"-P" + line.slave_path(), fixture("worked_example.hex")});
+                          {"-P" + line.slave_path(), worked_example_file(folder.path())});
     ASSERT_TRUE(play_until(c.when, line)) << hexpush.err();
 
     hexpush.signal(c.signal_number);

@@ -2,35 +2,26 @@
 // text, the exit status, the bytes the target took off the line and what it now holds.
 #include <gtest/gtest.h>
 #include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <thread>
 
 #include "tests/e2e/session.h"
-#include "tests/support/worked_example.h"
 
 namespace {
-
-// The worked example: words 0x0-0xF all 0x3FFF, 0x10 holding 0x2810, 0x107 holding 0x3F72.
-const std::vector<std::string> WORKED_FRAMES = {
-    "0000 20 E0 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF 3FFF",
-    "0010 02 38 2810",
-    "0107 02 B1 3F72",
-};
 
 struct level_case {
     const char* level_word;  // empty for level 0
     int level;
 };
 
+void PrintTo(const level_case& c, std::ostream* os) {
+    *os << "Level" << c.level;
+}
+
 class WorkedExampleTest : public testing::TestWithParam<level_case> {};
 
 TEST_P(WorkedExampleTest, ConsoleFramesAndMemoryAreExact) {
-    target_session target({"--ignore-syncs", "2"});
+    target_process target({"--ignore-syncs", "2"});
     ASSERT_FALSE(target.line().empty()) << target.process().err();
-    std::vector<std::string> args = {"-P" + target.line(), fixture("worked_example.hex")};
+    std::vector<std::string> args = {"-P" + target.line(), worked_example_file(target.folder())};
     if (*GetParam().level_word)
         args.insert(args.begin(), GetParam().level_word);
     run_result run = run_hexpush(args);
@@ -39,9 +30,9 @@ TEST_P(WorkedExampleTest, ConsoleFramesAndMemoryAreExact) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(after_banner(run.out), worked_example::console(GetParam().level, target.line()));
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(target.events("frame"), WORKED_FRAMES);
+    EXPECT_EQ(target.events("frame"), worked_example::frame_events());
     EXPECT_EQ(target.received(), worked_example::line_bytes());
-    EXPECT_EQ(target.memory(), read_hex_words(fixture("worked_example.hex")));
+    EXPECT_EQ(target.memory(), worked_example::memory());
     EXPECT_EQ(target.events("start").size(), 1u);
 }
 
@@ -54,85 +45,18 @@ INSTANTIATE_TEST_SUITE_P(Levels, WorkedExampleTest,
 
 TEST(ExampleProgramTest, TargetHoldsExactlyTheWordsOfTheHexFile) {
     const std::string hex = std::string(HEXPUSH_SOURCE_DIR) + "/examples/blink.hex";
-    target_session target({"--baud", "115200"});
+    target_process target({"--baud", "115200"});
     run_result run = run_hexpush({"-S115200", "-P" + target.line(), hex});
     ASSERT_TRUE(target.finish());
     EXPECT_EQ(run.status, 0) << run.out << run.err;
-    word_map want = read_hex_words(hex);
+    word_map want = hex_file_words(hex);
     ASSERT_FALSE(want.empty());
     EXPECT_NE(want.count(0x2007), 0u) << "the example carries its configuration word";
     EXPECT_EQ(target.memory(), want);
 }
 
-struct wrong_reply_case {
-    const char* name;
-    std::vector<std::string> target_options;
-    std::vector<std::string> level;
-    std::string console_end;  // how standard output ends
-    size_t frames_taken;      // frames the target saw; nothing more may follow
-    bool run_sent;
-};
-
-class WrongReplyTest : public testing::TestWithParam<wrong_reply_case> {};
-
-TEST_P(WrongReplyTest, EndsWithItsMessageAndSendsNothingMore) {
-    const wrong_reply_case& c = GetParam();
-    target_session target(c.target_options);
-    std::vector<std::string> args = c.level;
-    args.insert(args.end(), {"-P" + target.line(), fixture("worked_example.hex")});
-    run_result run = run_hexpush(args);
-    ASSERT_TRUE(target.finish());
-
-    EXPECT_EQ(run.status, 1);
-    ASSERT_GE(run.out.size(), c.console_end.size()) << run.out;
-    EXPECT_EQ(run.out.substr(run.out.size() - c.console_end.size()), c.console_end) << run.out;
-    EXPECT_EQ(target.events("frame").size(), c.frames_taken);
-    EXPECT_EQ(target.events("run").size(), c.run_sent ? 1u : 0u);
-    // The last byte on the line is the one whose reply was wrong.
-    std::vector<uint8_t> rx = target.received();
-    ASSERT_FALSE(rx.empty());
-    EXPECT_EQ(rx.back(), c.run_sent ? 0xED : (c.frames_taken == 1 ? 0xE0 + 0x1F : 0x10));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Replies, WrongReplyTest,
-    testing::Values(wrong_reply_case{"FirstReplyDone",
-                                     {"--first-reply", "1:E4"},
-                                     {},
-                                     "Writing: . - data error [E4]\n",
-                                     1,
-                                     false},
-                    wrong_reply_case{"SecondReplyZero",
-                                     {"--second-reply", "2:00"},
-                                     {},
-                                     "Writing: .. - bad write [0]\n",
-                                     2,
-                                     false},
-                    wrong_reply_case{"FirstReplyLevel1",
-                                     {"--first-reply", "2:5"},
-                                     {"-DEBUG_MODE=1"},
-                                     "Writing 0x10 - 0x10 (1 words)\n - data error [5]\n",
-                                     2,
-                                     false},
-                    wrong_reply_case{"RunReply",
-                                     {"--run-reply", "E7"},
-                                     {},
-                                     "Writing: ... - OK\nActivating program...bad write [E7]\n",
-                                     3,
-                                     true}),
-    [](const testing::TestParamInfo<wrong_reply_case>& info) { return info.param.name; });
-
-TEST(LateSyncTest, AnAnswerToEverySyncThatComesLateEndsWithADataError) {
-    target_session target({"--sync-delay", "150", "--answer-every-sync"});
-    run_result run = run_hexpush({"-P" + target.line(), fixture("worked_example.hex")});
-    ASSERT_TRUE(target.finish());
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(after_banner(run.out),
-              "Looking for bootloader - .. - OK\nWriting: . - data error [EB]\n");
-}
-
 TEST(HexFileTest, AMissingFileIsReportedOnlyAfterTheBootloaderAnswered) {
-    target_session target;
+    target_process target;
     run_result run = run_hexpush({"-P" + target.line(), "/nonexistent/program.hex"});
     ASSERT_TRUE(target.finish());
     EXPECT_EQ(run.status, 1);
@@ -144,19 +68,16 @@ TEST(HexFileTest, AMissingFileIsReportedOnlyAfterTheBootloaderAnswered) {
 TEST(HexFileTest, TheFileIsOpenedOnlyOnceTheBootloaderHasAnswered) {
     // The file does not exist while the search runs; it is made during the search, before the
     // target answers, and the download must find it.
-    target_session target({"--ignore-syncs", "12"});
+    target_process target({"--ignore-syncs", "12"});
     const std::string hex = target.folder() + "/late.hex";
     child_process hexpush(HEXPUSH_BINARY, {"-P" + target.line(), hex});
     ASSERT_TRUE(hexpush.wait_for_output("Looking for bootloader - .", 10.0));
-    {
-        std::ifstream in(fixture("worked_example.hex"));
-        std::ofstream out(hex);
-        out << in.rdbuf();
-    }
+    worked_example_file(target.folder());
+    ASSERT_EQ(rename((target.folder() + "/worked_example.hex").c_str(), hex.c_str()), 0);
     ASSERT_TRUE(hexpush.wait(30.0));
     ASSERT_TRUE(target.finish());
     EXPECT_EQ(hexpush.exit_status(), 0) << hexpush.out() << hexpush.err();
-    EXPECT_EQ(target.memory(), read_hex_words(fixture("worked_example.hex")));
+    EXPECT_EQ(target.memory(), worked_example::memory());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The fault matrix: hexpush against hexpush-target showing one fault a row, each row stating the
-// console text after the banner, standard error, the exit status and what the target must hold.
+// console text after the banner, standard error, the exit status and what the target must hold;
+// a row that ends on a wrong reply states too how far the download went on the line.
 // One table and one test; fault_matrix_test.cpp runs the quick rows and
 // fault_matrix_slow_test.cpp the rows that wait out a cycle of reply attempts (about 50 s).
 // Each of the two executables includes this header from exactly one file.
@@ -46,8 +47,8 @@ inline std::string full_image(const std::string& folder) {
     return path;
 }
 
-inline std::string worked_example(const std::string&) {
-    return fixture("worked_example.hex");
+inline std::string worked_example(const std::string& folder) {
+    return worked_example_file(folder);
 }
 
 struct fault_row {
@@ -55,11 +56,15 @@ struct fault_row {
     std::vector<std::string> target_options;
     std::vector<std::string> hexpush_options;
     std::string (*image)(const std::string& folder);
-    std::string console;  // after the banner
+    std::string console;  // after the banner; PORT stands for the line's path
     std::string err;      // PORT stands for the line's path
     int status;
     uint32_t holds_below;
     bool slow;
+    // For a run that ends on a wrong reply: the block frames the target took and the last byte
+    // on the line, the one whose reply was wrong; nothing more may follow. -1: not checked.
+    int frames_taken = -1;
+    int last_byte = -1;
 };
 
 const std::string LOST = "Lost serial port PORT: the line hung up\n";
@@ -112,6 +117,62 @@ inline std::vector<fault_row> rows(bool slow) {
          {},
          worked_example,
          FOUND + "Writing: .. - data error [EF]\n",
+         "",
+         1,
+         HOLDS_BLOCK_1,
+         false},
+        {"FirstReplyDone",
+         {"--first-reply", "1:E4"},
+         {},
+         worked_example,
+         FOUND + "Writing: . - data error [E4]\n",
+         "",
+         1,
+         HOLDS_NOTHING,
+         false,
+         1,
+         0xFF},
+        {"SecondReplyZero",
+         {"--second-reply", "2:00"},
+         {},
+         worked_example,
+         FOUND + "Writing: .. - bad write [0]\n",
+         "",
+         1,
+         HOLDS_BLOCK_1,
+         false,
+         2,
+         0x10},
+        {"FirstReplyLevel1",
+         {"--first-reply", "2:5"},
+         {"-DEBUG_MODE=1"},
+         worked_example,
+         "COMn = PORT, SPEED = 9600\n" + FOUND +
+             "Writing 0x0 - 0xF (16 words)\nWriting 0x10 - 0x10 (1 words)\n - data error [5]\n",
+         "",
+         1,
+         HOLDS_BLOCK_1,
+         false,
+         2,
+         0x10},
+        {"RunReply",
+         {"--run-reply", "E7"},
+         {},
+         worked_example,
+         FOUND + "Writing: ... - OK\nActivating program...bad write [E7]\n",
+         "",
+         1,
+         HOLDS_ALL,
+         false,
+         3,
+         0xED},
+        // The answer to the first sync comes after its attempt; the second sync is answered too,
+        // late, and the write phase takes that answer as the first block's reply.
+        {"AnAnswerToEverySyncThatComesLate",
+         {"--sync-delay", "150", "--answer-every-sync"},
+         {},
+         worked_example,
+         "Looking for bootloader - .. - OK\nWriting: . - data error [EB]\n",
          "",
          1,
          HOLDS_BLOCK_1,
@@ -175,7 +236,7 @@ class FaultMatrixTest : public testing::TestWithParam<fault_row> {};
 
 TEST_P(FaultMatrixTest, ConsoleStatusAndTargetMemoryAreTheRowsOwn) {
     const fault_row& row = GetParam();
-    target_session target(row.target_options);
+    target_process target(row.target_options);
     ASSERT_FALSE(target.line().empty()) << target.process().err();
     const std::string image = row.image(target.folder());
     std::vector<std::string> args = row.hexpush_options;
@@ -183,15 +244,26 @@ TEST_P(FaultMatrixTest, ConsoleStatusAndTargetMemoryAreTheRowsOwn) {
     run_result run = run_hexpush(args, row.slow ? 120.0 : 60.0);
     ASSERT_TRUE(target.finish());
 
-    std::string err = row.err;
-    if (size_t at = err.find("PORT"); at != std::string::npos)
-        err.replace(at, 4, target.line());
-    EXPECT_EQ(after_banner(run.out), row.console);
-    EXPECT_EQ(run.err, err);
+    auto with_port = [&](std::string text) {
+        if (size_t at = text.find("PORT"); at != std::string::npos)
+            text.replace(at, 4, target.line());
+        return text;
+    };
+    EXPECT_EQ(after_banner(run.out), with_port(row.console));
+    EXPECT_EQ(run.err, with_port(row.err));
     EXPECT_EQ(run.status, row.status);
+    if (row.frames_taken >= 0) {
+        EXPECT_EQ(target.events("frame").size(), static_cast<size_t>(row.frames_taken));
+    }
+    if (row.last_byte >= 0) {
+        const std::vector<uint8_t> rx = target.received();
+        ASSERT_FALSE(rx.empty());
+        EXPECT_EQ(rx.back(), row.last_byte);
+        EXPECT_EQ(target.events("run").size(), row.last_byte == 0xED ? 1u : 0u);
+    }
 
     word_map held;
-    for (const auto& [address, word] : read_hex_words(image)) {
+    for (const auto& [address, word] : hex_file_words(image)) {
         if (address < row.holds_below)
             held[address] = word;
     }

@@ -12,6 +12,7 @@
 
 #include "tests/support/capture.h"
 #include "tests/support/program_state.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -70,14 +71,7 @@ struct reading {
 
 class HexReaderTest : public testing::Test {
   protected:
-    void SetUp() override {
-        reset_program_state();
-        dir_ = fs::temp_directory_path() /
-               ("hexpush-image-" + std::to_string(getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { reset_program_state(); }
 
     reading read_path(const std::string& path) {
         reading r;
@@ -95,13 +89,12 @@ class HexReaderTest : public testing::Test {
     }
 
     reading read(const std::string& text) {
-        std::string path = (dir_ / "image.hex").string();
-        std::ofstream(path, std::ios::binary) << text;
+        std::string path = dir_.write("image.hex", text);
         word_count = STALE_COUNT;
         return read_path(path);
     }
 
-    fs::path dir_;
+    scratch_folder dir_{"image"};
 };
 
 // Line parts that some cases share.
@@ -267,7 +260,7 @@ TEST_F(HexReaderTest, HoldsAtMostMaxWords) {
 }
 
 TEST_F(HexReaderTest, FileThatCannotBeOpenedLeavesTheImageAlone) {
-    std::string path = (dir_ / "no such directory" / "prog.HEX").string();
+    std::string path = dir_.file("no such directory/prog.HEX");
     word_count = STALE_COUNT;
     reading r = read_path(path);
     EXPECT_EQ(r.result, 0);

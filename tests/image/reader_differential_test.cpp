@@ -1,4 +1,4 @@
-// The HEX reader against srec_cat: for valid files (our fixtures, the example, and files that
+// The HEX reader against srec_cat: for valid files (the worked example, the example, and files that
 // srec_cat writes in the shapes PIC tools use), the words the reader stores are the words that
 // srec_cat reads from the same file. srec_cat gives them as 16-bit words at word addresses
 // (-byte-swap 2 for the low byte first, then -vmem 16).
@@ -15,6 +15,8 @@
 #include "image/hex_reader.h"
 #include "tests/support/capture.h"
 #include "tests/support/program_state.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/worked_example.h"
 
 namespace {
 
@@ -51,10 +53,11 @@ std::string replaced(std::string text, const std::string& word, const std::strin
 
 struct differential_case {
     const char* name;
-    // A file of the source tree, or srec_cat's arguments that write the file OUT (SRC stands
-    // for the source tree).
+    // A file of the source tree, srec_cat's arguments that write the file OUT (SRC stands for
+    // the source tree), or the text of the file.
     const char* file;
     const char* srec_cat_writes;
+    std::string text = "";
 };
 
 void PrintTo(const differential_case& c, std::ostream* os) {
@@ -67,14 +70,7 @@ class ReaderDifferentialTest : public testing::TestWithParam<differential_case> 
         srec_cat_ = find_srec_cat();
         if (srec_cat_.empty())
             GTEST_SKIP() << "srec_cat (Debian package srecord) is not installed";
-        char folder[] = "/tmp/hexpush-differential-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        folder_ = folder;
         reset_program_state();
-    }
-    void TearDown() override {
-        if (!folder_.empty())
-            fs::remove_all(folder_);
     }
 
     word_map srec_cat_words(const std::string& file) {
@@ -100,14 +96,16 @@ class ReaderDifferentialTest : public testing::TestWithParam<differential_case> 
     }
 
     std::string srec_cat_;
-    std::string folder_;
+    scratch_folder folder_{"differential"};
 };
 
 TEST_P(ReaderDifferentialTest, TheReaderStoresTheWordsThatSrecCatReads) {
     const differential_case& c = GetParam();
     std::string file = std::string(HEXPUSH_SOURCE_DIR) + "/" + (c.file != nullptr ? c.file : "");
+    if (!c.text.empty())
+        file = folder_.write("given.hex", c.text);
     if (c.srec_cat_writes != nullptr) {
-        file = folder_ + "/written.hex";
+        file = folder_.file("written.hex");
         std::string args =
             replaced(replaced(c.srec_cat_writes, "OUT", file), "SRC", HEXPUSH_SOURCE_DIR);
         std::string out;
@@ -131,7 +129,7 @@ TEST_P(ReaderDifferentialTest, TheReaderStoresTheWordsThatSrecCatReads) {
 INSTANTIATE_TEST_SUITE_P(
     Files, ReaderDifferentialTest,
     testing::Values(
-        differential_case{"WorkedExample", "tests/e2e/fixtures/worked_example.hex", nullptr},
+        differential_case{"WorkedExample", nullptr, nullptr, worked_example::hex_text()},
         differential_case{"Example", "examples/blink.hex", nullptr},
         differential_case{"ExampleIn32ByteRecords", nullptr,
                           "SRC/examples/blink.hex -intel -o OUT -intel -output-block-size=32 "

@@ -15,8 +15,10 @@
 #include <memory>
 #include <sstream>
 
+#include "tests/support/case_names.h"
 #include "tests/support/child_process.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -32,6 +34,15 @@ struct speed_case {
     const char* speed_word;
     unsigned long baud;
 };
+
+// "-S300" gives "S300".
+std::string name_of(const speed_case& c) {
+    return name_part(c.speed_word);
+}
+
+void PrintTo(const speed_case& c, std::ostream* os) {
+    *os << c.speed_word;
+}
 
 class LineSettingsTest : public testing::TestWithParam<speed_case> {};
 
@@ -62,7 +73,8 @@ TEST_P(LineSettingsTest, DeviceIsRaw8N2AtTheChosenSpeedAndGivenBackAfterABreak) 
 
 INSTANTIATE_TEST_SUITE_P(Speeds, LineSettingsTest,
                          testing::Values(speed_case{"-S9600", 9600}, speed_case{"-S115200", 115200},
-                                         speed_case{"-S14400", 14400}, speed_case{"-S300", 57600}));
+                                         speed_case{"-S14400", 14400}, speed_case{"-S300", 57600}),
+                         named_by_function());
 
 TEST(HostDeviceTest, BytesCrossBothWaysAndTheRunEndsWithTheDeviceGivenBack) {
     pty_pair line;
@@ -153,12 +165,8 @@ struct faulty_device {
                 path = "/dev/null";
                 break;
             case device_kind::regular_file: {
-                char name[] = "/tmp/hexpush-port-XXXXXX";
-                int fd = mkstemp(name);
-                const char text[] = "not a line\n";
-                EXPECT_EQ(write(fd, text, sizeof text - 1), static_cast<ssize_t>(sizeof text - 1));
-                close(fd);
-                path = file = name;
+                folder = std::make_unique<scratch_folder>("port");
+                path = folder->write("port", "not a line\n");
                 break;
             }
             case device_kind::held:
@@ -186,15 +194,13 @@ struct faulty_device {
     ~faulty_device() {
         if (holder >= 0)
             close(holder);
-        if (!file.empty())
-            unlink(file.c_str());
     }
 
     std::string path;
     std::string group;
     bool as_nobody = false;
     std::unique_ptr<pty_pair> line;
-    std::string file;
+    std::unique_ptr<scratch_folder> folder;  // holds the regular file
     int holder = -1;
 };
 

@@ -5,6 +5,7 @@
 
 #include "image/hex_reader.h"
 #include "protocol/phases.h"
+#include "tests/support/case_names.h"
 #include "tests/support/program_state.h"
 
 namespace {
@@ -35,6 +36,10 @@ struct block_case {
     std::vector<uint16_t> addresses;  // the image's word addresses, in image order
     std::vector<block_span> blocks;
 };
+
+void PrintTo(const block_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FormBlockTest : public testing::TestWithParam<block_case> {
   protected:
@@ -77,6 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
         block_case{"RunsOutOfOrder", {0x3, 0x4, 0x1, 0x2}, {{0x3, 0x4, 4}, {0x1, 0x2, 4}}},
         block_case{"SixteenBitWrap", {0xFFFF, 0x0000}, {{0xFFFF, 0x0000, 4}}},
         block_case{"OneWord", {0x2007}, {{0x2007, 0x2007, 2}}}),
-    [](const testing::TestParamInfo<block_case>& info) { return info.param.name; });
+    case_name());
 
 }  // namespace

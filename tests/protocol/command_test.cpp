@@ -11,6 +11,7 @@
 #include "serial/debug_mode.h"
 #include "serial/port.h"
 #include "tests/support/capture.h"
+#include "tests/support/case_names.h"
 #include "tests/support/machine_double.h"
 #include "tests/support/program_state.h"
 
@@ -51,6 +52,16 @@ struct reply_case {
     int silent_cycles;  // cycles that end in "No response" and a retransmission
 };
 
+std::string name_of(const reply_case& c) {
+    return (c.arrival_tick < 0 ? std::string("Waiting")
+                               : "AtTick" + std::to_string(c.arrival_tick)) +
+           "Reply" + hex_part(c.reply);
+}
+
+void PrintTo(const reply_case& c, std::ostream* os) {
+    *os << name_of(c);
+}
+
 class WaitReplyTest : public CommandTest, public testing::WithParamInterface<reply_case> {};
 
 // A cycle is 51 attempts of 18 ticks: 918 ticks from the start of the wait or a retransmission.
@@ -84,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Arrivals, WaitReplyTest,
                                                     1},  // first attempt after the retransmission
                                          reply_case{1836, 0x00, 1},  // end of the second cycle
                                          reply_case{1837, 0xE4, 2},  //
-                                         reply_case{2755, 0xE4, 3}));
+                                         reply_case{2755, 0xE4, 3}),
+                         named_by_function());
 
 TEST_F(CommandTest, RetransmissionShowsInTheTraceAtLevel2) {
     debug_mode = 2;

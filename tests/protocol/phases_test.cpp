@@ -14,10 +14,12 @@
 #include "serial/byte_io.h"
 #include "serial/debug_mode.h"
 #include "serial/port.h"
-#include "tests/protocol/bootloader_peer.h"
 #include "tests/support/capture.h"
+#include "tests/support/case_names.h"
 #include "tests/support/machine_double.h"
 #include "tests/support/program_state.h"
+#include "tests/support/scripted_peer.h"
+#include "tests/support/worked_example.h"
 
 using machine_double::machine;
 using machine_double::port_access;
@@ -44,21 +46,15 @@ void add_word(uint16_t address, uint8_t high, uint8_t low) {
     word_image[word_count++] = {address, high, low};
 }
 
-// 0x0-0xF holding 3FFF, 0x10 holding 2810, 0x107 holding 3F72: three blocks, ended by the
-// 16-word limit, by a gap and by the end of the image.
+// The worked example's image: three blocks, ended by the 16-word limit, by a gap and by the end.
 void load_example_image() {
-    for (uint16_t a = 0; a <= 0xF; a++)
-        add_word(a, 0x3F, 0xFF);
-    add_word(0x10, 0x28, 0x10);
-    add_word(0x107, 0x3F, 0x72);
+    for (const worked_example::word& w : worked_example::image())
+        add_word(w.address, static_cast<uint8_t>(w.value >> 8), static_cast<uint8_t>(w.value));
 }
 
-const bytes kFrame1 = joined({{0xE3, 0x00, 0x00, 0x20, 0xE0},
-                              {0x3F, 0xFF, 0x3F, 0xFF, 0x3F, 0xFF, 0x3F, 0xFF, 0x3F, 0xFF, 0x3F,
-                               0xFF, 0x3F, 0xFF, 0x3F, 0xFF, 0x3F, 0xFF, 0x3F, 0xFF, 0x3F, 0xFF,
-                               0x3F, 0xFF, 0x3F, 0xFF, 0x3F, 0xFF, 0x3F, 0xFF, 0x3F, 0xFF}});
-const bytes kFrame2 = {0xE3, 0x00, 0x10, 0x02, 0x38, 0x28, 0x10};
-const bytes kFrame3 = {0xE3, 0x01, 0x07, 0x02, 0xB1, 0x3F, 0x72};
+const bytes kFrame1 = worked_example::frames()[0];
+const bytes kFrame2 = worked_example::frames()[1];
+const bytes kFrame3 = worked_example::frames()[2];
 const bytes kSync = {0xEA};
 const bytes kRun = {0xED};
 
@@ -76,7 +72,7 @@ class PhasesTest : public testing::Test {
         peer.attach();
     }
 
-    bootloader_peer peer;
+    scripted_peer peer;
 };
 
 // The port as port_close leaves it, and port_close the last thing done.
@@ -105,6 +101,10 @@ struct search_case {
     std::vector<peer_answer> answers;  // to each CMD_SYNC in turn; then REPLY_SYNC a tick later
     std::vector<uint32_t> sync_ticks;
 };
+
+void PrintTo(const search_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SearchTest : public PhasesTest, public testing::WithParamInterface<search_case> {};
 
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                     search_case{"OneByteTakenPerAttempt", {{{0x55, 0xEB}}, {}}, {0, 1}},
                     search_case{"AnswerOnTheLastTick", {{{0xEB}, 2}}, {0}},
                     search_case{"AnswerAfterTheAttempt", {{{0xEB}, 3}, {}}, {0, 2}}),
-    [](const testing::TestParamInfo<search_case>& info) { return info.param.name; });
+    case_name());
 
 // --- The whole conversation of the example image ---
 
@@ -145,11 +145,19 @@ struct console_case {
     std::string output;
 };
 
-class ExampleRunTest : public PhasesTest, public testing::WithParamInterface<console_case> {};
+std::string name_of(const console_case& c) {
+    return "Level" + std::to_string(c.level);
+}
+
+void PrintTo(const console_case& c, std::ostream* os) {
+    *os << name_of(c);
+}
+
+class ExampleRunTest : public PhasesTest, public testing::WithParamInterface<int> {};
 
 // The bootloader is silent for the first two syncs, answers the third and accepts every block.
 TEST_P(ExampleRunTest, ConsoleAndLineMatchTheLevel) {
-    debug_mode = static_cast<int16_t>(GetParam().level);
+    debug_mode = static_cast<int16_t>(GetParam());
     load_example_image();
     peer.sync_answers = {{}, {}};
     int status = -1;
@@ -161,28 +169,15 @@ TEST_P(ExampleRunTest, ConsoleAndLineMatchTheLevel) {
         },
         &status);
     EXPECT_EQ(status, -1);
-    EXPECT_EQ(out.out, GetParam().output);
+    EXPECT_EQ(out.out, worked_example::phases_console(GetParam()));
     EXPECT_EQ(out.err, "");
-    EXPECT_EQ(machine().sent, joined({kSync, kSync, kSync, kFrame1, kFrame2, kFrame3, kRun}));
+    EXPECT_EQ(machine().sent, worked_example::line_bytes());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, ExampleRunTest,
-    testing::Values(console_case{0, search_line(3) +
-                                        "Writing: ... - OK\nActivating program... - OK\n"},
-                    console_case{1, search_line(3) + "Writing 0x0 - 0xF (16 words)\n"
-                                                     "Writing 0x10 - 0x10 (1 words)\n"
-                                                     "Writing 0x107 - 0x107 (1 words)\n"
-                                                     " - OK\n"
-                                                     "Activating program... - OK\n"},
-                    console_case{2,
-                                 "Looking for bootloader - [EA] {t} .[EA] {t} .[EA] {EB} . - OK\n"
-                                 "[E3] [00] [00] [20] [E0] " +
-                                     repeated("[3F] [FF] ", 16) +
-                                     "{E7} {E4} "
-                                     "[E3] [00] [10] [02] [38] [28] [10] {E7} {E4} "
-                                     "[E3] [01] [07] [02] [B1] [3F] [72] {E7} {E4}  - OK\n"
-                                     "Activating program...[ED] {E4}  - OK\n"}));
+INSTANTIATE_TEST_SUITE_P(Levels, ExampleRunTest, testing::Values(0, 1, 2),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 class ProgressTest : public PhasesTest, public testing::WithParamInterface<console_case> {};
 
@@ -218,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, ProgressTest,
                                                       "Writing 0x10 - 0x10 (1 words)\n#"
                                                       "Writing 0x107 - 0x107 (1 words)\n#"
                                                       " - OK\n"
-                                                      "Activating program...# - OK\n"}));
+                                                      "Activating program...# - OK\n"}),
+                         named_by_function());
 
 class EmptyImageTest : public PhasesTest, public testing::WithParamInterface<console_case> {};
 
@@ -236,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, EmptyImageTest,
     testing::Values(console_case{0, "Writing:  - OK\nActivating program... - OK\n"},
                     console_case{1, " - OK\nActivating program... - OK\n"},
-                    console_case{2, " - OK\nActivating program...[ED] {E4}  - OK\n"}));
+                    console_case{2, " - OK\nActivating program...[ED] {E4}  - OK\n"}),
+    named_by_function());
 
 // --- Endings on a wrong reply ---
 
@@ -248,6 +245,10 @@ struct wrong_reply_case {
     std::string output;
     bytes sent;
 };
+
+void PrintTo(const wrong_reply_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WrongReplyTest : public PhasesTest, public testing::WithParamInterface<wrong_reply_case> {};
 
@@ -314,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          "[E3] [01] [07] [02] [B1] [3F] [72] {E7} {E4}  - OK\n"
                                          "Activating program...[ED] {E7} bad write [E7]\n",
                                      joined({kFrame1, kFrame2, kFrame3, kRun})}),
-    [](const testing::TestParamInfo<wrong_reply_case>& info) { return info.param.name; });
+    case_name());
 
 // --- Silence and late answers ---
 
@@ -358,6 +359,7 @@ TEST_P(LateSyncTest, ALateAnswerEndsTheSearchAtTheNextAttempt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ExtraSync, LateSyncTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(ExtraSync, LateSyncTest, testing::Bool(),
+                         testing::PrintToStringParamName());
 
 }  // namespace

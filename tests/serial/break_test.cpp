@@ -24,6 +24,10 @@ struct break_case {
     uint8_t mask_bit;
 };
 
+void PrintTo(const break_case& c, std::ostream* os) {
+    *os << c.port_text;
+}
+
 class BreakRoutineTest : public testing::TestWithParam<break_case> {
   protected:
     void SetUp() override { reset_program_state(); }

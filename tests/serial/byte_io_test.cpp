@@ -11,6 +11,7 @@
 #include "serial/debug_mode.h"
 #include "serial/port.h"
 #include "tests/support/capture.h"
+#include "tests/support/case_names.h"
 #include "tests/support/machine_double.h"
 #include "tests/support/program_state.h"
 
@@ -55,11 +56,16 @@ class ByteIoTest : public testing::Test {
 };
 
 struct send_case {
+    const char* name;
     const char* port_text;
     uint16_t base;
     int busy_reads;
     uint8_t byte;
 };
+
+void PrintTo(const send_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SendByteTest : public ByteIoTest, public testing::WithParamInterface<send_case> {};
 
@@ -78,17 +84,27 @@ TEST_P(SendByteTest, WaitsForAnEmptyTransmitterThenWritesThr) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ports, SendByteTest,
-                         testing::Values(send_case{"com1", 0x3F8, 0, 0xEA},
-                                         send_case{"com1", 0x3F8, 3, 0x00},
-                                         send_case{"com2", 0x2F8, 2, 0xFF}));
+                         testing::Values(send_case{"Com1TransmitterEmpty", "com1", 0x3F8, 0, 0xEA},
+                                         send_case{"Com1ThreeBusyReads", "com1", 0x3F8, 3, 0x00},
+                                         send_case{"Com2TwoBusyReads", "com2", 0x2F8, 2, 0xFF}),
+                         case_name());
 
-class TraceTest : public ByteIoTest,
-                  public testing::WithParamInterface<std::pair<int, const char*>> {};
+struct trace_case {
+    const char* name;
+    int level;
+    const char* output;
+};
+
+void PrintTo(const trace_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TraceTest : public ByteIoTest, public testing::WithParamInterface<trace_case> {};
 
 // Each byte that reaches THR is marked in the output as <XX>, showing what was on the console
 // when it went out.
 TEST_P(TraceTest, ShowsEachEventAtLevel2Only) {
-    debug_mode = static_cast<int16_t>(GetParam().first);
+    debug_mode = static_cast<int16_t>(GetParam().level);
     machine().on_send = [](uint8_t b) {
         char text[8];
         snprintf(text, sizeof text, "<%2.2X>", b);
@@ -103,13 +119,15 @@ TEST_P(TraceTest, ShowsEachEventAtLevel2Only) {
         EXPECT_EQ(timed_out, 1);
         flush_receive();
     });
-    EXPECT_EQ(got.out, GetParam().second);
+    EXPECT_EQ(got.out, GetParam().output);
     EXPECT_EQ(got.err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TraceTest,
-                         testing::Values(std::make_pair(0, "<EA>"), std::make_pair(1, "<EA>"),
-                                         std::make_pair(2, "[EA] <EA>{EB} {t} {cflush} ")));
+                         testing::Values(trace_case{"Level0", 0, "<EA>"},
+                                         trace_case{"Level1", 1, "<EA>"},
+                                         trace_case{"Level2", 2, "[EA] <EA>{EB} {t} {cflush} "}),
+                         case_name());
 
 class WaitingByteTest : public ByteIoTest, public testing::WithParamInterface<uint16_t> {};
 
@@ -122,7 +140,8 @@ TEST_P(WaitingByteTest, IsReturnedAtOnce) {
     EXPECT_EQ(machine().tick, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, WaitingByteTest, testing::Values(0, 1, 2, 18));
+INSTANTIATE_TEST_SUITE_P(Limits, WaitingByteTest, testing::Values(0, 1, 2, 18),
+                         testing::PrintToStringParamName());
 
 TEST_F(ByteIoTest, OnlyTimedOutTellsAReceivedZeroFromATimeOut) {
     machine_double::receive_at(1, 0x00);
@@ -138,6 +157,14 @@ struct wait_case {
     uint32_t start_tick;
     uint16_t limit;
 };
+
+std::string name_of(const wait_case& c) {
+    return "FromTick" + std::to_string(c.start_tick) + "For" + std::to_string(c.limit);
+}
+
+void PrintTo(const wait_case& c, std::ostream* os) {
+    *os << name_of(c);
+}
 
 class TimedWaitTest : public ByteIoTest, public testing::WithParamInterface<wait_case> {};
 
@@ -160,7 +187,8 @@ TEST_P(TimedWaitTest, EndsAtTheNthTickAdvance) {
 INSTANTIATE_TEST_SUITE_P(Limits, TimedWaitTest,
                          testing::Values(wait_case{0, 1}, wait_case{0, 2}, wait_case{100, 18},
                                          wait_case{65535, 1}, wait_case{65530, 10},
-                                         wait_case{40000, 30000}, wait_case{65535, 32767}));
+                                         wait_case{40000, 30000}, wait_case{65535, 32767}),
+                         named_by_function());
 
 // The deadline is reached with the ring empty, and a byte comes in before the last emptiness test.
 TEST_P(TimedWaitTest, TakesAByteThatArrivesAtTheLastMoment) {
@@ -187,23 +215,37 @@ TEST_P(LongLimitTest, TimesOutAtTheFirstEmptyPoll) {
     EXPECT_EQ(machine().waits, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, LongLimitTest, testing::Values(32769, 40000, 65535));
+INSTANTIATE_TEST_SUITE_P(Limits, LongLimitTest, testing::Values(32769, 40000, 65535),
+                         testing::PrintToStringParamName());
 
-class SecondsTest : public ByteIoTest,
-                    public testing::WithParamInterface<std::pair<uint16_t, int>> {};
+struct seconds_case {
+    uint16_t seconds;
+    int waits;
+};
+
+std::string name_of(const seconds_case& c) {
+    return std::to_string(c.seconds) + "Seconds";
+}
+
+void PrintTo(const seconds_case& c, std::ostream* os) {
+    *os << name_of(c);
+}
+
+class SecondsTest : public ByteIoTest, public testing::WithParamInterface<seconds_case> {};
 
 TEST_P(SecondsTest, WaitsEighteenTicksASecondInSixteenBits) {
-    EXPECT_EQ(receive_byte_seconds(GetParam().first), 0x00);
+    EXPECT_EQ(receive_byte_seconds(GetParam().seconds), 0x00);
     EXPECT_EQ(timed_out, 1);
-    EXPECT_EQ(machine().waits, GetParam().second);
+    EXPECT_EQ(machine().waits, GetParam().waits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seconds, SecondsTest,
-                         testing::Values(std::make_pair(1, 18), std::make_pair(2, 36),
-                                         std::make_pair(1820, 32760),  // the longest usable
-                                         std::make_pair(3640, 0),      // 65520: negative
-                                         std::make_pair(3641, 2),      // 65538 mod 65536
-                                         std::make_pair(3642, 20)));
+                         testing::Values(seconds_case{1, 18}, seconds_case{2, 36},
+                                         seconds_case{1820, 32760},  // the longest usable
+                                         seconds_case{3640, 0},      // 65520: negative
+                                         seconds_case{3641, 2},      // 65538 mod 65536
+                                         seconds_case{3642, 20}),
+                         named_by_function());
 
 // Ctrl-C during a wait without limit empties the ring and the wait goes on, past the tick wrap.
 TEST_F(ByteIoTest, WaitWithoutLimitSurvivesCtrlC) {
@@ -254,6 +296,10 @@ struct rearm_case {
     uint8_t mask_bit;
 };
 
+void PrintTo(const rearm_case& c, std::ostream* os) {
+    *os << c.port_text;
+}
+
 class RearmTest : public ByteIoTest, public testing::WithParamInterface<rearm_case> {};
 
 // Something masked the line and turned the UART's interrupt off; a byte waits in the UART.
@@ -294,7 +340,10 @@ TEST_P(RearmTest, UnmaskedLineIsLeftAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Ports, RearmTest,
                          testing::Values(rearm_case{"com1", 0x3F8, 0x10},
-                                         rearm_case{"com2", 0x2F8, 0x08}));
+                                         rearm_case{"com2", 0x2F8, 0x08}),
+                         [](const testing::TestParamInfo<rearm_case>& info) {
+                             return std::string(info.param.port_text);
+                         });
 
 class InterruptStateTest : public ByteIoTest, public testing::WithParamInterface<bool> {};
 
@@ -308,13 +357,22 @@ TEST_P(InterruptStateTest, ReceiveLeavesInterruptsEnabled) {
     EXPECT_TRUE(machine().interrupt_flag);
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, InterruptStateTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Endings, InterruptStateTest, testing::Bool(),
+                         testing::PrintToStringParamName());
 
 struct flush_case {
     int held;
     int level;
     const char* trace;
 };
+
+std::string name_of(const flush_case& c) {
+    return std::to_string(c.held) + "HeldAtLevel" + std::to_string(c.level);
+}
+
+void PrintTo(const flush_case& c, std::ostream* os) {
+    *os << name_of(c);
+}
 
 class FlushTest : public ByteIoTest, public testing::WithParamInterface<flush_case> {};
 
@@ -341,6 +399,7 @@ TEST_P(FlushTest, MovesTheWriteIndexBackToTheReadIndex) {
 
 INSTANTIATE_TEST_SUITE_P(Rings, FlushTest,
                          testing::Values(flush_case{0, 0, ""}, flush_case{0, 2, "{cflush} "},
-                                         flush_case{8, 1, ""}, flush_case{8, 2, "{cflush} "}));
+                                         flush_case{8, 1, ""}, flush_case{8, 2, "{cflush} "}),
+                         named_by_function());
 
 }  // namespace

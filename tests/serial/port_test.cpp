@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "serial/byte_io.h"
+#include "tests/support/case_names.h"
 #include "tests/support/machine_double.h"
 #include "tests/support/program_state.h"
 
@@ -90,6 +91,14 @@ struct close_case {
     uint8_t mask_after;
 };
 
+std::string name_of(const close_case& c) {
+    return name_part(c.port_text) + "Mask" + hex_part(c.mask_before);
+}
+
+void PrintTo(const close_case& c, std::ostream* os) {
+    *os << name_of(c);
+}
+
 class PortCloseTest : public PortTest, public testing::WithParamInterface<close_case> {};
 
 TEST_P(PortCloseTest, TurnsTheUartOffMasksTheLineAndPutsTheVectorBack) {
@@ -123,14 +132,20 @@ INSTANTIATE_TEST_SUITE_P(Ports, PortCloseTest,
                          testing::Values(close_case{"com1", 0x3F8, 0x0C, 0xA8, 0xB8},
                                          close_case{"com1", 0x3F8, 0x0C, 0x00, 0x10},
                                          close_case{"com2", 0x2F8, 0x0B, 0xB0, 0xB8},
-                                         close_case{"COM2", 0x2F8, 0x0B, 0x00, 0x08}));
+                                         close_case{"COM2", 0x2F8, 0x0B, 0x00, 0x08}),
+                         named_by_function());
 
 struct port_text_case {
+    const char* name;
     const char* text;
     uint16_t base;
     uint8_t vector;
     uint8_t mask_bit;
 };
+
+void PrintTo(const port_text_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PortTextTest : public PortTest, public testing::WithParamInterface<port_text_case> {};
 
@@ -151,19 +166,29 @@ TEST_P(PortTextTest, SelectsTheUartVectorAndMaskBit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PortTextTest,
-                         testing::Values(port_text_case{"com2", 0x2F8, 0x0B, 0x08},
-                                         port_text_case{"COM2", 0x2F8, 0x0B, 0x08},
-                                         port_text_case{"com1", 0x3F8, 0x0C, 0x10},
-                                         port_text_case{"COM1", 0x3F8, 0x0C, 0x10},
-                                         port_text_case{"Com2", 0x3F8, 0x0C, 0x10},
-                                         port_text_case{"com3", 0x3F8, 0x0C, 0x10},
-                                         port_text_case{"com2 ", 0x3F8, 0x0C, 0x10},
-                                         port_text_case{"", 0x3F8, 0x0C, 0x10}));
+                         testing::Values(port_text_case{"com2", "com2", 0x2F8, 0x0B, 0x08},
+                                         port_text_case{"COM2", "COM2", 0x2F8, 0x0B, 0x08},
+                                         port_text_case{"com1", "com1", 0x3F8, 0x0C, 0x10},
+                                         port_text_case{"COM1", "COM1", 0x3F8, 0x0C, 0x10},
+                                         port_text_case{"Com2", "Com2", 0x3F8, 0x0C, 0x10},
+                                         port_text_case{"com3", "com3", 0x3F8, 0x0C, 0x10},
+                                         port_text_case{"com2WithABlank", "com2 ", 0x3F8, 0x0C,
+                                                        0x10},
+                                         port_text_case{"Empty", "", 0x3F8, 0x0C, 0x10}),
+                         case_name());
 
 struct speed_case {
     long speed;  // as typed; the port gets its low 16 bits
     uint8_t divisor;
 };
+
+std::string name_of(const speed_case& c) {
+    return std::to_string(c.speed) + "Baud";
+}
+
+void PrintTo(const speed_case& c, std::ostream* os) {
+    *os << name_of(c);
+}
 
 class SpeedTest : public PortTest, public testing::WithParamInterface<speed_case> {};
 
@@ -184,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
                     speed_case{14400, 8}, speed_case{9600, 12}, speed_case{7200, 16},
                     speed_case{4800, 24}, speed_case{3600, 32}, speed_case{2400, 48},
                     speed_case{1800, 64}, speed_case{1200, 96}, speed_case{0, 2},
-                    speed_case{110, 2}, speed_case{300, 2}, speed_case{12345, 2}));
+                    speed_case{110, 2}, speed_case{300, 2}, speed_case{12345, 2}),
+    named_by_function());
 
 // The ring, filled by the handler from the line.
 class RingTest : public PortTest, public testing::WithParamInterface<uint8_t> {
@@ -224,6 +250,9 @@ TEST_P(RingTest, AFullRingLosesNewBytesAndKeepsHeldOnes) {
     EXPECT_EQ(held(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(StartIndices, RingTest, testing::Values(0, 37, 200, 255));
+INSTANTIATE_TEST_SUITE_P(StartIndices, RingTest, testing::Values(0, 37, 200, 255),
+                         [](const testing::TestParamInfo<uint8_t>& info) {
+                             return "At" + std::to_string(info.param);
+                         });
 
 }  // namespace

@@ -112,6 +112,10 @@ struct SearchCase {
     Bytes replies;
 };
 
+void PrintTo(const SearchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BootloaderSearch : public testing::TestWithParam<SearchCase> {};
 
 TEST_P(BootloaderSearch, AnswersTheSyncAsTold) {
@@ -153,6 +157,10 @@ struct FrameCase {
     Bytes frame;
     Bytes replies;  // to the frame, then to a good block 2
 };
+
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BootloaderFrames : public testing::TestWithParam<FrameCase> {};
 
@@ -199,6 +207,10 @@ struct FaultCase {
     std::vector<std::uint32_t> written;
     bool started;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BootloaderFaults : public testing::TestWithParam<FaultCase> {};
 
@@ -286,6 +298,10 @@ struct HangupCase {
     std::vector<std::uint32_t> written;
 };
 
+void PrintTo(const HangupCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BootloaderHangup : public testing::TestWithParam<HangupCase> {};
 
 TEST_P(BootloaderHangup, HangsUpBeforeReplying) {
@@ -313,6 +329,10 @@ struct TimingCase {
     Faults faults;
     std::vector<Instant> delays;  // of EB, E7 and E4, from the instant their cause was taken
 };
+
+void PrintTo(const TimingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BootloaderTiming : public testing::TestWithParam<TimingCase> {};
 

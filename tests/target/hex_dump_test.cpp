@@ -1,61 +1,28 @@
-// The Intel HEX dump: laid out as an assembler lays it out, and read back by a small reader that
-// checks every record's checksum.
+// The Intel HEX dump: laid out as an assembler lays it out, and read back by the tests' strict
+// reader, which checks every record's checksum.
 #include "target/hex_dump.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
+
+#include "tests/support/hex_file.h"
 
 using namespace target;
 
 namespace {
 
-unsigned byte_at(const std::string& line, std::size_t i) {
-    return static_cast<unsigned>(std::stoul(line.substr(1 + 2 * i, 2), nullptr, 16));
-}
-
-// Words by word address, from the text of an 8-bit merged HEX file; fails the test on a record
-// with a wrong checksum, one longer than 16 bytes or one that crosses a 16-byte boundary.
+// Words by word address, from the text of an 8-bit merged HEX file read by the strict reader;
+// fails the test on a data record longer than 16 bytes or one that crosses a 16-byte boundary.
 std::map<std::uint32_t, std::uint16_t> read_hex(const std::string& text) {
-    std::map<std::uint32_t, std::uint8_t> bytes;
-    std::uint32_t upper = 0;
-    std::istringstream in(text);
-    std::string line;
-    bool ended = false;
-    while (std::getline(in, line)) {
-        EXPECT_FALSE(ended) << "record after the end: " << line;
-        EXPECT_EQ(line[0], ':');
-        const unsigned count = byte_at(line, 0);
-        EXPECT_EQ(line.size(), 11 + 2 * count) << line;
-        unsigned sum = 0;
-        for (std::size_t i = 0; i < 5 + count; ++i)
-            sum += byte_at(line, i);
-        EXPECT_EQ(sum & 0xFF, 0u) << "checksum: " << line;
-        const std::uint32_t offset = (byte_at(line, 1) << 8) | byte_at(line, 2);
-        switch (byte_at(line, 3)) {
-            case 0x00:
-                EXPECT_LE(count, 16u) << line;
-                EXPECT_EQ(offset / 16, (offset + count - 1) / 16) << "crosses a bound: " << line;
-                for (unsigned i = 0; i < count; ++i)
-                    bytes[(upper << 16) + offset + i] =
-                        static_cast<std::uint8_t>(byte_at(line, 4 + i));
-                break;
-            case 0x01:
-                ended = true;
-                break;
-            case 0x04:
-                upper = (byte_at(line, 4) << 8) | byte_at(line, 5);
-                break;
-            default:
-                ADD_FAILURE() << "record type: " << line;
-        }
+    for (const hex_record& r : hex_records(text)) {
+        if (r.type != 0)
+            continue;
+        EXPECT_LE(r.data.size(), 16u) << r.line;
+        EXPECT_EQ(r.offset / 16, (r.offset + r.data.size() - 1) / 16)
+            << "crosses a bound: " << r.line;
     }
-    EXPECT_TRUE(ended);
-    std::map<std::uint32_t, std::uint16_t> words;
-    for (const auto& [address, byte] : bytes)
-        words[address / 2] |= static_cast<std::uint16_t>(address % 2 == 0 ? byte : byte << 8);
-    return words;
+    return hex_words(text);
 }
 
 TEST(HexDump, EmptyMemoryIsTheEndRecordAlone) {

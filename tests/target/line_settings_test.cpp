@@ -23,6 +23,10 @@ struct SettingsCase {
     std::vector<std::string> problems;
 };
 
+void PrintTo(const SettingsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LineSettingsCheck : public testing::TestWithParam<SettingsCase> {};
 
 TEST_P(LineSettingsCheck, NamesWhatIsWrong) {

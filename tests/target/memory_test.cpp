@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_names.h"
+
 using namespace target;
 
 namespace {
@@ -13,6 +15,14 @@ struct WriteCase {
     Region region;
     std::uint16_t kept;
 };
+
+std::string name_of(const WriteCase& c) {
+    return "Word" + hex_part(c.address);
+}
+
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << name_of(c);
+}
 
 class MemoryWrite : public testing::TestWithParam<WriteCase> {};
 
@@ -35,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, MemoryWrite,
                                          WriteCase{0x20FF, 0x0003, Region::aside, 0x0003},
                                          WriteCase{0x2100, 0x00AB, Region::eeprom, 0x00AB},
                                          WriteCase{0x21FF, 0x3FCD, Region::eeprom, 0x00CD},
-                                         WriteCase{0x2200, 0xFFFF, Region::aside, 0xFFFF}));
+                                         WriteCase{0x2200, 0xFFFF, Region::aside, 0xFFFF}),
+                         named_by_function());
 
 TEST(Memory, CountsRewritesAndKeepsTheLastValue) {
     Memory memory;

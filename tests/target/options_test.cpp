@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_names.h"
+
 using namespace target;
 
 namespace {
@@ -35,30 +37,42 @@ TEST(Options, TakesAListenAddressWithAnIPv6HostInBrackets) {
     EXPECT_EQ(p.options.listen->port, 5000u);
 }
 
-class OptionsRefused : public testing::TestWithParam<std::vector<std::string>> {};
+struct RefusedCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OptionsRefused : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(OptionsRefused, SaysWhatIsWrong) {
-    EXPECT_NE(parse(GetParam()).error, "");
+    EXPECT_NE(parse(GetParam().args).error, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionsRefused,
     testing::Values(
-        std::vector<std::string>{"--first-reply", "0:E4"},
-        std::vector<std::string>{"--first-reply", "3:"},
-        std::vector<std::string>{"--first-reply", "3:100"},
-        std::vector<std::string>{"--first-reply", "3:G1"},
-        std::vector<std::string>{"--first-reply", ":E4"},
-        std::vector<std::string>{"--run-reply", "-1"},
-        std::vector<std::string>{"--hangup", "block:0"},
-        std::vector<std::string>{"--hangup", "later"}, std::vector<std::string>{"--corrupt", "0"},
-        std::vector<std::string>{"--baud", "0"}, std::vector<std::string>{"--baud", "96OO"},
-        std::vector<std::string>{"--noise", "-3"}, std::vector<std::string>{"--reply-delay"},
-        std::vector<std::string>{"--pace=yes"}, std::vector<std::string>{"--sideways"},
-        std::vector<std::string>{"--listen", "127.0.0.1"},
-        std::vector<std::string>{"--listen", ":5000"},
-        std::vector<std::string>{"--listen", "::1:5000"},
-        std::vector<std::string>{"--listen", "localhost:65536"},
-        std::vector<std::string>{"--listen", "localhost:0", "--device", "/dev/ttyS0"}));
+        RefusedCase{"FirstReplyToBlock0", {"--first-reply", "0:E4"}},
+        RefusedCase{"FirstReplyWithoutItsByte", {"--first-reply", "3:"}},
+        RefusedCase{"FirstReplyByteAbove255", {"--first-reply", "3:100"}},
+        RefusedCase{"FirstReplyByteNotHex", {"--first-reply", "3:G1"}},
+        RefusedCase{"FirstReplyWithoutItsBlock", {"--first-reply", ":E4"}},
+        RefusedCase{"RunReplyNegative", {"--run-reply", "-1"}},
+        RefusedCase{"HangUpOnBlock0", {"--hangup", "block:0"}},
+        RefusedCase{"HangUpAtAnUnknownPoint", {"--hangup", "later"}},
+        RefusedCase{"CorruptBlock0", {"--corrupt", "0"}}, RefusedCase{"BaudZero", {"--baud", "0"}},
+        RefusedCase{"BaudWithLetters", {"--baud", "96OO"}},
+        RefusedCase{"NoiseNegative", {"--noise", "-3"}},
+        RefusedCase{"ReplyDelayWithoutValue", {"--reply-delay"}},
+        RefusedCase{"PaceWithAValue", {"--pace=yes"}}, RefusedCase{"UnknownOption", {"--sideways"}},
+        RefusedCase{"ListenWithoutPort", {"--listen", "127.0.0.1"}},
+        RefusedCase{"ListenWithoutHost", {"--listen", ":5000"}},
+        RefusedCase{"ListenOnIPv6WithoutBrackets", {"--listen", "::1:5000"}},
+        RefusedCase{"ListenPortAbove65535", {"--listen", "localhost:65536"}},
+        RefusedCase{"ListenAndDevice", {"--listen", "localhost:0", "--device", "/dev/ttyS0"}}),
+    case_name());
 
 }  // namespace

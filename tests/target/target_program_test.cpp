@@ -19,6 +19,7 @@
 #include "frames.h"
 #include "target/fd.h"
 #include "tests/support/child_process.h"
+#include "tests/support/scratch_folder.h"
 
 using namespace target;
 
@@ -92,17 +93,7 @@ Bytes exchange(const Fd& line, const Bytes& bytes, std::size_t count) {
 
 class TargetProgram : public testing::Test {
   protected:
-    void SetUp() override {
-        char name[] = "/tmp/hexpush-target-test-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir_ = name;
-    }
-    void TearDown() override {
-        for (const char* f : {"dump.hex", "log", "line"})
-            unlink(file(f).c_str());
-        rmdir(dir_.c_str());
-    }
-    std::string file(const char* name) const { return dir_ + '/' + name; }
+    std::string file(const char* name) const { return dir_.file(name); }
 
     // The line's path, from the first line of the target's standard output.
     static std::string line_path(child_process& target) {
@@ -111,7 +102,7 @@ class TargetProgram : public testing::Test {
     }
 
   private:
-    std::string dir_;
+    scratch_folder dir_{"target-program"};
 };
 
 TEST_F(TargetProgram, ServesOneSessionAndDumpsWhatItWrote) {

@@ -1,12 +1,13 @@
-// A scripted bootloader on the machine double's line, for the protocol tests. It follows the
-// bytes that the host writes to THR command by command and schedules its answer to each command
-// a given number of ticks after the command's last byte. Bytes that are no command (a
-// retransmitted byte, say) are ignored.
-#ifndef HEXPUSH_TESTS_PROTOCOL_BOOTLOADER_PEER_H
-#define HEXPUSH_TESTS_PROTOCOL_BOOTLOADER_PEER_H
+// A scripted bootloader on the machine double's line. It follows the bytes that the host writes
+// to THR command by command and schedules its answer to each command a given number of ticks
+// after the command's last byte. Bytes that are no command (a retransmitted byte, say) are
+// ignored. Unscripted, it answers as a working bootloader does.
+#ifndef HEXPUSH_TESTS_SUPPORT_SCRIPTED_PEER_H
+#define HEXPUSH_TESTS_SUPPORT_SCRIPTED_PEER_H
 
 #include <stdint.h>
 
+#include <functional>
 #include <vector>
 
 #include "protocol/codes.h"
@@ -17,7 +18,7 @@ struct peer_answer {
     uint32_t delay = 1;          // ticks after the command
 };
 
-class bootloader_peer {
+class scripted_peer {
   public:
     // Answers to the k-th CMD_SYNC and the k-th block frame; past the end of a list every command
     // is answered as a working bootloader does.
@@ -26,6 +27,8 @@ class bootloader_peer {
     peer_answer run_answer{{REPLY_DONE}};
 
     std::vector<uint32_t> sync_ticks;  // the tick at which each CMD_SYNC went out
+    // Runs as each CMD_SYNC goes out, before its answer is on the line.
+    std::function<void()> on_sync;
 
     void attach() {
         machine_double::machine().on_send = [this](uint8_t b) { take(b); };
@@ -45,6 +48,8 @@ class bootloader_peer {
         }
         if (b == CMD_SYNC) {
             sync_ticks.push_back(machine_double::machine().tick);
+            if (on_sync)
+                on_sync();
             answer(sync_answers, syncs_++, {REPLY_SYNC});
         } else if (b == CMD_WRITE) {
             frame_.push_back(b);

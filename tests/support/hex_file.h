@@ -1,0 +1,38 @@
+// A strict reader of Intel HEX text for the tests: the files the tests write, the examples and
+// the memory dumps of hexpush-target. Every record must start with ':', hold an even count of hex
+// digits, have the length its count gives and a checksum that sums to zero; the end record must
+// come once, last. Each fault fails the running test with the line it is on.
+#ifndef HEXPUSH_TESTS_SUPPORT_HEX_FILE_H
+#define HEXPUSH_TESTS_SUPPORT_HEX_FILE_H
+
+#include <stdint.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// Word address to word: how a chip's memory and an image are compared.
+using word_map = std::map<uint32_t, uint16_t>;
+
+struct hex_record {
+    uint8_t type;     // 0 data, 1 end, 4 upper 16 bits of the byte address
+    uint16_t offset;  // the record's 16-bit byte address
+    std::vector<uint8_t> data;
+    std::string line;  // as it stands in the text, for messages
+};
+
+// The records of text, lines ending in LF or CR LF.
+std::vector<hex_record> hex_records(const std::string& text);
+
+// The words of the data records: byte address = word address * 2, low byte first, with the upper
+// address of the type-4 record before them.
+word_map hex_words(const std::string& text);
+
+// The text of a file; the test fails when it cannot be read.
+std::string file_text(const std::string& path);
+
+inline word_map hex_file_words(const std::string& path) {
+    return hex_words(file_text(path));
+}
+
+#endif

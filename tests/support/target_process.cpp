@@ -1,0 +1,75 @@
+// hexpush-target for the tests (see target_process.h).
+#include "tests/support/target_process.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// Generous: the limit only keeps a target that never comes up from hanging the run.
+constexpr double START_SECONDS = 10.0;
+
+}  // namespace
+
+target_process::target_process(const std::vector<std::string>& options, line_kind kind) {
+    std::vector<std::string> args = {"--log", folder_.file("log"), "--dump",
+                                     folder_.file("dump.hex")};
+    if (kind == tcp_port)
+        args.insert(args.end(), {"--listen", "127.0.0.1:0"});
+    args.insert(args.end(), options.begin(), options.end());
+    process_ = std::make_unique<child_process>(HEXPUSH_TARGET_PROGRAM, args);
+    // The first line of its output is the line's path, or the address it listens on.
+    if (!process_->wait_for_output("\n", START_SECONDS))
+        return;
+    line_ = process_->out().substr(0, process_->out().find('\n'));
+    if (kind == tcp_port) {
+        const size_t colon = line_.rfind(':');
+        if (colon != std::string::npos)
+            port_ = static_cast<uint16_t>(std::stoul(line_.substr(colon + 1)));
+    }
+}
+
+target_process::~target_process() {
+    process_.reset();  // ends the target before its folder goes
+}
+
+bool target_process::finish(double seconds) {
+    return process_->wait(seconds);
+}
+
+std::vector<std::string> target_process::log() const {
+    std::vector<std::string> lines;
+    std::ifstream in(folder_.file("log"));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> target_process::events(const std::string& kind) const {
+    std::vector<std::string> found;
+    for (const std::string& line : log()) {
+        if (line.compare(0, kind.size() + 1, kind + " ") == 0)
+            found.push_back(line.substr(kind.size() + 1));
+        else if (line == kind)
+            found.push_back("");
+    }
+    return found;
+}
+
+std::vector<uint8_t> target_process::received() const {
+    std::vector<uint8_t> bytes;
+    for (const std::string& b : events("rx"))
+        bytes.push_back(static_cast<uint8_t>(std::stoul(b, nullptr, 16)));
+    return bytes;
+}
+
+word_map target_process::memory() const {
+    return hex_file_words(folder_.file("dump.hex"));
+}
+
+std::string target_process::account() const {
+    std::string text = "hexpush-target's log:\n";
+    for (const std::string& line : log())
+        text += line + "\n";
+    return text + "its output:\n" + process_->out() + process_->err();
+}
