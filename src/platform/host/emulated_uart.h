@@ -12,13 +12,15 @@
 #include <stdint.h>
 
 #include "platform/host/serial_device.h"
+#include "platform/model/interrupts.h"
+#include "platform/pc_hardware.h"
 
 class emulated_uart {
   public:
     explicit emulated_uart(uint16_t base) : base_(base) {}
 
     uint16_t base() const { return base_; }
-    bool decodes(uint16_t port) const { return port >= base_ && port < base_ + 8; }
+    bool decodes(uint16_t port) const { return port >= base_ && port < base_ + UART_REGISTERS; }
     void attach(serial_device* device) { device_ = device; }
     bool attached() const { return device_ != nullptr; }
 
@@ -26,7 +28,7 @@ class emulated_uart {
     uint8_t read_register(uint16_t port);
 
     // The UART asks for an interrupt: a byte in RBR, received-data interrupt on, OUT2 on.
-    bool interrupt_request() const { return rbr_full_ && (ier_ & 0x01) && (mcr_ & 0x08); }
+    bool interrupt_request() const { return uart_requests_interrupt(ier_, mcr_, rbr_full_); }
     bool receiver_full() const { return rbr_full_; }
     // Moves one byte from the device into an empty RBR; false when none came.
     bool sample_line();

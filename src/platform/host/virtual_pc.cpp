@@ -19,56 +19,27 @@
 #include "platform/host/serial_device.h"
 #include "platform/host/tick_clock.h"
 #include "platform/machine.h"
+#include "platform/model/interrupts.h"
+#include "platform/pc_hardware.h"
 
 namespace {
 
-// The mask a PC BIOS leaves: timer, keyboard, cascade and disk lines open, both serial lines
-// (IRQ 3 and 4) masked.
-constexpr uint8_t BIOS_PIC_MASK = 0xB8;
-constexpr uint8_t FIRST_IRQ_VECTOR = 0x08;
-constexpr uint16_t PROGRAM_SEGMENT = 0x1000;
-constexpr int MAX_HANDLERS = 4;
 // At most this many received bytes are taken from the device in one go, so that a flood on
 // the line cannot hold the program inside one call.
 constexpr int MAX_BYTES_PER_CALL = 512;
 
 struct virtual_pc {
-    emulated_uart uarts[2] = {emulated_uart(0x3F8), emulated_uart(0x2F8)};
+    emulated_uart uarts[2] = {emulated_uart(COM1_BASE), emulated_uart(COM2_BASE)};
     serial_device device;
     emulated_uart* line_uart = nullptr;
-    uint8_t pic_mask = BIOS_PIC_MASK;
-    uint8_t pic_in_service = 0;
-    far_address vectors[256];
-    interrupt_handler handlers[MAX_HANDLERS] = {};
-    int handler_count = 0;
-    bool interrupt_flag = true;
-    bool in_handler = false;
+    pc_interrupts interrupts;
+    handler_entries code;
     bool ending = false;
     break_routine on_break = nullptr;
     bool keyboard_is_terminal = false;
-
-    virtual_pc() {
-        // Distinct BIOS-looking entries, so that a vector put back can be told from another.
-        for (int v = 0; v < 256; v++)
-            vectors[v] = 0xF0000000u | static_cast<far_address>(0xE000 + 4 * v);
-    }
 };
 
 virtual_pc pc;
-
-int irq_of(const emulated_uart& uart) {
-    return uart.base() == 0x3F8 ? 4 : 3;
-}
-
-interrupt_handler handler_at(far_address address) {
-    if ((address >> 16) != PROGRAM_SEGMENT)
-        return nullptr;
-    unsigned offset = address & 0xFFFF;
-    if (offset < 0x100 || (offset - 0x100) % 0x10 != 0)
-        return nullptr;
-    unsigned index = (offset - 0x100) / 0x10;
-    return index < static_cast<unsigned>(pc.handler_count) ? pc.handlers[index] : nullptr;
-}
 
 // Ends the run because of a host fault: the break routine puts the port back, then the device
 // is given back and the process exits with status 1.
@@ -110,24 +81,15 @@ void check_line() {
 
 // Runs the handler of every request that the controller and the flag let through.
 void take_interrupts(bool sample_line) {
-    if (!pc.interrupt_flag || pc.in_handler || pc.line_uart == nullptr)
+    if (!pc.interrupts.interrupt_flag || pc.interrupts.in_handler || pc.line_uart == nullptr)
         return;
     emulated_uart& uart = *pc.line_uart;
-    uint8_t bit = static_cast<uint8_t>(1u << irq_of(uart));
+    int irq = serial_port_irq(uart.base());
     for (int taken = 0; taken < MAX_BYTES_PER_CALL; taken++) {
         if (!uart.receiver_full() && !(sample_line && uart.sample_line()))
             break;
-        if (!uart.interrupt_request() || (pc.pic_mask & bit) || (pc.pic_in_service & bit))
+        if (!uart.interrupt_request() || !pc.interrupts.take_request(irq, pc.code))
             break;
-        interrupt_handler handler = handler_at(pc.vectors[FIRST_IRQ_VECTOR + irq_of(uart)]);
-        if (handler == nullptr)
-            break;
-        pc.pic_in_service |= bit;
-        pc.interrupt_flag = false;
-        pc.in_handler = true;
-        handler();
-        pc.in_handler = false;
-        pc.interrupt_flag = true;
     }
     check_line();
 }
@@ -141,20 +103,6 @@ void enter_call(bool sample_line) {
         act_on_break(s);
     check_line();
     take_interrupts(sample_line);
-}
-
-void write_pic(uint16_t port, uint8_t value) {
-    if (port == 0x21) {
-        pc.pic_mask = value;
-    } else if (value == 0x20) {
-        // Non-specific end of interrupt: the highest-priority line in service ends.
-        for (int irq = 0; irq < 8; irq++) {
-            if (pc.pic_in_service & (1u << irq)) {
-                pc.pic_in_service &= static_cast<uint8_t>(~(1u << irq));
-                break;
-            }
-        }
-    }
 }
 
 void print_permission_advice(const char* path) {
@@ -179,8 +127,8 @@ void print_permission_advice(const char* path) {
 
 void io_write(uint16_t port, uint8_t value) {
     enter_call(false);
-    if (port == 0x20 || port == 0x21) {
-        write_pic(port, value);
+    if (interrupt_controller::decodes(port)) {
+        pc.interrupts.write_port(port, value);
         return;
     }
     for (emulated_uart& uart : pc.uarts) {
@@ -192,10 +140,8 @@ void io_write(uint16_t port, uint8_t value) {
 
 uint8_t io_read(uint16_t port) {
     enter_call(false);
-    if (port == 0x21)
-        return pc.pic_mask;
-    if (port == 0x20)
-        return pc.pic_in_service;
+    if (interrupt_controller::decodes(port))
+        return pc.interrupts.read_port(port);
     for (emulated_uart& uart : pc.uarts) {
         if (uart.decodes(port))
             return uart.read_register(port);
@@ -204,32 +150,21 @@ uint8_t io_read(uint16_t port) {
 }
 
 far_address handler_address(interrupt_handler handler) {
-    int i = 0;
-    while (i < pc.handler_count && pc.handlers[i] != handler)
-        i++;
-    if (i == pc.handler_count) {
-        if (pc.handler_count == MAX_HANDLERS)
-            return 0;
-        pc.handlers[pc.handler_count++] = handler;
-    }
-    // handler_at() reads the index back from the offset.
-    return (far_address{PROGRAM_SEGMENT} << 16) | static_cast<far_address>(0x100 + 0x10 * i);
+    return pc.code.address_of(handler);
 }
 
 far_address exchange_vector(uint8_t vector, far_address entry) {
     enter_call(false);
-    far_address previous = pc.vectors[vector];
-    pc.vectors[vector] = entry;
-    return previous;
+    return pc.interrupts.exchange(vector, entry);
 }
 
 void disable_interrupts(void) {
     enter_call(false);
-    pc.interrupt_flag = false;
+    pc.interrupts.interrupt_flag = false;
 }
 
 void enable_interrupts(void) {
-    pc.interrupt_flag = true;
+    pc.interrupts.interrupt_flag = true;
     enter_call(true);
 }
 
