@@ -50,7 +50,12 @@ uint8_t emulated_uart::read_register(uint16_t port) {
         case UART_DATA:
             if (lcr_ & LCR_DIVISOR_LATCH)
                 return dll_;
-            rbr_full_ = false;
+            if (rbr_full_) {
+                uint8_t received = rbr_;
+                rbr_full_ = false;
+                load_receiver();
+                return received;
+            }
             return rbr_;
         case UART_IER:
             return (lcr_ & LCR_DIVISOR_LATCH) ? dlm_ : ier_;
@@ -77,13 +82,28 @@ uint8_t emulated_uart::read_register(uint16_t port) {
     }
 }
 
-bool emulated_uart::sample_line() {
-    if (device_ == nullptr || rbr_full_)
+bool emulated_uart::take_from_line() {
+    if (!can_take_from_line())
         return false;
-    if (device_->read_byte(&rbr_) != 1)
-        return false;
+    if (rx_start_ > 0) {  // the queue's bytes go to its front, so that the room is in one piece
+        for (size_t i = rx_start_; i < rx_end_; i++)
+            rx_[i - rx_start_] = rx_[i];
+        rx_end_ -= rx_start_;
+        rx_start_ = 0;
+    }
+    size_t n = device_->read_some(rx_ + rx_end_, sizeof rx_ - rx_end_);
+    rx_end_ += n;
+    load_receiver();
+    return n > 0;
+}
+
+void emulated_uart::load_receiver() {
+    if (rbr_full_ || rx_start_ == rx_end_)
+        return;
+    rbr_ = rx_[rx_start_++];
     rbr_full_ = true;
-    return true;
+    if (rx_start_ == rx_end_)
+        rx_start_ = rx_end_ = 0;
 }
 
 void emulated_uart::flush_transmitter(bool wait) {

@@ -98,13 +98,13 @@ void serial_device::set_modem_lines(bool dtr, bool rts) {
         (void)ioctl(fd_, TIOCMBIC, &clear);
 }
 
-int serial_device::read_byte(uint8_t* b) {
-    if (fd_ < 0 || lost_)
+size_t serial_device::read_some(uint8_t* data, size_t length) {
+    if (fd_ < 0 || lost_ || length == 0)
         return 0;
     for (;;) {
-        ssize_t n = ::read(fd_, b, 1);
-        if (n == 1)
-            return 1;
+        ssize_t n = ::read(fd_, data, length);
+        if (n > 0)
+            return static_cast<size_t>(n);
         if (n == 0) {
             mark_lost(0);  // end of file on a terminal: the line hung up
             return 0;
