@@ -117,7 +117,7 @@ bool line_to_poll() {
     return pc.line_uart != nullptr && pc.device.is_open() && pc.line_uart->can_take_from_line();
 }
 
-// Acts on what poll() said of the device, polled in the tick started.
+// Acts on what poll() said of the device; started is the tick in which that poll began.
 void take_from_line(short events, uint64_t started) {
     pc.line_looked_at = started;
     const short ended = POLLHUP | POLLERR | POLLNVAL;
