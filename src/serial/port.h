@@ -12,10 +12,9 @@
 #include <stdint.h>
 
 #include "platform/machine.h"
+#include "platform/pc_hardware.h"
 
 enum { RING_SIZE = 256, SPEED_ROWS = 13 };
-
-enum : uint16_t { COM1_BASE = 0x3F8, COM2_BASE = 0x2F8 };
 
 struct speed_entry {
     uint16_t baud;  // the 16-bit value of the speed text that selects this row

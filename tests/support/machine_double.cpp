@@ -7,45 +7,27 @@ namespace machine_double {
 namespace {
 
 state current;
-std::vector<interrupt_handler> handlers;
+// Where the program's handlers are does not change with a reset: the program does not move.
+handler_entries handlers;
+
+const uint16_t uart_bases[2] = {COM1_BASE, COM2_BASE};
 
 int uart_index(uint16_t port) {
-    if (port >= 0x3F8 && port < 0x400)
-        return 0;
-    if (port >= 0x2F8 && port < 0x300)
-        return 1;
+    for (int u = 0; u < 2; u++) {
+        if (port >= uart_bases[u] && port < uart_bases[u] + UART_REGISTERS)
+            return u;
+    }
     return -1;
 }
 
-uint16_t base_of(int index) {
-    return index == 0 ? 0x3F8 : 0x2F8;
-}
-
+// Both UARTs see the one line; the first whose interrupt gets through takes each byte.
 void deliver() {
     state& m = current;
-    while (m.interrupt_flag && !m.in_handler && !m.line.empty()) {
+    while (!m.line.empty()) {
         bool taken = false;
-        for (int u = 0; u < 2; u++) {
-            uint8_t bit = u == 0 ? 0x10 : 0x08;
-            uint8_t vector = u == 0 ? 0x0C : 0x0B;
-            if (!(m.ier[u] & 0x01) || !(m.mcr[u] & 0x08) || (m.pic_mask & bit) ||
-                (m.pic_in_service & bit)) {
-                continue;
-            }
-            far_address entry = m.vectors[vector];
-            if ((entry >> 16) != 0x1000)
-                continue;
-            size_t index = (entry & 0xFFFF) - 0x100;
-            if (index >= handlers.size())
-                continue;
-            m.pic_in_service |= bit;
-            m.interrupt_flag = false;
-            m.in_handler = true;
-            handlers[index]();
-            m.in_handler = false;
-            m.interrupt_flag = true;
-            taken = true;
-            break;
+        for (int u = 0; u < 2 && !taken; u++) {
+            taken = uart_requests_interrupt(m.ier[u], m.mcr[u], true) &&
+                    m.take_request(serial_port_irq(uart_bases[u]), handlers);
         }
         if (!taken)
             return;
@@ -75,21 +57,14 @@ state& machine() {
 
 void reset() {
     current = state();
-    for (int v = 0; v < 256; v++)
-        current.vectors[v] = bios_vector(static_cast<uint8_t>(v));
 }
 
 far_address bios_vector(uint8_t vector) {
-    return 0xF0000000u | (0xE000u + 4u * vector);
+    return vector_table::bios_entry(vector);
 }
 
 far_address handler_entry(interrupt_handler handler) {
-    for (size_t i = 0; i < handlers.size(); i++) {
-        if (handlers[i] == handler)
-            return 0x10000000u | static_cast<far_address>(0x100 + i);
-    }
-    handlers.push_back(handler);
-    return 0x10000000u | static_cast<far_address>(0x100 + handlers.size() - 1);
+    return handlers.address_of(handler);
 }
 
 void receive(std::initializer_list<uint8_t> bytes) {
@@ -109,28 +84,21 @@ using namespace machine_double;
 void io_write(uint16_t port, uint8_t value) {
     state& m = machine();
     m.log.push_back({port_access::write, port, value});
-    if (port == 0x21) {
-        m.pic_mask = value;
-    } else if (port == 0x20 && value == 0x20) {
-        for (int irq = 0; irq < 8; irq++) {
-            if (m.pic_in_service & (1u << irq)) {
-                m.pic_in_service &= static_cast<uint8_t>(~(1u << irq));
-                break;
-            }
-        }
+    if (interrupt_controller::decodes(port)) {
+        m.write_port(port, value);
     } else if (int u = uart_index(port); u >= 0) {
-        uint16_t offset = static_cast<uint16_t>(port - base_of(u));
-        bool latch = m.lcr[u] & 0x80;
-        if (offset == 0 && !latch) {
+        uint16_t offset = static_cast<uint16_t>(port - uart_bases[u]);
+        bool latch = m.lcr[u] & LCR_DIVISOR_LATCH;
+        if (offset == UART_DATA && !latch) {
             m.sent.push_back(value);
             if (m.on_send)
                 m.on_send(value);
         }
-        if (offset == 1 && !latch)
+        if (offset == UART_IER && !latch)
             m.ier[u] = value;
-        if (offset == 3)
+        if (offset == UART_LCR)
             m.lcr[u] = value;
-        if (offset == 4)
+        if (offset == UART_MCR)
             m.mcr[u] = value;
     }
     deliver();
@@ -139,20 +107,20 @@ void io_write(uint16_t port, uint8_t value) {
 uint8_t io_read(uint16_t port) {
     state& m = machine();
     uint8_t value = 0xFF;
-    if (port == 0x21) {
-        value = m.pic_mask;
+    if (interrupt_controller::decodes(port)) {
+        value = m.read_port(port);
     } else if (int u = uart_index(port); u >= 0) {
-        uint16_t offset = static_cast<uint16_t>(port - base_of(u));
-        if (offset == 0) {
+        uint16_t offset = static_cast<uint16_t>(port - uart_bases[u]);
+        if (offset == UART_DATA) {
             value = 0;
             if (!m.line.empty()) {
                 value = m.line.front();
                 m.line.pop_front();
             }
-        } else if (offset == 1) {
+        } else if (offset == UART_IER) {
             value = m.ier[u];
-        } else if (offset == 5) {
-            value = m.lsr_busy_reads > 0 ? 0x00 : 0x60;
+        } else if (offset == UART_LSR) {
+            value = m.lsr_busy_reads > 0 ? 0x00 : LSR_THR_EMPTY | LSR_TRANSMITTER_EMPTY;
             if (m.lsr_busy_reads > 0)
                 m.lsr_busy_reads--;
         }
@@ -169,9 +137,7 @@ far_address handler_address(interrupt_handler handler) {
 far_address exchange_vector(uint8_t vector, far_address entry) {
     state& m = machine();
     m.log.push_back({port_access::exchange, vector, entry});
-    far_address previous = m.vectors[vector];
-    m.vectors[vector] = entry;
-    return previous;
+    return m.exchange(vector, entry);
 }
 
 void disable_interrupts(void) {

@@ -1,11 +1,13 @@
 // A recording double of the machine interface for unit tests.
 //
-// It records every port port_access, vector exchange and interrupt-flag change in order, keeps the
-// UART registers and the controller's mask, lets a test put bytes on the line now or at a chosen
-// tick, and drives the tick count by hand: each wait_for_interrupt advances it by one tick, so a
-// test of a one-second wait runs at once. A received byte raises the interrupt as on a PC: while
-// IER bit 0 and OUT2 are set, the line is unmasked and the flag is set, the handler in the vector
-// table runs. machine_exit throws program_exit, so a failure ending returns to the test.
+// It records every port access, vector exchange and interrupt-flag change in order, keeps the
+// UART registers, lets a test put bytes on the line now or at a chosen tick, and drives the tick
+// count by hand: each wait_for_interrupt advances it by one tick, so a test of a one-second wait
+// runs at once. The interrupt controller, the vector table and the rules by which a received byte
+// reaches the handler are the PC model's (platform/model), the same that the host's virtual PC
+// runs: while IER bit 0 and OUT2 are set, the line is unmasked and not in service and the flag is
+// set, the handler in the vector table runs. machine_exit throws program_exit, so a failure
+// ending returns to the test.
 #ifndef HEXPUSH_TESTS_SUPPORT_MACHINE_DOUBLE_H
 #define HEXPUSH_TESTS_SUPPORT_MACHINE_DOUBLE_H
 
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/model/interrupts.h"
 
 namespace machine_double {
 
@@ -38,16 +41,13 @@ struct program_exit {
     int status;
 };
 
-struct state {
+// The PC model's interrupt state (pic_mask, pic_in_service, vectors, interrupt_flag, in_handler)
+// with what the double keeps and records beside it.
+struct state : pc_interrupts {
     std::vector<port_access> log;
-    uint8_t pic_mask = 0xB8;
-    uint8_t pic_in_service = 0;
-    uint8_t ier[2] = {0, 0};  // index 0: COM1 at 0x3F8, 1: COM2 at 0x2F8
+    uint8_t ier[2] = {0, 0};  // index 0: COM1, 1: COM2
     uint8_t mcr[2] = {0, 0};
     uint8_t lcr[2] = {0, 0};
-    far_address vectors[256] = {};
-    bool interrupt_flag = true;
-    bool in_handler = false;
     uint32_t tick = 0;
     std::deque<uint8_t> line;                    // bytes at the UART not yet read from RBR
     std::multimap<uint32_t, uint8_t> scheduled;  // bytes that arrive when tick reaches the key

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 
 #include "platform/machine.h"
+#include "platform/pc_hardware.h"
 #include "runtime/dos_calls.h"
 
 extern "C" {
@@ -21,7 +22,6 @@ void break_entry(void);
 
 namespace {
 
-enum : uint16_t { BIOS_DATA_SEGMENT = 0x40, TICK_COUNT_OFFSET = 0x6C };
 enum : uint8_t { BREAK_VECTOR = 0x23 };
 constexpr int BREAK_STATUS = 1;
 
@@ -78,7 +78,7 @@ void enable_interrupts(void) {
 }
 
 uint16_t read_tick_count(void) {
-    return far_read_word(BIOS_DATA_SEGMENT, TICK_COUNT_OFFSET);
+    return far_read_word(BIOS_DATA_SEGMENT, BIOS_TICK_COUNT_OFFSET);
 }
 
 int key_waiting(void) {

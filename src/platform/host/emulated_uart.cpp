@@ -5,18 +5,12 @@
 #include <poll.h>
 
 #include "platform/host/break_signals.h"
-
-namespace {
-
-enum : uint8_t { DIVISOR_LATCH = 0x80 };
-enum : uint8_t { LSR_DATA_READY = 0x01, LSR_THR_EMPTY = 0x20, LSR_TRANSMITTER_EMPTY = 0x40 };
-
-}  // namespace
+#include "platform/pc_hardware.h"
 
 void emulated_uart::write_register(uint16_t port, uint8_t value) {
     switch (port - base_) {
-        case 0:
-            if (lcr_ & DIVISOR_LATCH) {
+        case UART_DATA:
+            if (lcr_ & LCR_DIVISOR_LATCH) {
                 dll_ = value;
             } else {
                 if (tx_length_ == sizeof tx_)
@@ -24,26 +18,26 @@ void emulated_uart::write_register(uint16_t port, uint8_t value) {
                 tx_[tx_length_++] = value;
             }
             break;
-        case 1:
-            if (lcr_ & DIVISOR_LATCH) {
+        case UART_IER:
+            if (lcr_ & LCR_DIVISOR_LATCH) {
                 dlm_ = value;
             } else {
-                ier_ = value & 0x0F;
+                ier_ = value & IER_ALL;
             }
             break;
-        case 3:
+        case UART_LCR:
             lcr_ = value;
-            if (!(value & DIVISOR_LATCH))
+            if (!(value & LCR_DIVISOR_LATCH))
                 apply_line_settings();
             break;
-        case 4:
-            mcr_ = value & 0x1F;
-            if (device_ != nullptr && applied_mcr_ != (mcr_ & 0x03)) {
-                applied_mcr_ = mcr_ & 0x03;
-                device_->set_modem_lines(mcr_ & 0x01, mcr_ & 0x02);
+        case UART_MCR:
+            mcr_ = value & MCR_ALL;
+            if (device_ != nullptr && applied_mcr_ != (mcr_ & (MCR_DTR | MCR_RTS))) {
+                applied_mcr_ = mcr_ & (MCR_DTR | MCR_RTS);
+                device_->set_modem_lines(mcr_ & MCR_DTR, mcr_ & MCR_RTS);
             }
             break;
-        case 7:
+        case UART_SCRATCH:
             scratch_ = value;
             break;
         default:
@@ -53,20 +47,25 @@ void emulated_uart::write_register(uint16_t port, uint8_t value) {
 
 uint8_t emulated_uart::read_register(uint16_t port) {
     switch (port - base_) {
-        case 0:
-            if (lcr_ & DIVISOR_LATCH)
+        case UART_DATA:
+            if (lcr_ & LCR_DIVISOR_LATCH)
                 return dll_;
-            rbr_full_ = false;
+            if (rbr_full_) {
+                uint8_t received = rbr_;
+                rbr_full_ = false;
+                load_receiver();
+                return received;
+            }
             return rbr_;
-        case 1:
-            return (lcr_ & DIVISOR_LATCH) ? dlm_ : ier_;
-        case 2:
-            return interrupt_request() ? 0x04 : 0x01;
-        case 3:
+        case UART_IER:
+            return (lcr_ & LCR_DIVISOR_LATCH) ? dlm_ : ier_;
+        case UART_IIR:
+            return interrupt_request() ? IIR_RECEIVED_DATA : IIR_NO_INTERRUPT;
+        case UART_LCR:
             return lcr_;
-        case 4:
+        case UART_MCR:
             return mcr_;
-        case 5: {
+        case UART_LSR: {
             uint8_t lsr = rbr_full_ ? LSR_DATA_READY : 0;
             if (tx_length_ < sizeof tx_)
                 lsr |= LSR_THR_EMPTY;
@@ -74,22 +73,37 @@ uint8_t emulated_uart::read_register(uint16_t port) {
                 lsr |= LSR_TRANSMITTER_EMPTY;
             return lsr;
         }
-        case 6:
-            return 0x30;  // CTS and DSR: no handshake line is looked at anyway
-        case 7:
+        case UART_MSR:
+            return MSR_CTS | MSR_DSR;  // no handshake line is looked at anyway
+        case UART_SCRATCH:
             return scratch_;
         default:
             return 0xFF;
     }
 }
 
-bool emulated_uart::sample_line() {
-    if (device_ == nullptr || rbr_full_)
+bool emulated_uart::take_from_line() {
+    if (!can_take_from_line())
         return false;
-    if (device_->read_byte(&rbr_) != 1)
-        return false;
+    if (rx_start_ > 0) {  // the queue's bytes go to its front, so that the room is in one piece
+        for (size_t i = rx_start_; i < rx_end_; i++)
+            rx_[i - rx_start_] = rx_[i];
+        rx_end_ -= rx_start_;
+        rx_start_ = 0;
+    }
+    size_t n = device_->read_some(rx_ + rx_end_, sizeof rx_ - rx_end_);
+    rx_end_ += n;
+    load_receiver();
+    return n > 0;
+}
+
+void emulated_uart::load_receiver() {
+    if (rbr_full_ || rx_start_ == rx_end_)
+        return;
+    rbr_ = rx_[rx_start_++];
     rbr_full_ = true;
-    return true;
+    if (rx_start_ == rx_end_)
+        rx_start_ = rx_end_ = 0;
 }
 
 void emulated_uart::flush_transmitter(bool wait) {
@@ -120,10 +134,10 @@ void emulated_uart::apply_line_settings() {
         return;
     static const char parities[] = {'O', 'E', 'M', 'S'};
     line_settings wanted;
-    wanted.baud = 115200ul / divisor;
-    wanted.data_bits = 5 + (lcr_ & 0x03);
-    wanted.stop_bits = (lcr_ & 0x04) ? 2 : 1;
-    wanted.parity = (lcr_ & 0x08) ? parities[(lcr_ >> 4) & 0x03] : 'N';
+    wanted.baud = UART_BASE_BAUD / divisor;
+    wanted.data_bits = 5 + (lcr_ & LCR_WORD_LENGTH);
+    wanted.stop_bits = (lcr_ & LCR_TWO_STOP_BITS) ? 2 : 1;
+    wanted.parity = (lcr_ & LCR_PARITY_ENABLE) ? parities[(lcr_ >> LCR_PARITY_SHIFT) & 0x03] : 'N';
     if (wanted == applied_)
         return;
     flush_transmitter(true);  // bytes already sent go out at the speed they were sent at

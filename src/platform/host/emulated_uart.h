@@ -2,9 +2,17 @@
 //
 // The divisor latch, LCR, IER and MCR behave as on the chip. Writing LCR with the latch off
 // applies speed (115200 / divisor), data bits, stop bits and parity to the device; MCR's DTR and
-// RTS go to the device's modem lines. The receiver holds one byte in RBR, taken from the device
-// only when RBR is empty; reading RBR empties it. Sent bytes are gathered and handed to the
-// device before the program next waits or reads the time, so a frame leaves in one write.
+// RTS go to the device's modem lines.
+//
+// Received bytes reach RBR through a receive queue, as a UART driver's queue holds them: the
+// owner moves what the device holds into the queue with take_from_line (one read), only when it
+// knows the device has something, and never at a register access. RBR holds one byte at a time;
+// reading it gives that byte and brings the next queued one in, so the receive interrupt stays
+// asked for, one byte per interrupt, until the queue is empty. Nothing is ever dropped: a byte
+// waits in the queue, or in the device, until the program reads RBR.
+//
+// Sent bytes are gathered and handed to the device before the program next waits or reads the
+// time, so a frame leaves in one write.
 #ifndef HEXPUSH_PLATFORM_HOST_EMULATED_UART_H
 #define HEXPUSH_PLATFORM_HOST_EMULATED_UART_H
 
@@ -12,13 +20,15 @@
 #include <stdint.h>
 
 #include "platform/host/serial_device.h"
+#include "platform/model/interrupts.h"
+#include "platform/pc_hardware.h"
 
 class emulated_uart {
   public:
     explicit emulated_uart(uint16_t base) : base_(base) {}
 
     uint16_t base() const { return base_; }
-    bool decodes(uint16_t port) const { return port >= base_ && port < base_ + 8; }
+    bool decodes(uint16_t port) const { return port >= base_ && port < base_ + UART_REGISTERS; }
     void attach(serial_device* device) { device_ = device; }
     bool attached() const { return device_ != nullptr; }
 
@@ -26,10 +36,15 @@ class emulated_uart {
     uint8_t read_register(uint16_t port);
 
     // The UART asks for an interrupt: a byte in RBR, received-data interrupt on, OUT2 on.
-    bool interrupt_request() const { return rbr_full_ && (ier_ & 0x01) && (mcr_ & 0x08); }
+    bool interrupt_request() const { return uart_requests_interrupt(ier_, mcr_, rbr_full_); }
     bool receiver_full() const { return rbr_full_; }
-    // Moves one byte from the device into an empty RBR; false when none came.
-    bool sample_line();
+    // The queue has room for what the device may hold.
+    bool can_take_from_line() const {
+        return device_ != nullptr && rx_end_ - rx_start_ < sizeof rx_;
+    }
+    // Moves what the device holds into the queue, in one read of at most the room left, and
+    // fills an empty RBR from it; false when the read gave nothing.
+    bool take_from_line();
 
     bool transmit_pending() const { return tx_length_ > 0; }
     // Hands gathered bytes to the device; with wait, until all are taken or the line is gone.
@@ -40,12 +55,16 @@ class emulated_uart {
 
   private:
     void apply_line_settings();
+    void load_receiver();
 
     uint16_t base_;
     serial_device* device_ = nullptr;
     uint8_t ier_ = 0, lcr_ = 0, mcr_ = 0, dll_ = 0, dlm_ = 0, scratch_ = 0;
     uint8_t rbr_ = 0;
     bool rbr_full_ = false;
+    uint8_t rx_[512];  // queued bytes are rx_[rx_start_] to rx_[rx_end_ - 1]
+    size_t rx_start_ = 0;
+    size_t rx_end_ = 0;
     uint8_t tx_[256];
     size_t tx_length_ = 0;
     line_settings applied_ = {0, 0, 0, 0};

@@ -10,15 +10,10 @@
 
 #include "platform/host/line_speed.h"
 #include "platform/host/low_latency.h"
-
-namespace {
-
-constexpr uint16_t COM2_UART_BASE = 0x2F8;
-
-}  // namespace
+#include "platform/pc_hardware.h"
 
 std::string device_for_port(uint16_t base, const char* port_text) {
-    if (base == COM2_UART_BASE)
+    if (base == COM2_BASE)
         return "/dev/ttyS1";
     if (strchr(port_text, '/') != nullptr)
         return port_text;
@@ -104,13 +99,13 @@ void serial_device::set_modem_lines(bool dtr, bool rts) {
         (void)ioctl(fd_, TIOCMBIC, &clear);
 }
 
-int serial_device::read_byte(uint8_t* b) {
-    if (fd_ < 0 || lost_)
+size_t serial_device::read_some(uint8_t* data, size_t length) {
+    if (fd_ < 0 || lost_ || length == 0)
         return 0;
     for (;;) {
-        ssize_t n = ::read(fd_, b, 1);
-        if (n == 1)
-            return 1;
+        ssize_t n = ::read(fd_, data, length);
+        if (n > 0)
+            return static_cast<size_t>(n);
         if (n == 0) {
             mark_lost(0);  // end of file on a terminal: the line hung up
             return 0;

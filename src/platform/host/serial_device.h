@@ -45,8 +45,9 @@ class serial_device {
     bool apply(const line_settings& settings);
     void set_modem_lines(bool dtr, bool rts);
 
-    // 1: a byte was read; 0: none waiting or the device is gone (then lost() is set).
-    int read_byte(uint8_t* b);
+    // Takes up to length received bytes in one read. Gives how many came: 0 when none were
+    // waiting or the device is gone (then lost() is set).
+    size_t read_some(uint8_t* data, size_t length);
     // Bytes written: 0 when the device takes none now, or when this write found it gone (then
     // lost() is set). Once the line is lost, or with no device open, nothing is written and the
     // whole length is given: the bytes have nowhere to go.

@@ -3,11 +3,14 @@
 
 #include <time.h>
 
+#include "platform/pc_hardware.h"
+
 namespace {
 
-// The PC timer's input clock divided by 65536 gives about 18.2065 ticks a second.
-constexpr unsigned __int128 TIMER_HZ = 1193182;
-constexpr unsigned __int128 NS_PER_TICK_NUMERATOR = 65536ull * 1000000000ull;
+// The PC timer's input clock divided by its tick divisor gives about 18.2065 ticks a second.
+constexpr unsigned __int128 TIMER_HZ = TIMER_INPUT_HZ;
+constexpr unsigned __int128 NS_PER_TICK_NUMERATOR =
+    static_cast<unsigned __int128>(TIMER_TICK_DIVISOR) * 1000000000ull;
 
 unsigned __int128 now_ns() {
     struct timespec ts;

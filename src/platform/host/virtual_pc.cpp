@@ -5,6 +5,12 @@
 // interrupt is taken at the next call made with the flag set, the handler running with the flag
 // clear, and a wait blocks in poll() until the line has a byte, the tick count advances or a
 // break signal arrives, so that waiting costs no CPU.
+//
+// The device is read only after poll() has said that it holds something, and then in one read
+// into the UART's receive queue: at a wait; at a read of the tick count once the count has moved
+// since the line was last looked at, so that a byte that came in before the tick that ends a
+// wait is still taken; and when the keyboard is looked at, so that a Ctrl-C's flush of the
+// receive ring discards what has come in. No register access reads the device.
 #include <errno.h>
 #include <grp.h>
 #include <poll.h>
@@ -19,56 +25,29 @@
 #include "platform/host/serial_device.h"
 #include "platform/host/tick_clock.h"
 #include "platform/machine.h"
+#include "platform/model/interrupts.h"
+#include "platform/pc_hardware.h"
 
 namespace {
 
-// The mask a PC BIOS leaves: timer, keyboard, cascade and disk lines open, both serial lines
-// (IRQ 3 and 4) masked.
-constexpr uint8_t BIOS_PIC_MASK = 0xB8;
-constexpr uint8_t FIRST_IRQ_VECTOR = 0x08;
-constexpr uint16_t PROGRAM_SEGMENT = 0x1000;
-constexpr int MAX_HANDLERS = 4;
-// At most this many received bytes are taken from the device in one go, so that a flood on
-// the line cannot hold the program inside one call.
+// At most this many received bytes are handed to the program in one call, so that a flood on
+// the line cannot hold the program inside it.
 constexpr int MAX_BYTES_PER_CALL = 512;
 
 struct virtual_pc {
-    emulated_uart uarts[2] = {emulated_uart(0x3F8), emulated_uart(0x2F8)};
+    emulated_uart uarts[2] = {emulated_uart(COM1_BASE), emulated_uart(COM2_BASE)};
     serial_device device;
     emulated_uart* line_uart = nullptr;
-    uint8_t pic_mask = BIOS_PIC_MASK;
-    uint8_t pic_in_service = 0;
-    far_address vectors[256];
-    interrupt_handler handlers[MAX_HANDLERS] = {};
-    int handler_count = 0;
-    bool interrupt_flag = true;
-    bool in_handler = false;
+    pc_interrupts interrupts;
+    handler_entries code;
+    unsigned long interrupts_taken = 0;
+    uint64_t line_looked_at = ~uint64_t{0};  // the tick in which the device was last polled
     bool ending = false;
     break_routine on_break = nullptr;
     bool keyboard_is_terminal = false;
-
-    virtual_pc() {
-        // Distinct BIOS-looking entries, so that a vector put back can be told from another.
-        for (int v = 0; v < 256; v++)
-            vectors[v] = 0xF0000000u | static_cast<far_address>(0xE000 + 4 * v);
-    }
 };
 
 virtual_pc pc;
-
-int irq_of(const emulated_uart& uart) {
-    return uart.base() == 0x3F8 ? 4 : 3;
-}
-
-interrupt_handler handler_at(far_address address) {
-    if ((address >> 16) != PROGRAM_SEGMENT)
-        return nullptr;
-    unsigned offset = address & 0xFFFF;
-    if (offset < 0x100 || (offset - 0x100) % 0x10 != 0)
-        return nullptr;
-    unsigned index = (offset - 0x100) / 0x10;
-    return index < static_cast<unsigned>(pc.handler_count) ? pc.handlers[index] : nullptr;
-}
 
 // Ends the run because of a host fault: the break routine puts the port back, then the device
 // is given back and the process exits with status 1.
@@ -109,52 +88,61 @@ void check_line() {
 }
 
 // Runs the handler of every request that the controller and the flag let through.
-void take_interrupts(bool sample_line) {
-    if (!pc.interrupt_flag || pc.in_handler || pc.line_uart == nullptr)
+void take_interrupts() {
+    if (pc.line_uart == nullptr)
         return;
     emulated_uart& uart = *pc.line_uart;
-    uint8_t bit = static_cast<uint8_t>(1u << irq_of(uart));
-    for (int taken = 0; taken < MAX_BYTES_PER_CALL; taken++) {
-        if (!uart.receiver_full() && !(sample_line && uart.sample_line()))
+    int irq = serial_port_irq(uart.base());
+    for (int taken = 0; taken < MAX_BYTES_PER_CALL && uart.interrupt_request(); taken++) {
+        if (!pc.interrupts.take_request(irq, pc.code))
             break;
-        if (!uart.interrupt_request() || (pc.pic_mask & bit) || (pc.pic_in_service & bit))
-            break;
-        interrupt_handler handler = handler_at(pc.vectors[FIRST_IRQ_VECTOR + irq_of(uart)]);
-        if (handler == nullptr)
-            break;
-        pc.pic_in_service |= bit;
-        pc.interrupt_flag = false;
-        pc.in_handler = true;
-        handler();
-        pc.in_handler = false;
-        pc.interrupt_flag = true;
+        pc.interrupts_taken++;
     }
     check_line();
 }
 
 // What every call of the interface does first: act on a break, notice a lost line, and take
-// pending interrupts. The line itself is looked at only where the program may be waiting.
-void enter_call(bool sample_line) {
+// pending interrupts. The device itself is read only where poll() has said it is readable.
+void enter_call() {
     if (pc.ending)
         return;
     if (int s = pending_break())
         act_on_break(s);
     check_line();
-    take_interrupts(sample_line);
+    take_interrupts();
 }
 
-void write_pic(uint16_t port, uint8_t value) {
-    if (port == 0x21) {
-        pc.pic_mask = value;
-    } else if (value == 0x20) {
-        // Non-specific end of interrupt: the highest-priority line in service ends.
-        for (int irq = 0; irq < 8; irq++) {
-            if (pc.pic_in_service & (1u << irq)) {
-                pc.pic_in_service &= static_cast<uint8_t>(~(1u << irq));
-                break;
-            }
-        }
-    }
+// The device goes in a poll() set only while the UART's queue can take what it holds.
+bool line_to_poll() {
+    return pc.line_uart != nullptr && pc.device.is_open() && pc.line_uart->can_take_from_line();
+}
+
+// Acts on what poll() said of the device; started is the tick in which that poll began.
+void take_from_line(short events, uint64_t started) {
+    pc.line_looked_at = started;
+    const short ended = POLLHUP | POLLERR | POLLNVAL;
+    if (!(events & (POLLIN | ended)))
+        return;
+    emulated_uart& uart = *pc.line_uart;
+    bool took = uart.take_from_line();
+    if (!(events & ended))
+        return;
+    // The line is gone or failing. What it still holds is taken, and the read that finds it
+    // empty tells how it ended, end of file or an error. A hung-up line can report POLLHUP with
+    // nothing left to read and no error: that line is gone too.
+    while (took && uart.can_take_from_line())
+        took = uart.take_from_line();
+    if (!(events & POLLIN) && !took && !pc.device.lost())
+        pc.device.mark_lost(0);
+}
+
+// Polls the device without waiting, when the tick count has moved since it was last polled.
+void look_at_line_on_new_tick(uint64_t now) {
+    if (now == pc.line_looked_at || !line_to_poll())
+        return;
+    struct pollfd p = {pc.device.fd(), POLLIN, 0};
+    if (poll(&p, 1, 0) >= 0)
+        take_from_line(p.revents, now);
 }
 
 void print_permission_advice(const char* path) {
@@ -178,9 +166,9 @@ void print_permission_advice(const char* path) {
 }  // namespace
 
 void io_write(uint16_t port, uint8_t value) {
-    enter_call(false);
-    if (port == 0x20 || port == 0x21) {
-        write_pic(port, value);
+    enter_call();
+    if (interrupt_controller::decodes(port)) {
+        pc.interrupts.write_port(port, value);
         return;
     }
     for (emulated_uart& uart : pc.uarts) {
@@ -191,11 +179,9 @@ void io_write(uint16_t port, uint8_t value) {
 }
 
 uint8_t io_read(uint16_t port) {
-    enter_call(false);
-    if (port == 0x21)
-        return pc.pic_mask;
-    if (port == 0x20)
-        return pc.pic_in_service;
+    enter_call();
+    if (interrupt_controller::decodes(port))
+        return pc.interrupts.read_port(port);
     for (emulated_uart& uart : pc.uarts) {
         if (uart.decodes(port))
             return uart.read_register(port);
@@ -204,53 +190,62 @@ uint8_t io_read(uint16_t port) {
 }
 
 far_address handler_address(interrupt_handler handler) {
-    int i = 0;
-    while (i < pc.handler_count && pc.handlers[i] != handler)
-        i++;
-    if (i == pc.handler_count) {
-        if (pc.handler_count == MAX_HANDLERS)
-            return 0;
-        pc.handlers[pc.handler_count++] = handler;
-    }
-    // handler_at() reads the index back from the offset.
-    return (far_address{PROGRAM_SEGMENT} << 16) | static_cast<far_address>(0x100 + 0x10 * i);
+    return pc.code.address_of(handler);
 }
 
 far_address exchange_vector(uint8_t vector, far_address entry) {
-    enter_call(false);
-    far_address previous = pc.vectors[vector];
-    pc.vectors[vector] = entry;
-    return previous;
+    enter_call();
+    return pc.interrupts.exchange(vector, entry);
 }
 
 void disable_interrupts(void) {
-    enter_call(false);
-    pc.interrupt_flag = false;
+    enter_call();
+    pc.interrupts.interrupt_flag = false;
 }
 
 void enable_interrupts(void) {
-    pc.interrupt_flag = true;
-    enter_call(true);
+    pc.interrupts.interrupt_flag = true;
+    enter_call();
 }
 
 uint16_t read_tick_count(void) {
     if (pc.line_uart != nullptr && pc.line_uart->transmit_pending()) {
         pc.line_uart->flush_transmitter(true);
     }
-    enter_call(true);
-    return static_cast<uint16_t>(current_tick());
+    uint64_t now = current_tick();
+    look_at_line_on_new_tick(now);
+    enter_call();
+    return static_cast<uint16_t>(now);
 }
 
 int key_waiting(void) {
-    enter_call(true);
-    if (!pc.keyboard_is_terminal)
+    enter_call();
+    struct pollfd fds[2];
+    int count = 0;
+    int keyboard_slot = -1;
+    int device_slot = -1;
+    if (pc.keyboard_is_terminal) {
+        keyboard_slot = count;
+        fds[count++] = {STDIN_FILENO, POLLIN, 0};
+    }
+    if (line_to_poll()) {
+        device_slot = count;
+        fds[count++] = {pc.device.fd(), POLLIN, 0};
+    }
+    if (count == 0)
         return 0;
-    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-    return poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
+    uint64_t started = current_tick();
+    if (poll(fds, static_cast<nfds_t>(count), 0) < 0)
+        return 0;
+    if (device_slot >= 0) {
+        take_from_line(fds[device_slot].revents, started);
+        enter_call();
+    }
+    return keyboard_slot >= 0 && (fds[keyboard_slot].revents & POLLIN);
 }
 
 uint8_t read_key(void) {
-    enter_call(false);
+    enter_call();
     unsigned char c = 0;
     if (pc.keyboard_is_terminal && read(STDIN_FILENO, &c, 1) != 1)
         c = 0;
@@ -258,38 +253,38 @@ uint8_t read_key(void) {
 }
 
 void wait_for_interrupt(void) {
-    enter_call(true);
+    unsigned long taken_before = pc.interrupts_taken;
+    enter_call();
     emulated_uart* uart = pc.line_uart;
     if (uart != nullptr && uart->transmit_pending())
         uart->flush_transmitter(true);
+    if (pc.interrupts_taken != taken_before)
+        return;  // the wait is over already: a byte was handed to the program
 
     struct pollfd fds[2];
     int count = 0;
     int device_slot = -1;
-    if (uart != nullptr && pc.device.is_open() && !uart->receiver_full()) {
+    int wake_slot = -1;
+    if (line_to_poll()) {
         device_slot = count;
         fds[count++] = {pc.device.fd(), POLLIN, 0};
     }
-    if (break_wake_fd() >= 0)
+    if (break_wake_fd() >= 0) {
+        wake_slot = count;
         fds[count++] = {break_wake_fd(), POLLIN, 0};
+    }
+    uint64_t started = current_tick();
     int64_t ns = nanoseconds_to_next_tick();
     int ms = static_cast<int>((ns + 999999) / 1000000);
     int ready = poll(fds, static_cast<nfds_t>(count), ms);
-    if (ready > 0 && device_slot >= 0) {
-        short events = fds[device_slot].revents;
-        if ((events & (POLLHUP | POLLERR | POLLNVAL)) && !(events & POLLIN)) {
-            // A hung-up line can report POLLHUP with nothing left to read: ask the device,
-            // and treat a line that still gives nothing as gone.
-            if (!uart->sample_line() && !pc.device.lost())
-                pc.device.mark_lost(0);
-        }
-    }
-    if (ready > 0 && break_wake_fd() >= 0) {
+    if (ready >= 0 && device_slot >= 0)
+        take_from_line(fds[device_slot].revents, started);
+    if (ready > 0 && wake_slot >= 0 && (fds[wake_slot].revents & POLLIN)) {
         char drain[16];
         while (read(break_wake_fd(), drain, sizeof drain) > 0) {
         }
     }
-    enter_call(true);
+    enter_call();
 }
 
 int attach_port(uint16_t base, const char* port_text) {
