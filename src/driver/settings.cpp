@@ -19,7 +19,8 @@ static void set_file_name(const char* word) {
     }
     size_t length = strlen(word);
     size_t room = sizeof file_name_buffer - sizeof ".HEX";
-    if (length > room) length = room;
+    if (length > room)
+        length = room;
     memcpy(file_name_buffer, word, length);
     memcpy(file_name_buffer + length, ".HEX", sizeof ".HEX");
     hex_file_name = file_name_buffer;
