@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/version.h"
 #include "tests/dos/dos_machine.h"
 #include "tests/dos/format_cases.h"
 #include "tests/dos/target_peer.h"
@@ -17,11 +18,11 @@
 
 namespace {
 
-const std::string BANNER =
-    "HEXPUSH 1.20 FOR PIC16F87x\n"
-    "Free software, without warranty of any kind.\n"
-    "Needs the serial bootloader resident on the target chip.\n"
-    "\n";
+const std::string BANNER = "HEXPUSH " HEXPUSH_VERSION
+                           " FOR PIC16F87x\n"
+                           "Free software, without warranty of any kind.\n"
+                           "Needs the serial bootloader resident on the target chip.\n"
+                           "\n";
 const std::string USAGE = "Usage:\n\tHEXPUSH [-Sbaud_rate] [-PCOMn] [-DEBUG_MODE={1,2}] FILE.HEX\n";
 
 // 18 words: 0x0 to 0xF holding 0x3FFF, 0x10 holding 0x2810, 0x107 holding 0x3F72.

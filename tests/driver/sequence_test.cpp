@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/version.h"
 #include "protocol/codes.h"
 #include "tests/support/capture.h"
 #include "tests/support/machine_double.h"
@@ -57,7 +58,7 @@ std::string after_banner(const std::string& out) {
         lines.push_back(out.substr(start, end - start));
         start = end + 1;
     }
-    EXPECT_EQ(lines[0], "HEXPUSH 1.20 FOR PIC16F87x");
+    EXPECT_EQ(lines[0], "HEXPUSH " HEXPUSH_VERSION " FOR PIC16F87x");
     EXPECT_NE(lines[1], "");
     EXPECT_NE(lines[2], "");
     EXPECT_EQ(lines[3], "");
