@@ -2,7 +2,9 @@
 
 #include <stdio.h>
 
-const char* const VERSION_TEXT = "1.20";
+#include "driver/version.h"
+
+const char* const VERSION_TEXT = HEXPUSH_VERSION;
 
 void show_banner(void) {
     printf(

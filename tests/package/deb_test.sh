@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds the .deb, checks its metadata, unpacks it and runs what it holds.
+# Builds the .deb, checks its metadata, unpacks it and runs what it holds, then has lintian check
+# it: any error fails. Without lintian installed, the test ends as skipped after the rest.
 # Usage: deb_test.sh CPACK CPACK_CONFIG SCRATCH VERSION HEX_FILE
 cpack=$1
 config=$2
@@ -51,9 +52,19 @@ dpkg-deb -x "$deb" root || fail "dpkg-deb -x could not unpack $deb"
 for f in usr/bin/hexpush usr/bin/hexpush-target; do
     [ -x "root/$f" ] || fail "$f is not in the package"
 done
-for f in usr/share/man/man1/hexpush.1 usr/share/man/man1/hexpush-target.1; do
+doc=usr/share/doc/hexpush
+for f in usr/share/man/man1/hexpush.1.gz usr/share/man/man1/hexpush-target.1.gz \
+    $doc/copyright $doc/changelog.gz $doc/host.md $doc/protocol.md $doc/examples/blink.hex; do
     [ -f "root/$f" ] || fail "$f is not in the package"
 done
+# The manual pages and the changelog carry the package's version.
+for page in hexpush hexpush-target; do
+    gzip -dc "root/usr/share/man/man1/$page.1.gz" | head -n 1 | grep -q "\"hexpush $version\"" ||
+        fail "the manual page $page.1 does not name version $version"
+done
+gzip -dc "root/$doc/changelog.gz" | head -n 1 | grep -q "^hexpush ($version) " ||
+    fail "the changelog's latest entry is not version $version"
+grep -q '^License: Expat$' "root/$doc/copyright" || fail "the copyright file names no Expat licence"
 
 # hexpush without words: banner and usage on standard output, the missing file on standard
 # error, status 1.
@@ -83,4 +94,15 @@ target_status=$?
 exec 3<&-
 [ $target_status -eq 0 ] || { cat target.err; fail "hexpush-target ended with status $target_status"; }
 grep -q 'program started' target.err || { cat target.err; fail "the target did not start the program"; }
-echo "package $deb: metadata, contents and a download all good"
+
+# lintian: errors fail the test; warnings and notes are shown.
+if ! command -v lintian >/dev/null 2>&1; then
+    echo "SKIP: metadata, contents and a download good, but lintian is not installed" \
+        "(apt-get install lintian)"
+    exit 77
+fi
+lintian --fail-on error --tag-display-limit 0 "$deb" >lintian.txt 2>&1
+status=$?
+cat lintian.txt
+[ $status -eq 0 ] || fail "lintian reports errors on $deb"
+echo "package $deb: metadata, contents, a download and lintian all good"

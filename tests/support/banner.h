@@ -6,12 +6,14 @@
 
 #include <string>
 
+#include "driver/version.h"
+
 // Title with the version, notice, the bootloader line and an empty line.
-const std::string BANNER =
-    "HEXPUSH 1.20 FOR PIC16F87x\n"
-    "Free software, without warranty of any kind.\n"
-    "Needs the serial bootloader resident on the target chip.\n"
-    "\n";
+const std::string BANNER = "HEXPUSH " HEXPUSH_VERSION
+                           " FOR PIC16F87x\n"
+                           "Free software, without warranty of any kind.\n"
+                           "Needs the serial bootloader resident on the target chip.\n"
+                           "\n";
 
 // Standard output after the banner; the test fails when out does not open with it.
 inline std::string after_banner(const std::string& out) {

@@ -1,5 +1,6 @@
 # Whether this host can build our MS-DOS programs: g++ or clang++ with -m16 (16-bit real-mode
 # code), GNU ld with the elf_i386 emulation, and objcopy. Sets HEXPUSH_DOS_TOOLCHAIN_FOUND.
+include_guard(GLOBAL)
 include(CheckCXXSourceCompiles)
 
 find_program(HEXPUSH_DOS_LINKER NAMES ld.bfd ld)

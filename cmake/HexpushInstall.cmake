@@ -1,0 +1,82 @@
+# Installing and packaging: the programs install themselves where they are defined; this adds the
+# manual pages, the user documents, the examples, the copyright file and the changelog, and sets
+# up CPack, which makes a Debian package of the whole install (`cpack` in the build folder gives
+# hexpush_<version>_<arch>.deb). The manual pages and the changelog are written into the build
+# with the project's version, and installed compressed (gzip -9n, without a name or a time in
+# the header, so that the same sources give the same package), as Debian's policy asks.
+include_guard(GLOBAL)
+
+find_program(HEXPUSH_GZIP gzip REQUIRED)
+
+set(HEXPUSH_PACKAGE_MAINTAINER "HEXPUSH developers <hexpush@example.org>"
+    CACHE STRING "The Maintainer field of the Debian package")
+
+# The manual pages with the version, in the build's docs/man, where the docs tests read them.
+# hexpush-target's is installed only where the program is built.
+set(HEXPUSH_MAN_DIR ${PROJECT_BINARY_DIR}/docs/man)
+set(HEXPUSH_MAN_PAGES hexpush hexpush-target)
+
+set(staging ${PROJECT_BINARY_DIR}/packaging)
+file(MAKE_DIRECTORY ${staging}/man1)
+
+# hexpush_gzip(<file> <compressed>): compresses file into compressed, now and at every configure.
+function(hexpush_gzip file compressed)
+  execute_process(COMMAND ${HEXPUSH_GZIP} -9n -c ${file} OUTPUT_FILE ${compressed}
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gzip could not compress ${file}")
+  endif()
+endfunction()
+
+foreach(page IN LISTS HEXPUSH_MAN_PAGES)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page}.1.in ${HEXPUSH_MAN_DIR}/${page}.1 @ONLY)
+  hexpush_gzip(${HEXPUSH_MAN_DIR}/${page}.1 ${staging}/man1/${page}.1.gz)
+  if(page STREQUAL "hexpush" OR TARGET ${page})
+    install(FILES ${staging}/man1/${page}.1.gz DESTINATION share/man/man1)
+  endif()
+endforeach()
+
+# The copyright file in Debian's machine-readable format, its notice and licence text taken from
+# LICENSE; a description's continuation lines start with a space, an empty one is " .".
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" _ "${license}")
+set(HEXPUSH_COPYRIGHT ${CMAKE_MATCH_1})
+string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]*\n\n" "" license "${license}")
+string(STRIP "${license}" license)
+string(REGEX REPLACE "\n\n" "\n.\n" license "${license}")
+string(REPLACE "\n" "\n " license "${license}")
+set(HEXPUSH_LICENSE_TEXT " ${license}")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${staging}/copyright @ONLY)
+
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${staging}/changelog @ONLY)
+hexpush_gzip(${staging}/changelog ${staging}/changelog.gz)
+
+install(FILES docs/host.md docs/protocol.md ${staging}/copyright ${staging}/changelog.gz
+        DESTINATION share/doc/hexpush)
+install(DIRECTORY examples/ DESTINATION share/doc/hexpush/examples)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME hexpush)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${HEXPUSH_PACKAGE_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "download Intel HEX programs into a PIC16F87x through its serial bootloader")
+# The long description as dpkg shows it: lines of at most 79 characters.
+set(CPACK_PACKAGE_DESCRIPTION
+    "hexpush finds the serial bootloader on a PIC16F87x, sends the words of an
+Intel HEX file in checksummed blocks of up to 16 words and starts the loaded
+program. It works with USB-serial adapters and built-in serial ports.
+hexpush-target, a simulated bootloader on a pseudo-terminal, lets you try it
+and test with it without a board.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+find_program(HEXPUSH_DPKG dpkg)
+if(HEXPUSH_DPKG)
+  execute_process(COMMAND ${HEXPUSH_DPKG} --print-architecture
+    OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
+include(CPack)
