@@ -10,10 +10,6 @@ namespace {
 
 constexpr unsigned kRecordBytes = 16;
 
-std::uint16_t word_at(unsigned address) {
-    return static_cast<std::uint16_t>((address * 0x2F1u + 0x1234u) & 0x3FFFu);
-}
-
 void put_byte(std::string& line, unsigned value, unsigned& sum) {
     char digits[3];
     std::snprintf(digits, sizeof digits, "%02X", value & 0xFFu);
@@ -22,6 +18,10 @@ void put_byte(std::string& line, unsigned value, unsigned& sum) {
 }
 
 }  // namespace
+
+std::uint16_t image_word(unsigned address) {
+    return static_cast<std::uint16_t>((address * 0x2F1u + 0x1234u) & 0x3FFFu);
+}
 
 std::string image_hex_text() {
     std::string text;
@@ -35,8 +35,8 @@ std::string image_hex_text() {
         put_byte(line, byte_address, sum);
         put_byte(line, 0x00, sum);  // data record
         for (unsigned a = first; a < first + words_per_record; a++) {
-            put_byte(line, word_at(a), sum);  // low byte first, as PIC tools write them
-            put_byte(line, word_at(a) >> 8, sum);
+            put_byte(line, image_word(a), sum);  // low byte first, as PIC tools write them
+            put_byte(line, image_word(a) >> 8, sum);
         }
         unsigned ignored = 0;
         put_byte(line, 0x100u - (sum & 0xFFu), ignored);

@@ -3,13 +3,18 @@
 #ifndef HEXPUSH_BENCH_BENCH_IMAGE_H
 #define HEXPUSH_BENCH_BENCH_IMAGE_H
 
+#include <cstdint>
 #include <string>
 
 namespace bench {
 
 constexpr unsigned kImageWords = 8192;
 
-// The file's text. Every word is a 14-bit value that differs from its neighbours.
+// The 14-bit word the image holds at a word address below kImageWords. Every word differs from
+// its neighbours.
+std::uint16_t image_word(unsigned address);
+
+// The file's text: image_word() of every address, in address order.
 std::string image_hex_text();
 
 // Writes image_hex_text() to path; false, with errno set, when it can't.
