@@ -28,14 +28,16 @@ std::string device_for_port(uint16_t base, const char* port_text);
 
 class serial_device {
   public:
-    enum class open_result { ok, cannot_open, in_use, not_a_terminal };
+    enum class open_result { ok, cannot_open, in_use, not_a_terminal, own_terminal };
 
     serial_device() = default;
     serial_device(const serial_device&) = delete;
     serial_device& operator=(const serial_device&) = delete;
     ~serial_device() { release(); }
 
-    // On failure errno tells why (for cannot_open).
+    // On failure errno tells why (for cannot_open). The terminal that this program runs on (its
+    // controlling terminal, or the one on standard input, output or error) is refused before
+    // any of its settings is touched: a download would take the user's terminal away.
     open_result open(const std::string& path);
     bool is_open() const { return fd_ >= 0; }
     int fd() const { return fd_; }

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "platform/host/break_signals.h"
+#include "platform/host/console_output.h"
 #include "platform/host/emulated_uart.h"
 #include "platform/host/serial_device.h"
 #include "platform/host/tick_clock.h"
@@ -74,6 +75,7 @@ void check_line() {
         return;
     if (pc.device.lost()) {
         int error = pc.device.lost_error();
+        end_open_console_line();
         fprintf(stderr, "Lost serial port %s: %s\n", pc.device.path().c_str(),
                 error != 0 ? strerror(error) : "the line hung up");
         end_for_host_fault();
@@ -289,6 +291,7 @@ void wait_for_interrupt(void) {
 
 int attach_port(uint16_t base, const char* port_text) {
     install_break_signals();
+    follow_console_output();
     pc.keyboard_is_terminal = isatty(STDIN_FILENO);
     std::string path = device_for_port(base, port_text);
     switch (pc.device.open(path)) {
@@ -306,6 +309,9 @@ int attach_port(uint16_t base, const char* port_text) {
             return 0;
         case serial_device::open_result::not_a_terminal:
             fprintf(stderr, "Not a serial port: %s\n", path.c_str());
+            return 0;
+        case serial_device::open_result::own_terminal:
+            fprintf(stderr, "Serial port %s is this program's own terminal\n", path.c_str());
             return 0;
     }
     for (emulated_uart& uart : pc.uarts) {
