@@ -12,17 +12,16 @@
 // wait is still taken; and when the keyboard is looked at, so that a Ctrl-C's flush of the
 // receive ring discards what has come in. No register access reads the device.
 #include <errno.h>
-#include <grp.h>
 #include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/host/break_signals.h"
 #include "platform/host/console_output.h"
 #include "platform/host/emulated_uart.h"
+#include "platform/host/permission_advice.h"
 #include "platform/host/serial_device.h"
 #include "platform/host/tick_clock.h"
 #include "platform/machine.h"
@@ -148,21 +147,9 @@ void look_at_line_on_new_tick(uint64_t now) {
 }
 
 void print_permission_advice(const char* path) {
-    struct stat st;
-    if (stat(path, &st) != 0)
-        return;
-    // Joining the group helps only when its members may read and write the device.
-    const mode_t group_rw = S_IRGRP | S_IWGRP;
-    struct group* g = getgrgid(st.st_gid);
-    if (g == nullptr || st.st_gid == 0 || (st.st_mode & group_rw) != group_rw) {
-        fprintf(stderr, "Ask for read and write access to %s, or run with a user that has it\n",
-                path);
-        return;
-    }
-    fprintf(stderr,
-            "%s belongs to the group %s: add yourself to it (sudo usermod -aG %s $USER) and "
-            "log in again\n",
-            path, g->gr_name, g->gr_name);
+    permission_facts facts;
+    if (gather_permission_facts(path, &facts))
+        fputs(permission_advice(facts).c_str(), stderr);
 }
 
 }  // namespace
