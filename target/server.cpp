@@ -56,6 +56,7 @@ int Server::run(const StopSignals& stop) {
         if (event == Event::host_gone && !end_session())
             break;
     }
+    settle_trouble();
     if (!save_dump())
         failed_ = true;
     if (failed_)
@@ -155,16 +156,36 @@ void Server::on_bytes(const std::uint8_t* bytes, std::size_t count, Instant now)
         wrong = problems(*settings, options_.baud);
     }
     if (!wrong.empty()) {
-        trouble_.bytes += count;
-        trouble_.problems.insert(wrong.begin(), wrong.end());
+        tail_.bytes += count;
+        tail_.problems.insert(wrong.begin(), wrong.end());
+    } else {
+        settled_ = true;
+        trouble_.bytes += tail_.bytes;
+        trouble_.problems.insert(tail_.problems.begin(), tail_.problems.end());
+        tail_ = {};
     }
     for (std::size_t i = 0; i < count; ++i)
         incoming_.push_back({bytes[i], rx_pacer_.carry(now), !wrong.empty()});
 }
 
 // Returns true when the next session is to be served.
+// A host that ends its run puts its line's own settings back before it closes it, and bytes that
+// the target still sends meanwhile (the replies after a wrong one) can come back as the echo of
+// those settings. Such a tail after bytes at the right settings is not the host's fault.
+void Server::settle_trouble() {
+    if (tail_.bytes > 0 && settled_)
+        log_.write("tail " + std::to_string(tail_.bytes));
+    if (!settled_) {
+        trouble_.bytes += tail_.bytes;
+        trouble_.problems.insert(tail_.problems.begin(), tail_.problems.end());
+    }
+    tail_ = {};
+    settled_ = false;
+}
+
 bool Server::end_session() {
     log_.write("hangup host");
+    settle_trouble();
     incoming_.clear();
     outgoing_.clear();
     in_session_ = false;

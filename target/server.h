@@ -47,6 +47,7 @@ class Server {
     Event read_line();
     void on_bytes(const std::uint8_t* bytes, std::size_t count, Instant now);
     bool end_session();
+    void settle_trouble();
     bool save_dump();
 
     const Options& options_;
@@ -59,6 +60,11 @@ class Server {
     std::deque<Reply> outgoing_;  // due: when to write it, pacing included
     bool wait_writable_ = false;
     LineTrouble trouble_;
+    // Bytes at wrong settings since the session's last byte at the right ones: the trouble of a
+    // session that never had the right settings, but only the tail of one that had, where the
+    // host has given its line its own settings back and bytes still arrive (see settle_trouble).
+    LineTrouble tail_;
+    bool settled_ = false;  // this session has had a byte at the right settings
     std::string settings_seen_;
     unsigned long sessions_ = 0;
     bool in_session_ = false;

@@ -67,6 +67,7 @@ struct fault_row {
     int last_byte = -1;
 };
 
+// A lost line's message follows the end of the row that was open on standard output.
 const std::string LOST = "Lost serial port PORT: the line hung up\n";
 const std::string FOUND = "Looking for bootloader - . - OK\n";
 const std::string DONE = "Writing: ... - OK\nActivating program... - OK\n";
@@ -181,7 +182,7 @@ inline std::vector<fault_row> rows(bool slow) {
          {"--hangup", "search"},
          {},
          worked_example,
-         "Looking for bootloader - ",
+         "Looking for bootloader - \n",
          LOST,
          1,
          HOLDS_NOTHING,
@@ -190,7 +191,7 @@ inline std::vector<fault_row> rows(bool slow) {
          {"--hangup", "block:3"},
          {},
          worked_example,
-         FOUND + "Writing: ...",
+         FOUND + "Writing: ...\n",
          LOST,
          1,
          HOLDS_BLOCKS_1_2,
@@ -199,7 +200,7 @@ inline std::vector<fault_row> rows(bool slow) {
          {"--hangup", "run"},
          {},
          worked_example,
-         FOUND + "Writing: ... - OK\nActivating program...",
+         FOUND + "Writing: ... - OK\nActivating program...\n",
          LOST,
          1,
          HOLDS_ALL,

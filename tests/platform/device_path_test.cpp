@@ -1,6 +1,7 @@
 // The device behind the UART that the program chose: the second port's UART is /dev/ttyS1 and the
-// first one's is the port text when that is a path, else /dev/ttyS0. The base decides between the
-// two ports; the text is read only for a path.
+// first one's is the port text when that is a path, /dev/TEXT when the text names a character
+// device there, else /dev/ttyS0. The base decides between the two ports; the text is read only
+// for a device. The devices named are those that every system has (/dev/null, /dev/pts).
 #include <gtest/gtest.h>
 #include <stdint.h>
 
@@ -41,7 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
         device_case{"Com1", COM1, "com1", "/dev/ttyS0"},
         device_case{"EmptyText", COM1, "", "/dev/ttyS0"},
         device_case{"Com2MixedCaseIsCom1", COM1, "Com2", "/dev/ttyS0"},
-        device_case{"NameWithoutSlash", COM1, "ttyUSB0", "/dev/ttyS0"},
+        device_case{"NoSuchDeviceUnderDev", COM1, "hexpush-no-such-port", "/dev/ttyS0"},
+        // A name without a "/" that is a character device under /dev is that device.
+        device_case{"CharacterDeviceUnderDev", COM1, "null", "/dev/null"},
+        device_case{"FolderUnderDev", COM1, "pts", "/dev/ttyS0"},
+        device_case{"ParentOfDev", COM1, "..", "/dev/ttyS0"},
+        device_case{"DevItself", COM1, ".", "/dev/ttyS0"},
+        device_case{"DeviceNameOnCom2", COM2, "null", "/dev/ttyS1"},
         device_case{"AbsolutePath", COM1, "/dev/ttyUSB0", "/dev/ttyUSB0"},
         device_case{"RelativePath", COM1, "./line", "./line"},
         // The base alone picks the port: a text is never taken for a port name a second time.

@@ -33,6 +33,7 @@ bool same_settings(const struct termios& a, const struct termios& b) {
 struct speed_case {
     const char* speed_word;
     unsigned long baud;
+    speed_t constant;  // the termios constant that every tool reads back; 0: the rate has none
 };
 
 // "-S300" gives "S300".
@@ -54,6 +55,10 @@ TEST_P(LineSettingsTest, DeviceIsRaw8N2AtTheChosenSpeedAndGivenBackAfterABreak) 
 
     struct termios t = line.settings();
     EXPECT_EQ(line.speed(), GetParam().baud);
+    if (GetParam().constant != 0) {
+        EXPECT_EQ(cfgetospeed(&t), GetParam().constant);
+        EXPECT_EQ(cfgetispeed(&t), GetParam().constant);
+    }
     EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
     EXPECT_TRUE(t.c_cflag & CSTOPB);
     EXPECT_FALSE(t.c_cflag & PARENB);
@@ -72,8 +77,10 @@ TEST_P(LineSettingsTest, DeviceIsRaw8N2AtTheChosenSpeedAndGivenBackAfterABreak) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, LineSettingsTest,
-                         testing::Values(speed_case{"-S9600", 9600}, speed_case{"-S115200", 115200},
-                                         speed_case{"-S14400", 14400}, speed_case{"-S300", 57600}),
+                         testing::Values(speed_case{"-S9600", 9600, B9600},
+                                         speed_case{"-S115200", 115200, B115200},
+                                         speed_case{"-S14400", 14400, 0},
+                                         speed_case{"-S300", 57600, B57600}),
                          named_by_function());
 
 TEST(HostDeviceTest, BytesCrossBothWaysAndTheRunEndsWithTheDeviceGivenBack) {
@@ -152,7 +159,15 @@ std::string device_state(const std::string& path) {
     return state.str();
 }
 
-enum class device_kind { missing, not_a_terminal, regular_file, held, group_may_use, owner_only };
+enum class device_kind {
+    missing,
+    not_a_terminal,
+    named_without_dev,
+    regular_file,
+    held,
+    group_may_use,
+    owner_only
+};
 
 // The device of one case, set up by the test and taken down with it.
 struct faulty_device {
@@ -163,6 +178,9 @@ struct faulty_device {
                 break;
             case device_kind::not_a_terminal:
                 path = "/dev/null";
+                break;
+            case device_kind::named_without_dev:
+                path = "null";  // /dev/null, by its name there
                 break;
             case device_kind::regular_file: {
                 folder = std::make_unique<scratch_folder>("port");
@@ -259,6 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
         device_fault_case{"Missing", device_kind::missing,
                           "Can't open serial port PATH: No such file or directory\n"},
         device_fault_case{"NotATerminal", device_kind::not_a_terminal, "Not a serial port: PATH\n"},
+        device_fault_case{"NotATerminalNamedWithoutDev", device_kind::named_without_dev,
+                          "Not a serial port: /dev/null\n"},
         device_fault_case{"RegularFile", device_kind::regular_file, "Not a serial port: PATH\n"},
         device_fault_case{"HeldByAnotherProgram", device_kind::held,
                           "Serial port PATH is in use by another program\n"},

@@ -166,6 +166,50 @@ TEST_F(TargetProgram, ActsOnNothingHeardAtAnotherSpeed) {
         << target.err();
 }
 
+// A host that ends its run gives the line its own settings back before it closes it; what comes
+// in after that, such as the echo of late replies, is the session's tail and no fault of the
+// host's. Bytes at wrong settings before bytes at the right ones are.
+TEST_F(TargetProgram, TakesBytesAtWrongSettingsAfterTheLastRightOnesAsTheSessionsTail) {
+    child_process target(HEXPUSH_TARGET_PROGRAM, {"--log", file("log")});
+    {
+        const Fd line = open_line(line_path(target), B9600);
+        EXPECT_EQ(exchange(line, {kSync}, 1), Bytes{kSyncReply});
+        termios own{};
+        ASSERT_EQ(tcgetattr(line.get(), &own), 0);
+        own.c_lflag |= ICANON | ECHO;
+        cfsetospeed(&own, B38400);
+        cfsetispeed(&own, B38400);
+        ASSERT_EQ(tcsetattr(line.get(), TCSANOW, &own), 0);
+        ASSERT_EQ(write(line.get(), &kSync, 1), 1);
+    }
+    ASSERT_TRUE(target.wait(kLimit));
+    EXPECT_EQ(target.exit_status(), 0) << target.err();
+    EXPECT_EQ(lines_starting(read_file(file("log")), "tail "), std::vector<std::string>{"tail 1"});
+}
+
+TEST_F(TargetProgram, ActsOnNothingHeardAtAnotherSpeedBeforeTheRightOne) {
+    child_process target(HEXPUSH_TARGET_PROGRAM, {"--log", file("log")});
+    {
+        const std::string path = line_path(target);
+        const Fd line = open_line(path, B57600);
+        ASSERT_EQ(write(line.get(), &kSync, 1), 1);
+        for (int i = 0; i < 1000 && read_file(file("log")).find("garbled EA") == std::string::npos;
+             i++)
+            usleep(10000);
+        termios right{};
+        ASSERT_EQ(tcgetattr(line.get(), &right), 0);
+        cfsetospeed(&right, B9600);
+        cfsetispeed(&right, B9600);
+        ASSERT_EQ(tcsetattr(line.get(), TCSANOW, &right), 0);
+        EXPECT_EQ(exchange(line, {kSync}, 1), Bytes{kSyncReply});
+    }
+    ASSERT_TRUE(target.wait(kLimit));
+    EXPECT_EQ(target.exit_status(), 3);
+    EXPECT_NE(target.err().find("1 byte not acted on: line is 57600 baud, expected 9600"),
+              std::string::npos)
+        << target.err();
+}
+
 TEST_F(TargetProgram, KeepsGoingUntilStoppedThroughItsLink) {
     child_process target(HEXPUSH_TARGET_PROGRAM, {"--keep-going", "--link", file("line")});
     const std::string ready = line_path(target) + '\n';

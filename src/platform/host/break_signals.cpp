@@ -35,7 +35,7 @@ void install_break_signals(void) {
     struct sigaction action = {};
     action.sa_handler = note_break;
     sigemptyset(&action.sa_mask);
-    for (int s : {SIGINT, SIGTERM, SIGHUP})
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
         sigaction(s, &action, nullptr);
 }
 

@@ -1,5 +1,6 @@
-// The break on the host: SIGINT, SIGTERM and SIGHUP are only noted when they arrive (the handler
-// writes to a pipe and stores the signal number); the virtual PC acts on them at its next call.
+// The break on the host: SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE (standard output piped to a
+// reader that has gone) are only noted when they arrive (the handler writes to a pipe and stores
+// the signal number); the virtual PC acts on them at its next call.
 #ifndef HEXPUSH_PLATFORM_HOST_BREAK_SIGNALS_H
 #define HEXPUSH_PLATFORM_HOST_BREAK_SIGNALS_H
 

@@ -3,22 +3,69 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/host/line_speed.h"
 #include "platform/host/low_latency.h"
 #include "platform/pc_hardware.h"
 
+namespace {
+
+// "/dev/" + name, when name is a device's name there: a character device that stays inside /dev
+// once every link on the way is followed. com1 and com2 name ports, never devices.
+bool names_a_device_in_dev(const char* name) {
+    if (name[0] == '\0' || strcmp(name, ".") == 0 || strcmp(name, "..") == 0 ||
+        strcasecmp(name, "com1") == 0 || strcasecmp(name, "com2") == 0)
+        return false;
+    const std::string path = std::string("/dev/") + name;
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) == nullptr || strncmp(resolved, "/dev/", 5) != 0)
+        return false;
+    struct stat st;
+    return stat(resolved, &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+}  // namespace
+
 std::string device_for_port(uint16_t base, const char* port_text) {
     if (base == COM2_BASE)
         return "/dev/ttyS1";
     if (strchr(port_text, '/') != nullptr)
         return port_text;
+    if (names_a_device_in_dev(port_text))
+        return std::string("/dev/") + port_text;
     return "/dev/ttyS0";
 }
+
+namespace {
+
+// The terminal open on fd is the one this program runs on: the session's controlling terminal
+// (however it was named, /dev/tty included), or the terminal on standard input, output or error.
+bool is_own_terminal(int fd) {
+    pid_t session = getsid(0);
+    if (session >= 0 && tcgetsid(fd) == session)
+        return true;
+    struct stat device;
+    if (fstat(fd, &device) != 0)
+        return false;
+    for (int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat st;
+        if (isatty(standard) && fstat(standard, &st) == 0 && st.st_dev == device.st_dev &&
+            st.st_ino == device.st_ino)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 serial_device::open_result serial_device::open(const std::string& path) {
     path_ = path;
@@ -28,6 +75,10 @@ serial_device::open_result serial_device::open(const std::string& path) {
     if (!isatty(fd)) {
         ::close(fd);
         return open_result::not_a_terminal;
+    }
+    if (is_own_terminal(fd)) {
+        ::close(fd);
+        return open_result::own_terminal;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int e = errno;
@@ -128,10 +179,20 @@ long serial_device::write_some(const uint8_t* data, size_t length) {
 }
 
 bool serial_device::retry_after_failure() {
-    if (errno == EINTR)
+    int error = errno;
+    if (error == EINTR)
         return true;
-    if (errno != EAGAIN && errno != EWOULDBLOCK)
-        mark_lost(errno);
+    if (error == EAGAIN || error == EWOULDBLOCK)
+        return false;
+    // A pseudo-terminal whose far end closed gives EIO for a short while before its hang-up is
+    // complete; the device then already reports POLLHUP, and it is the same hang-up as the end of
+    // file that a read gives afterwards.
+    if (error == EIO) {
+        struct pollfd p = {fd_, 0, 0};
+        if (poll(&p, 1, 0) > 0 && (p.revents & POLLHUP))
+            error = 0;
+    }
+    mark_lost(error);
     return false;
 }
 
@@ -148,6 +209,9 @@ void serial_device::release() {
             restore_low_latency(fd_, saved_serial_flags_);
         if (saved_valid_)
             (void)tcsetattr(fd_, TCSANOW, &saved_);
+        // Bytes that arrive once the saved settings are back would be echoed to the far end if
+        // those settings have ECHO on; what is queued is dropped and the device closed at once.
+        (void)tcflush(fd_, TCIFLUSH);
         (void)ioctl(fd_, TIOCNXCL);
     }
     (void)flock(fd_, LOCK_UN);

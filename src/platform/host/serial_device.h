@@ -23,19 +23,23 @@ struct line_settings {
 
 // The device behind the UART at base, the one that the program chose from its port text: the
 // second serial port's UART (COM2) is /dev/ttyS1; the first one's is the port text itself when
-// that holds a "/", else /dev/ttyS0. The text is never read for a port name.
+// that holds a "/", /dev/TEXT when the text is the name of a character device there (ttyUSB0,
+// cu.usbserial-1410; never com1 or com2, nor a name that leads out of /dev), else /dev/ttyS0.
+// The text is never read for a port name.
 std::string device_for_port(uint16_t base, const char* port_text);
 
 class serial_device {
   public:
-    enum class open_result { ok, cannot_open, in_use, not_a_terminal };
+    enum class open_result { ok, cannot_open, in_use, not_a_terminal, own_terminal };
 
     serial_device() = default;
     serial_device(const serial_device&) = delete;
     serial_device& operator=(const serial_device&) = delete;
     ~serial_device() { release(); }
 
-    // On failure errno tells why (for cannot_open).
+    // On failure errno tells why (for cannot_open). The terminal that this program runs on (its
+    // controlling terminal, or the one on standard input, output or error) is refused before
+    // any of its settings is touched: a download would take the user's terminal away.
     open_result open(const std::string& path);
     bool is_open() const { return fd_ >= 0; }
     int fd() const { return fd_; }

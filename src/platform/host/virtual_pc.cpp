@@ -12,16 +12,16 @@
 // wait is still taken; and when the keyboard is looked at, so that a Ctrl-C's flush of the
 // receive ring discards what has come in. No register access reads the device.
 #include <errno.h>
-#include <grp.h>
 #include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/host/break_signals.h"
+#include "platform/host/console_output.h"
 #include "platform/host/emulated_uart.h"
+#include "platform/host/permission_advice.h"
 #include "platform/host/serial_device.h"
 #include "platform/host/tick_clock.h"
 #include "platform/machine.h"
@@ -74,6 +74,7 @@ void check_line() {
         return;
     if (pc.device.lost()) {
         int error = pc.device.lost_error();
+        end_open_console_line();
         fprintf(stderr, "Lost serial port %s: %s\n", pc.device.path().c_str(),
                 error != 0 ? strerror(error) : "the line hung up");
         end_for_host_fault();
@@ -146,21 +147,9 @@ void look_at_line_on_new_tick(uint64_t now) {
 }
 
 void print_permission_advice(const char* path) {
-    struct stat st;
-    if (stat(path, &st) != 0)
-        return;
-    // Joining the group helps only when its members may read and write the device.
-    const mode_t group_rw = S_IRGRP | S_IWGRP;
-    struct group* g = getgrgid(st.st_gid);
-    if (g == nullptr || st.st_gid == 0 || (st.st_mode & group_rw) != group_rw) {
-        fprintf(stderr, "Ask for read and write access to %s, or run with a user that has it\n",
-                path);
-        return;
-    }
-    fprintf(stderr,
-            "%s belongs to the group %s: add yourself to it (sudo usermod -aG %s $USER) and "
-            "log in again\n",
-            path, g->gr_name, g->gr_name);
+    permission_facts facts;
+    if (gather_permission_facts(path, &facts))
+        fputs(permission_advice(facts).c_str(), stderr);
 }
 
 }  // namespace
@@ -289,6 +278,7 @@ void wait_for_interrupt(void) {
 
 int attach_port(uint16_t base, const char* port_text) {
     install_break_signals();
+    follow_console_output();
     pc.keyboard_is_terminal = isatty(STDIN_FILENO);
     std::string path = device_for_port(base, port_text);
     switch (pc.device.open(path)) {
@@ -306,6 +296,9 @@ int attach_port(uint16_t base, const char* port_text) {
             return 0;
         case serial_device::open_result::not_a_terminal:
             fprintf(stderr, "Not a serial port: %s\n", path.c_str());
+            return 0;
+        case serial_device::open_result::own_terminal:
+            fprintf(stderr, "Serial port %s is this program's own terminal\n", path.c_str());
             return 0;
     }
     for (emulated_uart& uart : pc.uarts) {
