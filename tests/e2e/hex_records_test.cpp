@@ -2,7 +2,6 @@
 // bootloader has answered, with its line on standard error, status 1 and no frame at the target;
 // sound files in the shapes that PIC tools and srec_cat write land word for word.
 #include <gtest/gtest.h>
-#include <stdio.h>
 
 #include <fstream>
 #include <string>
@@ -47,37 +46,6 @@ void PrintTo(const file_shape& s, std::ostream* os) {
     *os << s.name;
 }
 
-// words as data records of the shape, then the end record.
-std::string hex_text(const word_map& words, const file_shape& shape) {
-    std::string text;
-    auto it = words.begin();
-    while (it != words.end()) {
-        const uint32_t first = it->first;
-        std::string data;
-        unsigned sum = 0;
-        uint32_t next = first;
-        for (; it != words.end() && it->first == next && data.size() / 2 < shape.record_bytes;
-             ++it, ++next) {
-            char pair[8];
-            snprintf(pair, sizeof pair, shape.lower_case ? "%02x%02x" : "%02X%02X",
-                     it->second & 0xFF, it->second >> 8);
-            data += pair;
-            sum += (it->second & 0xFF) + (it->second >> 8);
-        }
-        const unsigned count = static_cast<unsigned>(data.size() / 2);
-        const unsigned byte_address = first * 2;
-        sum += count + (byte_address >> 8) + (byte_address & 0xFF);
-        char field[16];
-        snprintf(field, sizeof field, shape.lower_case ? ":%02x%04x00" : ":%02X%04X00", count,
-                 byte_address);
-        text += field + data;
-        snprintf(field, sizeof field, shape.lower_case ? "%02x" : "%02X",
-                 (0x100 - (sum & 0xFF)) & 0xFF);
-        text += field + std::string(shape.line_end);
-    }
-    return text + ":00000001FF" + shape.line_end;
-}
-
 word_map all_program_words() {
     word_map words;
     for (uint32_t address = 0; address < 0x2000; address++)
@@ -95,7 +63,8 @@ TEST_P(SoundHexFileTest, LandsWordForWord) {
     target_process target({"--baud", "115200"});
     ASSERT_FALSE(target.line().empty()) << target.process().err();
     const std::string hex = target.folder() + "/sound.hex";
-    std::ofstream(hex, std::ios::binary) << hex_text(words, shape);
+    std::ofstream(hex, std::ios::binary)
+        << hex_text_of(words, shape.record_bytes, shape.lower_case, shape.line_end);
     run_result run = run_hexpush({"-S115200", "-P" + target.line(), hex});
     ASSERT_TRUE(target.finish()) << target.account();
 
