@@ -10,18 +10,92 @@ uint16_t word_count;
 
 namespace {
 
-enum { FIRST_DATA_POSITION = 9, TYPE_END = 9 };
+enum {
+    COUNT_POSITION = 1,
+    ADDRESS_POSITION = 3,
+    TYPE_POSITION = 7,
+    FIRST_DATA_POSITION = 9,
+    TYPE_END = 9,
+    CHECKSUM_DIGITS = 2
+};
 
 int fail_closed(FILE* file) {
     fclose(file);
     return 0;
 }
 
-int refuse_format(FILE* file) {
+void say_format() {
     // Standard output, unlike the reader's other messages: that is where the program has always
     // printed this one, as its manual page says, and where users' scripts look for it.
     printf("Bad HEX file format.\n\n");
+}
+
+int refuse_format(FILE* file) {
+    say_format();
     return fail_closed(file);
+}
+
+// 1 when every character of line from position from up to (not including) to is a hex digit;
+// otherwise 0, after the message that names the line, the field and the first such column.
+int all_hex_digits(const char* line, unsigned from, unsigned to, unsigned line_number,
+                   const char* field) {
+    for (unsigned position = from; position < to; position++) {
+        if (!is_hex_digit(static_cast<uint8_t>(line[position]))) {
+            fprintf(stderr, "Bad HEX file: line %u: not a hex digit in the %s, column %u\n",
+                    line_number, field, position + 1);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+// 1 when the data record on line, whose record text ends at text_end, can be placed exactly:
+// hex digits in its count, address, data and checksum, an even byte count (a program word is two
+// bytes), an even load address (its pairs start on a word) and a checksum that matches.
+// Otherwise 0, after its message: on standard error with the line number, except for data that
+// runs past the end of the line, which is refused like any record whose words cannot be read.
+int sound_data_record(const char* line, unsigned text_end, unsigned line_number) {
+    if (!all_hex_digits(line, COUNT_POSITION, ADDRESS_POSITION, line_number, "byte count") ||
+        !all_hex_digits(line, ADDRESS_POSITION, TYPE_POSITION, line_number, "load address"))
+        return 0;
+    unsigned count = hex_byte_at(line + COUNT_POSITION);
+    unsigned address = hex_word_at(line + ADDRESS_POSITION);
+    if (count % 2 != 0) {
+        fprintf(stderr, "Bad HEX file: line %u: byte count %2.2X is odd\n", line_number, count);
+        return 0;
+    }
+    if (address % 2 != 0) {
+        fprintf(stderr, "Bad HEX file: line %u: load address %4.4X is odd\n", line_number, address);
+        return 0;
+    }
+    unsigned data_end = FIRST_DATA_POSITION + 2 * count;
+    if (data_end > text_end) {
+        say_format();
+        return 0;
+    }
+    if (!all_hex_digits(line, FIRST_DATA_POSITION, data_end, line_number, "data"))
+        return 0;
+    // A record cut right after its data, or one digit later, has no checksum to compare.
+    if (data_end + CHECKSUM_DIGITS > text_end) {
+        fprintf(stderr, "Bad HEX file: line %u: checksum missing\n", line_number);
+        return 0;
+    }
+    if (!all_hex_digits(line, data_end, data_end + CHECKSUM_DIGITS, line_number, "checksum"))
+        return 0;
+
+    // The checksum is the two's complement of the sum of the count, address, type and data
+    // bytes; the type of a data record is 0.
+    unsigned sum = count + (address >> 8) + (address & 0xFF);
+    for (unsigned position = FIRST_DATA_POSITION; position < data_end; position += 2)
+        sum += hex_byte_at(line + position);
+    unsigned wanted = (0x100 - (sum & 0xFF)) & 0xFF;
+    unsigned given = hex_byte_at(line + data_end);
+    if (given != wanted) {
+        fprintf(stderr, "Bad HEX file: line %u: checksum is %2.2X, the record sums to %2.2X\n",
+                line_number, given, wanted);
+        return 0;
+    }
+    return 1;
 }
 
 }  // namespace
@@ -35,23 +109,32 @@ int read_hex_file(const char* file_name) {
     word_count = 0;
 
     line_source source = {file, 0};
-    char line[LINE_BUFFER_SIZE];
+    // Static rather than on the stack: the longest record takes over 500 characters, and the
+    // MS-DOS build runs on a small stack.
+    static char line[LINE_BUFFER_SIZE];
+    // Lines of the file as a text editor counts them: the pieces of a line too long for the
+    // buffer share its number.
+    unsigned line_number = 0;
+    int line_continues = 0;
     for (;;) {
         int length = read_line(&source, line);
         if (length < 0)
             return fail_closed(file);
+        if (!line_continues)
+            line_number++;
+        line_continues = line[length - 1] != '\n';
         if (line[0] != ':') {
             fprintf(stderr, "Bad HEX file format, line didn't start with ':'\n");
             return fail_closed(file);
         }
         // The characters that belong to the record: the line without its line feed.
-        int text_end = line[length - 1] == '\n' ? length - 1 : length;
+        unsigned text_end = static_cast<unsigned>(line_continues ? length : length - 1);
         if (text_end < TYPE_END)
             return refuse_format(file);
 
-        uint16_t count = hex_byte_at(line + 1);
-        uint16_t address = static_cast<uint16_t>(hex_word_at(line + 3) >> 1);
-        uint16_t type = hex_byte_at(line + 7);
+        // The type first: an end-of-file record is known by its type alone, and a type that is
+        // not two hex digits is refused as a record type.
+        uint16_t type = hex_byte_at(line + TYPE_POSITION);
         if (type == 1) {
             fclose(file);
             return 1;
@@ -60,12 +143,13 @@ int read_hex_file(const char* file_name) {
             fprintf(stderr, "Can't handle %X record type in HEX file\n", type);
             return fail_closed(file);
         }
-        for (unsigned k = 0; k < count / 2u; k++) {
+        if (!sound_data_record(line, text_end, line_number))
+            return fail_closed(file);
+
+        unsigned words = hex_byte_at(line + COUNT_POSITION) / 2u;
+        uint16_t address = static_cast<uint16_t>(hex_word_at(line + ADDRESS_POSITION) >> 1);
+        for (unsigned k = 0; k < words; k++) {
             unsigned position = FIRST_DATA_POSITION + 4 * k;
-            // A word whose digits would come from beyond the record's own text is refused
-            // rather than taken from the line feed or an earlier line's leftovers.
-            if (position + 4 > static_cast<unsigned>(text_end))
-                return refuse_format(file);
             uint8_t low = static_cast<uint8_t>(hex_byte_at(line + position));
             uint8_t high = static_cast<uint8_t>(hex_byte_at(line + position + 2));
             if (high > 0x3F)

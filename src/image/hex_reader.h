@@ -2,7 +2,9 @@
 //
 // read_hex_file turns a HEX file into word_image: one row per 14-bit program word, in the order
 // in which the file holds them, never sorted or merged. Only data (00) and end-of-file (01)
-// records are taken; fields are read by character position and record checksums are not read.
+// records are taken; fields are read by character position. A data record is stored only when
+// it can be placed exactly: hex digits throughout, an even byte count at an even load address,
+// and a checksum that matches; otherwise the reading stops with a message naming the line.
 // The reader never reads past its line buffer and never takes a word from anything but the
 // current line's own characters; the image is never written past its last row.
 #ifndef HEXPUSH_IMAGE_HEX_READER_H
@@ -24,6 +26,8 @@ extern uint16_t word_count;
 // 1 when an end-of-file record was reached; 0 on any failure, after its message if it has one.
 int read_hex_file(const char* file_name);
 
+// 1 when c is one of 0-9, A-F, a-f.
+int is_hex_digit(uint8_t c);
 // Digit value of c; any character gives a value, (c - '0') modulo 256 for non-hex-letters.
 uint8_t hex_digit_value(uint8_t c);
 // Two characters at text as one byte value, in 16 bits (up to 0x10EF for non-digits).

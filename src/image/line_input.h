@@ -1,12 +1,14 @@
 // Line input for the HEX reader, with the reader's own input rules whatever the host's file
 // conventions: carriage returns are dropped, Ctrl-Z ends the input, a read error counts as the
-// end, and a line is cut after 255 characters (the rest is the next line).
+// end, and a line is cut after LINE_BUFFER_SIZE - 1 characters (the rest is the next line).
+// The buffer holds the longest valid record whole: 255 data bytes are 521 characters, then the
+// line feed and the terminating zero.
 #ifndef HEXPUSH_IMAGE_LINE_INPUT_H
 #define HEXPUSH_IMAGE_LINE_INPUT_H
 
 #include <stdio.h>
 
-enum { LINE_BUFFER_SIZE = 256 };
+enum { LONGEST_RECORD = 1 + 2 + 4 + 2 + 2 * 255 + 2, LINE_BUFFER_SIZE = LONGEST_RECORD + 2 };
 
 struct line_source {
     FILE* file;

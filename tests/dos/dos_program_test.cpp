@@ -14,6 +14,7 @@
 #include "tests/dos/format_cases.h"
 #include "tests/support/banner.h"
 #include "tests/support/case_names.h"
+#include "tests/support/damaged_files.h"
 #include "tests/support/target_process.h"
 #include "tests/support/worked_example.h"
 
@@ -166,6 +167,45 @@ TEST_F(DosProgramTest, TheExampleProgramIsWrittenWordForWord) {
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(peer.memory(), expected);
 }
+
+// Records of 254 data bytes, 519 characters and CR LF: the DOS build's line buffer holds them.
+TEST_F(DosProgramTest, TheLongestRecordsAreReadWhole) {
+    const word_map expected = hex_file_words(EXAMPLES_DIR "/blink.hex");
+    pc_->write_file("LONG.HEX", hex_text_of(expected, 254, false, "\r\n"));
+    target_process peer({}, TCP);
+    dos_machine::result r = run("HEXPUSH -S115200 LONG.HEX", peer);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(peer.memory(), expected);
+}
+
+class DosDamagedFileTest : public DosProgramTest,
+                           public testing::WithParamInterface<damaged::damaged_file> {};
+
+TEST_P(DosDamagedFileTest, IsRefusedWithItsLineOnStandardErrorAndNothingIsSent) {
+    pc_->write_file("DAMAGED.HEX", GetParam().text);
+    target_process peer({}, TCP);
+    dos_machine::result r = run("RUNNER ERR.TXT HEXPUSH.COM DAMAGED.HEX", peer);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, dos_text(BANNER + "Looking for bootloader - . - OK\n"));
+    EXPECT_EQ(err_of(*pc_), dos_text(GetParam().message));
+    EXPECT_EQ(peer.received(), SYNC);
+}
+
+// One file for each of the messages' number formats, and the piece of a line too long for the
+// buffer.
+std::vector<damaged::damaged_file> some_damaged_files() {
+    std::vector<damaged::damaged_file> out;
+    for (const damaged::damaged_file& f : damaged::damaged_files()) {
+        const std::string name = f.name;
+        if (name == "WrongChecksumOnTheThirdLineOfCrLfLines" || name == "OddLoadAddress" ||
+            name == "BlankInTheData" || name == "PieceOfAnOverlongLine")
+            out.push_back(f);
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DosDamagedFileTest, testing::ValuesIn(some_damaged_files()),
+                         case_name());
 
 // The break key while the bootloader search waits: the port is given back before the process
 // ends. RUNNER raises the break and reports the vector and the registers.

@@ -1,4 +1,5 @@
-// Conversion of HEX record fields by position: every character has a digit value, none is refused.
+// Conversion of HEX record fields by position: every character has a digit value, and
+// is_hex_digit tells the 22 digits from the rest.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
@@ -14,6 +15,8 @@ TEST(HexDigitValue, HexDigitsGiveTheirValueAndEveryOtherByteItsDistanceFromZero)
         uint8_t want = hex_digit ? static_cast<uint8_t>(strtol(text, nullptr, 16))
                                  : static_cast<uint8_t>(c - 0x30);
         EXPECT_EQ(hex_digit_value(static_cast<uint8_t>(c)), want) << "byte 0x" << std::hex << c;
+        EXPECT_EQ(is_hex_digit(static_cast<uint8_t>(c)), hex_digit ? 1 : 0)
+            << "byte 0x" << std::hex << c;
     }
 }
 

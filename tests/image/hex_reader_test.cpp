@@ -1,5 +1,6 @@
 // The HEX reader on small files: the rows it stores, what it refuses, with which message on which
-// stream, and that it closes the file on every path.
+// stream, and that it closes the file on every path; the damaged records of
+// tests/support/damaged_files.h, each refused with its line.
 #include "image/hex_reader.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <string>
 
 #include "tests/support/capture.h"
+#include "tests/support/case_names.h"
+#include "tests/support/damaged_files.h"
 #include "tests/support/program_state.h"
 #include "tests/support/scratch_folder.h"
 
@@ -26,12 +29,8 @@ const std::string END = ":00000001FF\n";
 // A word count that the reader must replace once the file is open.
 enum { STALE_COUNT = 99 };
 
-std::string repeat(const std::string& text, int times) {
-    std::string out;
-    for (int i = 0; i < times; i++)
-        out += text;
-    return out;
-}
+using damaged::repeat;
+using damaged::rows_of_one;
 
 // Rows 0 to word_count - 1 as "address:word" items, e.g. "0008:1283".
 std::string image_rows() {
@@ -40,17 +39,6 @@ std::string image_rows() {
         char item[16];
         snprintf(item, sizeof item, "%s%04X:%02X%02X", i == 0 ? "" : " ",
                  word_image[i].word_address, word_image[i].high, word_image[i].low);
-        out += item;
-    }
-    return out;
-}
-
-// count rows of the word 0x0001 from word address 0.
-std::string rows_of_one(int count) {
-    std::string out;
-    for (int i = 0; i < count; i++) {
-        char item[16];
-        snprintf(item, sizeof item, "%s%04X:0001", i == 0 ? "" : " ", i);
         out += item;
     }
     return out;
@@ -69,10 +57,9 @@ struct reading {
     std::string err;
 };
 
-class HexReaderTest : public testing::Test {
+// A reading of a file in a scratch folder, with its console output.
+class HexReaderReading {
   protected:
-    void SetUp() override { reset_program_state(); }
-
     reading read_path(const std::string& path) {
         reading r;
         int before = 0;
@@ -97,14 +84,19 @@ class HexReaderTest : public testing::Test {
     scratch_folder dir_{"image"};
 };
 
+class HexReaderTest : public testing::Test, protected HexReaderReading {
+  protected:
+    void SetUp() override { reset_program_state(); }
+};
+
 // Line parts that some cases share.
 const std::string WORKED = ":10001000831205280000FF3F0130A0103F000D0AA9\n";
 const std::string WORKED_ROWS =
     "0008:1283 0009:2805 000A:0000 000B:3FFF 000C:3001 000D:10A0 000E:003F 000F:0A0D";
-const std::string TWO_WORDS = ":04000000831205283A\n";
-const std::string TWO_WORDS_ROWS = "0000:1283 0001:2805";
-// 61 words of 0x0001 at word address 0: the longest data that fits in 255 characters.
-const std::string LONG_HEAD = ":7A000000" + repeat("0100", 61);
+using damaged::TWO_WORDS;
+using damaged::TWO_WORDS_ROWS;
+// 254 data bytes in 519 characters, and two more: 521 characters, the longest valid record.
+const std::string LONGEST_LINE = damaged::LONGEST_EVEN + "00";
 
 TEST_F(HexReaderTest, AcceptsAndStoresEveryDataWordInFileOrder) {
     const struct {
@@ -115,20 +107,15 @@ TEST_F(HexReaderTest, AcceptsAndStoresEveryDataWordInFileOrder) {
         {"16 bytes at 0x0010, low byte first", WORKED + END, WORKED_ROWS},
         {"lower-case digits", ":10001000831205280000ff3f0130a0103f000d0aa9\n" + END, WORKED_ROWS},
         {"mixed-case digits", ":10001000831205280000Ff3F0130A0103f000D0aA9\n" + END, WORKED_ROWS},
-        {"odd byte count drops its last byte", ":030000008312050063\n" + END, "0000:1283"},
-        {"counts 0 and 1 store nothing", ":0000000000\n:01000000837C\n" + END, ""},
-        {"odd load addresses take the even byte below",
-         ":040001008312052839\n:02001100831258\n" + END, TWO_WORDS_ROWS + " 0008:1283"},
+        {"count 0 stores nothing", ":0000000000\n" + END, ""},
         {"repeated and descending addresses keep file order",
          ":020020000100DD\n:020000000200FC\n:020000000300FB\n" + END,
          "0010:0001 0000:0002 0000:0003"},
         {"addresses beyond program memory",
          ":02400E00F23F7F\n:0442000001000200B7\n:02FFFE00000001\n" + END,
          "2007:3FF2 2100:0001 2101:0002 7FFF:0000"},
-        {"wrong checksum", ":040000008312052800\n" + END, TWO_WORDS_ROWS},
-        {"missing checksum", ":0400000083120528\n" + END, TWO_WORDS_ROWS},
-        {"characters converted whatever they are", ":04000000  000G00\n" + END,
-         "0000:00F0 0001:0017"},
+        {"characters after the checksum ignored", ":04000000831205283A ; main\n" + END,
+         TWO_WORDS_ROWS},
         {"CR LF line ends", ":04000000831205283A\r\n:00000001FF\r\n", TWO_WORDS_ROWS},
         {"CR inside a record", ":0400\r0000831\r205283A\n" + END, TWO_WORDS_ROWS},
         {"only an end-of-file record", END, ""},
@@ -137,9 +124,10 @@ TEST_F(HexReaderTest, AcceptsAndStoresEveryDataWordInFileOrder) {
          TWO_WORDS_ROWS},
         {"everything after the end-of-file record ignored",
          TWO_WORDS + END + "no colon\n\n:020000040000FA\n:02000000FFFF00\n", TWO_WORDS_ROWS},
-        {"254 characters and a line feed read whole", LONG_HEAD + "0\n" + END, rows_of_one(61)},
-        {"a colon after 255 characters starts the next line", LONG_HEAD + "00" + END,
-         rows_of_one(61)},
+        {"254 data bytes read whole", damaged::LONGEST_EVEN + "\n" + END, rows_of_one(127)},
+        {"521 characters and a line feed read whole", LONGEST_LINE + "\n" + END, rows_of_one(127)},
+        {"a colon after 522 characters starts the next line", LONGEST_LINE + "0" + END,
+         rows_of_one(127)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,16 +153,16 @@ TEST_F(HexReaderTest, RefusesWithItsMessageOnItsStream) {
         // Without line feeds the records run together into one line: the first record is read
         // and the end-of-file record never starts a line.
         {"lone CR line ends", ":02000000831269\r:00000001FF\r", "", "", "0000:1283"},
-        // Cut every 255 characters, the second piece starts inside a record.
-        {"lone CR line ends, long file", repeat(":020000008312\r", 20) + END, "", COLON_MESSAGE,
+        // Cut every 522 characters, the second piece starts inside a record.
+        {"lone CR line ends, long file", repeat(":02000000831269\r", 40) + END, "", COLON_MESSAGE,
          "0000:1283"},
         {"blank line", TWO_WORDS + "\n" + END, "", COLON_MESSAGE, TWO_WORDS_ROWS},
         {"line starting with a space", " " + END, "", COLON_MESSAGE, ""},
         {"line without colon", "00000001FF\n", "", COLON_MESSAGE, ""},
-        {"255 characters, then the line feed alone", LONG_HEAD + "00\n" + END, "", COLON_MESSAGE,
-         rows_of_one(61)},
-        {"256 characters, the rest without colon", LONG_HEAD + "00X\n" + END, "", COLON_MESSAGE,
-         rows_of_one(61)},
+        {"522 characters, then the line feed alone", LONGEST_LINE + "0\n" + END, "", COLON_MESSAGE,
+         rows_of_one(127)},
+        {"523 characters, the rest without colon", LONGEST_LINE + "0X\n" + END, "", COLON_MESSAGE,
+         rows_of_one(127)},
         {"type 02", ":020000021000EC\n" + END, "", "Can't handle 2 record type in HEX file\n", ""},
         {"type 03", ":0400000300003800C1\n" + END, "", "Can't handle 3 record type in HEX file\n",
          ""},
@@ -192,20 +180,19 @@ TEST_F(HexReaderTest, RefusesWithItsMessageOnItsStream) {
         {"high byte 0x40", ":0200000083403B\n" + END, FORMAT_MESSAGE, "", ""},
         {"high byte 0xFF after a good word", ":040000008312FFFF69\n" + END, FORMAT_MESSAGE, "",
          "0000:1283"},
-        {"high byte of two spaces", ":0200000000  \n" + END, FORMAT_MESSAGE, "", ""},
         {"line too short for its type", ":0000000\n" + END, FORMAT_MESSAGE, "", ""},
         {"colon alone", ":\n" + END, FORMAT_MESSAGE, "", ""},
-        // A reader that took the line feed as a digit would see the word 0x0A83.
+        // Data that runs past the end of its line is refused as a whole record, before the
+        // checksum is looked for. A reader that took the line feed as a digit would see the
+        // word 0x0A83.
         {"last digit of a word on the line feed", ":02000000833\n" + END, FORMAT_MESSAGE, "", ""},
-        {"byte count larger than the data", ":04000000831205\n" + END, FORMAT_MESSAGE, "",
-         "0000:1283"},
-        {"byte count 0x100 from a non-digit", ":@0000000\n" + END, FORMAT_MESSAGE, "", ""},
+        {"byte count larger than the data", ":04000000831205\n" + END, FORMAT_MESSAGE, "", ""},
+        {"byte count one more than the data and checksum", ":06000000831205283A\n" + END,
+         FORMAT_MESSAGE, "", ""},
         // The second line's missing word would find "00" at positions 15 and 16, left there by
         // the first line.
         {"leftovers of a longer line", ":0400000000000000FC\n:040008008312\n" + END, FORMAT_MESSAGE,
-         "", "0000:0000 0001:0000 0004:1283"},
-        {"byte count beyond the line buffer", ":FF000000" + repeat("0100", 61) + "01" + END,
-         FORMAT_MESSAGE, "", rows_of_one(61)},
+         "", "0000:0000 0001:0000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,11 +212,14 @@ std::string file_of_words(int count) {
         char field[16];
         snprintf(field, sizeof field, ":%02X%04X00", 2 * n, 2 * first);
         text += field;
+        unsigned sum = 2 * n + (2 * first >> 8) + (2 * first & 0xFF);
         for (int i = first; i < first + n; i++) {
             snprintf(field, sizeof field, "%02X%02X", i & 0xFF, (i >> 8) & 0x3F);
             text += field;
+            sum += (i & 0xFF) + ((i >> 8) & 0x3F);
         }
-        text += "00\n";
+        snprintf(field, sizeof field, "%02X\n", (0x100 - (sum & 0xFF)) & 0xFF);
+        text += field;
     }
     return text + END;
 }
@@ -258,6 +248,25 @@ TEST_F(HexReaderTest, HoldsAtMostMaxWords) {
         EXPECT_EQ(word_image[MAX_WORDS - 1].low, 0xFF);
     }
 }
+
+// A damaged data record: refused with its line on standard error, nothing of it stored, the file
+// closed.
+class DamagedRecordTest : public testing::TestWithParam<damaged::damaged_file>,
+                          protected HexReaderReading {
+  protected:
+    void SetUp() override { reset_program_state(); }
+};
+
+TEST_P(DamagedRecordTest, IsRefusedWithItsLine) {
+    reading r = read(GetParam().text);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, GetParam().message);
+    EXPECT_EQ(image_rows(), GetParam().rows_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedRecordTest, testing::ValuesIn(damaged::damaged_files()),
+                         case_name());
 
 TEST_F(HexReaderTest, FileThatCannotBeOpenedLeavesTheImageAlone) {
     std::string path = dir_.file("no such directory/prog.HEX");

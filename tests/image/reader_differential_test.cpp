@@ -1,7 +1,9 @@
 // The HEX reader against srec_cat: for valid files (the worked example, the example, and files that
 // srec_cat writes in the shapes PIC tools use), the words the reader stores are the words that
 // srec_cat reads from the same file. srec_cat gives them as 16-bit words at word addresses
-// (-byte-swap 2 for the low byte first, then -vmem 16).
+// (-byte-swap 2 for the low byte first, then -vmem 16). A file with a damaged record that srec_cat
+// refuses (a wrong or missing checksum, a character that is not a hex digit) the reader refuses
+// too, at the same line.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -11,9 +13,12 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "image/hex_reader.h"
 #include "tests/support/capture.h"
+#include "tests/support/case_names.h"
+#include "tests/support/damaged_files.h"
 #include "tests/support/program_state.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/worked_example.h"
@@ -64,13 +69,37 @@ void PrintTo(const differential_case& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ReaderDifferentialTest : public testing::TestWithParam<differential_case> {
+// The line number that a refusal names: srec_cat's "srec_cat: FILE: N: ..." or the reader's
+// "Bad HEX file: line N: ..."; -1 when there is none.
+int named_line(const std::string& message, const std::string& before) {
+    const size_t at = message.find(before);
+    if (at == std::string::npos)
+        return -1;
+    const std::string rest = message.substr(at + before.size());
+    if (rest.empty() || rest[0] < '0' || rest[0] > '9')
+        return -1;
+    return std::stoi(rest);
+}
+
+class SrecCatTest {
+  protected:
+    // False when srec_cat is not installed.
+    bool found_srec_cat() {
+        srec_cat_ = find_srec_cat();
+        reset_program_state();
+        return !srec_cat_.empty();
+    }
+
+    std::string srec_cat_;
+    scratch_folder folder_{"differential"};
+};
+
+class ReaderDifferentialTest : public testing::TestWithParam<differential_case>,
+                               protected SrecCatTest {
   protected:
     void SetUp() override {
-        srec_cat_ = find_srec_cat();
-        if (srec_cat_.empty())
+        if (!found_srec_cat())
             GTEST_SKIP() << "srec_cat (Debian package srecord) is not installed";
-        reset_program_state();
     }
 
     word_map srec_cat_words(const std::string& file) {
@@ -94,9 +123,6 @@ class ReaderDifferentialTest : public testing::TestWithParam<differential_case> 
         }
         return words;
     }
-
-    std::string srec_cat_;
-    scratch_folder folder_{"differential"};
 };
 
 TEST_P(ReaderDifferentialTest, TheReaderStoresTheWordsThatSrecCatReads) {
@@ -151,5 +177,42 @@ INSTANTIATE_TEST_SUITE_P(
                           "-address-length=2 -disable=exec_start_address "
                           "-line-termination=crlf"}),
     [](const testing::TestParamInfo<differential_case>& info) { return info.param.name; });
+
+class RefusalDifferentialTest : public testing::TestWithParam<damaged::damaged_file>,
+                                protected SrecCatTest {
+  protected:
+    void SetUp() override {
+        if (!found_srec_cat())
+            GTEST_SKIP() << "srec_cat (Debian package srecord) is not installed";
+    }
+};
+
+TEST_P(RefusalDifferentialTest, TheReaderRefusesWhatSrecCatRefusesAtTheSameLine) {
+    const std::string file = folder_.write("damaged.hex", GetParam().text);
+    std::string srec_cat_out;
+    const std::string command =
+        "'" + srec_cat_ + "' '" + file + "' -intel -byte-swap 2 -o - -vmem 16 2>&1";
+    ASSERT_FALSE(run(command, &srec_cat_out)) << "srec_cat took the file";
+
+    int read = 1;
+    captured_output messages = capture([&] { read = read_hex_file(file.c_str()); });
+    EXPECT_EQ(read, 0);
+    const int srec_cat_line = named_line(srec_cat_out, file + ": ");
+    ASSERT_GT(srec_cat_line, 0) << srec_cat_out;
+    EXPECT_EQ(named_line(messages.err, "Bad HEX file: line "), srec_cat_line)
+        << messages.err << srec_cat_out;
+}
+
+std::vector<damaged::damaged_file> files_that_srec_cat_refuses() {
+    std::vector<damaged::damaged_file> out;
+    for (const damaged::damaged_file& f : damaged::damaged_files()) {
+        if (f.srec_cat_refuses)
+            out.push_back(f);
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedFiles, RefusalDifferentialTest,
+                         testing::ValuesIn(files_that_srec_cat_refuses()), case_name());
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A strict reader of Intel HEX text for the tests: the files the tests write, the examples and
-// the memory dumps of hexpush-target. Every record must start with ':', hold an even count of hex
-// digits, have the length its count gives and a checksum that sums to zero; the end record must
-// come once, last. Each fault fails the running test with the line it is on.
+// the memory dumps of hexpush-target; and a writer of words as HEX text. Every record must start
+// with ':', hold an even count of hex digits, have the length its count gives and a checksum that
+// sums to zero; the end record must come once, last. Each fault fails the running test with the
+// line it is on.
 #ifndef HEXPUSH_TESTS_SUPPORT_HEX_FILE_H
 #define HEXPUSH_TESTS_SUPPORT_HEX_FILE_H
 
@@ -27,6 +28,12 @@ std::vector<hex_record> hex_records(const std::string& text);
 // The words of the data records: byte address = word address * 2, low byte first, with the upper
 // address of the type-4 record before them.
 word_map hex_words(const std::string& text);
+
+// words as Intel HEX text: data records of at most record_bytes bytes (a gap in the addresses
+// ends a record too), word address * 2 as the load address, low byte first, digits in upper or
+// lower case, each line ended by line_end; then the end record.
+std::string hex_text_of(const word_map& words, unsigned record_bytes, bool lower_case = false,
+                        const std::string& line_end = "\n");
 
 // The text of a file; the test fails when it cannot be read.
 std::string file_text(const std::string& path);
