@@ -70,8 +70,11 @@ Faults (a block K is the K-th frame of a session, counted from 1; BYTE is hex, e
 Behaviour of our own: a frame whose checksum is wrong is refused with EF ("checksum refused")
 and nothing is written; so is a frame whose byte count is 0, odd or above 32, after its bytes
 as announced have arrived. Other bytes outside a frame are ignored. Words go to program memory
-0x0000-0x1FFF, the configuration word 0x2007 or EEPROM 0x2100-0x21FF (the word's low byte);
-words at other addresses are kept aside, reported and dumped.
+0x0000-0x1FFF, the ID locations 0x2000-0x2003, the configuration word 0x2007 or EEPROM
+0x2100-0x21FF (the word's low byte); all of them are reported and dumped. A real chip's
+bootloader cannot write the ID locations or the configuration word; this one keeps what it is
+sent there, so that it can be seen. Words at other addresses are kept aside as sent, reported
+and dumped.
 
 Log lines (bytes and addresses in upper-case hex):
   line PATH          the line is open at PATH (with --listen: the address); written before

@@ -188,4 +188,24 @@ TEST_F(TargetProgram, KeepsGoingUntilStoppedThroughItsLink) {
         << target.err();
 }
 
+TEST_F(TargetProgram, KeepsReportsAndDumpsTheIdLocations) {
+    child_process target(HEXPUSH_TARGET_PROGRAM, {"--dump", file("dump.hex")});
+    {
+        const Fd line = open_line(line_path(target), B9600);
+        EXPECT_EQ(exchange(line, {kSync}, 1), Bytes{kSyncReply});
+        EXPECT_EQ(exchange(line, block_frame(0x2000, {0x0001, 0x0002, 0x0003, 0xFFFF}), 2),
+                  (Bytes{kDataOk, kDone}));
+        EXPECT_EQ(exchange(line, {kRun}, 1), Bytes{kDone});
+    }
+    ASSERT_TRUE(target.wait(kLimit));
+    EXPECT_EQ(target.exit_status(), 0);
+    // At byte address 0x4000, where an assembler's __idlocs puts them; 14 bits each.
+    EXPECT_EQ(read_file(file("dump.hex")), ":08400000010002000300FF3F74\n:00000001FF\n");
+    EXPECT_NE(target.err().find("hexpush-target: 4 ID words written: 0x0001 at 0x2000, 0x0002 at "
+                                "0x2001, 0x0003 at 0x2002, 0x3FFF at 0x2003\n"),
+              std::string::npos)
+        << target.err();
+    EXPECT_EQ(target.err().find("kept aside"), std::string::npos) << target.err();
+}
+
 }  // namespace
