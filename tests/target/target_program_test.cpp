@@ -1,5 +1,6 @@
 // hexpush-target itself on a pseudo-terminal and on a TCP port: started as a script starts it,
-// spoken to as hexpush speaks, and read back through its dump, its log and its report.
+// spoken to as hexpush speaks, and read back through its dump, its log and its report; and what
+// it refuses before it opens a line.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -206,6 +208,29 @@ TEST_F(TargetProgram, KeepsReportsAndDumpsTheIdLocations) {
               std::string::npos)
         << target.err();
     EXPECT_EQ(target.err().find("kept aside"), std::string::npos) << target.err();
+}
+
+TEST_F(TargetProgram, ShowsItsHelpForShortHAsForHelp) {
+    child_process short_h(HEXPUSH_TARGET_PROGRAM, {"-h"});
+    child_process help(HEXPUSH_TARGET_PROGRAM, {"--help"});
+    ASSERT_TRUE(short_h.wait(kLimit));
+    ASSERT_TRUE(help.wait(kLimit));
+    EXPECT_EQ(short_h.exit_status(), 0);
+    EXPECT_EQ(short_h.out().compare(0, 30, "Usage: hexpush-target [OPTION]"), 0) << short_h.out();
+    EXPECT_EQ(short_h.out(), help.out());
+    EXPECT_EQ(short_h.err(), "");
+}
+
+TEST_F(TargetProgram, RefusesASpeedThatHexpushCannotSetBeforeOpeningALine) {
+    child_process target(HEXPUSH_TARGET_PROGRAM, {"--baud", "9601", "--log", file("log")});
+    ASSERT_TRUE(target.wait(kLimit));
+    EXPECT_EQ(target.exit_status(), 2);
+    EXPECT_EQ(target.out(), "");
+    EXPECT_EQ(target.err(),
+              "hexpush-target: bad value for --baud: 9601 (hexpush sets only 115200, 57600, "
+              "38400, 28800, 19200, 14400, 9600, 7200, 4800, 3600, 2400, 1800 or 1200)\n"
+              "Try 'hexpush-target --help'.\n");
+    EXPECT_FALSE(std::filesystem::exists(file("log")));
 }
 
 }  // namespace
