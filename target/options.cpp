@@ -47,7 +47,9 @@ Line:
 Output:
   --dump FILE        write what the chip holds as an Intel HEX file (8-bit merged, byte
                      address = word address * 2, low byte first) at the end of each session
-                     and at exit; only written words, records cut at gaps and 16-byte bounds
+                     and at exit; only written words, records cut at gaps and 16-byte bounds.
+                     Checked at start-up, leaving an existing FILE as it is and no new one: a
+                     FILE that can't be written ends the target before the line is opened
   --log FILE         write one line per event (see below)
 Faults (a block K is the K-th frame of a session, counted from 1; BYTE is hex, e.g. E4):
   --ignore-syncs N   stay silent to the first N syncs
@@ -107,7 +109,8 @@ Log lines (bytes and addresses in upper-case hex):
   exit STATUS        the last line
 The report goes to standard error at exit, each line starting "hexpush-target: ".
 
-Exit status: 0 done; 1 the line, the dump or the log failed; 2 wrong command line;
+Exit status: 0 done; 1 the line, the dump or the log failed (at start-up or later); 2 wrong
+command line;
 3 bytes arrived while the line settings were wrong.
 )";
 

@@ -14,12 +14,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "frames.h"
 #include "target/fd.h"
+#include "tests/support/case_names.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
 
@@ -232,5 +234,66 @@ TEST_F(TargetProgram, RefusesASpeedThatHexpushCannotSetBeforeOpeningALine) {
               "Try 'hexpush-target --help'.\n");
     EXPECT_FALSE(std::filesystem::exists(file("log")));
 }
+
+TEST_F(TargetProgram, FailingToStartLeavesTheDumpAsItWas) {
+    // The line can't be opened, after the dump's path has passed its check.
+    const std::string no_line = file("no-such-tty");
+    {
+        child_process target(HEXPUSH_TARGET_PROGRAM,
+                             {"--device", no_line, "--dump", file("new.hex")});
+        ASSERT_TRUE(target.wait(kLimit));
+        EXPECT_EQ(target.exit_status(), 1) << target.err();
+        EXPECT_FALSE(std::filesystem::exists(file("new.hex"))) << "an empty dump left behind";
+    }
+    {
+        std::ofstream(file("old.hex")) << ":00000001FF\n";
+        child_process target(HEXPUSH_TARGET_PROGRAM,
+                             {"--device", no_line, "--dump", file("old.hex")});
+        ASSERT_TRUE(target.wait(kLimit));
+        EXPECT_EQ(target.exit_status(), 1) << target.err();
+        EXPECT_EQ(read_file(file("old.hex")), ":00000001FF\n") << "the dump was truncated";
+    }
+}
+
+// A dump path that can't be written, relative to the test's folder, and why not.
+struct DumpCase {
+    const char* name;
+    const char* path;
+    const char* reason;  // strerror's text
+};
+
+void PrintTo(const DumpCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TargetDumpRefused : public testing::TestWithParam<DumpCase> {
+  protected:
+    scratch_folder dir_{"target-dump"};
+};
+
+TEST_P(TargetDumpRefused, AtStartUpWithStatus1AndNothingLeftBehind) {
+    const DumpCase& c = GetParam();
+    std::ofstream(dir_.file("file")) << "kept\n";
+    std::filesystem::create_directory(dir_.file("folder"));
+    const std::string dump = dir_.file(c.path);
+    child_process target(HEXPUSH_TARGET_PROGRAM, {"--dump", dump, "--log", dir_.file("log")});
+    ASSERT_TRUE(target.wait(kLimit));
+    EXPECT_EQ(target.exit_status(), 1);
+    EXPECT_EQ(target.out(), "") << "a line was opened";
+    EXPECT_EQ(target.err(), "hexpush-target: can't write " + dump + ": " + c.reason + '\n');
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"file", "folder"}));
+    EXPECT_EQ(read_file(dir_.file("file")), "kept\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TargetDumpRefused,
+    testing::Values(DumpCase{"InAMissingFolder", "missing/dump.hex", "No such file or directory"},
+                    DumpCase{"ThatIsAFolder", "folder", "Is a directory"},
+                    DumpCase{"UnderARegularFile", "file/dump.hex", "Not a directory"}),
+    case_name());
 
 }  // namespace
