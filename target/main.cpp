@@ -18,6 +18,7 @@
 #include "target/server.h"
 #include "target/stop_signals.h"
 #include "target/tcp_line.h"
+#include "target/writable.h"
 
 namespace {
 
@@ -63,6 +64,10 @@ int main(int argc, char** argv) {
     if (options.pace)
         prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
+    // The dump is written only when a session ends; a path that can't take it is refused now,
+    // before a session is spent on it. First, so that a refusal leaves no log behind either.
+    if (!options.dump.empty() && !can_write_file(options.dump))
+        return fail("can't write " + options.dump + ": " + strerror(errno));
     EventLog log;
     if (!log.open(options.log))
         return fail("can't write " + options.log + ": " + strerror(errno));

@@ -6,6 +6,8 @@ namespace target {
 Region region_of(std::uint32_t word_address) {
     if (word_address < kProgramEnd)
         return Region::program;
+    if (word_address >= kIdBegin && word_address < kIdEnd)
+        return Region::id;
     if (word_address == kConfigAddress)
         return Region::config;
     if (word_address >= kEepromBegin && word_address < kEepromEnd)
@@ -17,6 +19,7 @@ void Memory::write(std::uint32_t word_address, std::uint16_t word) {
     std::uint16_t stored = word;
     switch (region_of(word_address)) {
         case Region::program:
+        case Region::id:
         case Region::config:
             stored = word & 0x3FFF;
             break;

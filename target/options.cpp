@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 
@@ -31,11 +32,13 @@ Line:
                      raw both ways; it ends when the host closes it, and with --keep-going
                      the next is taken. A connection from anywhere but a loopback address or
                      HOST is closed at once. A socket has no settings: --baud only paces
-  --baud N           the speed the host must use (default 9600). Bytes that arrive while the
-                     line is not N baud, 8 data bits, no parity, 2 stop bits and raw are not
-                     acted on, as a chip at another setting would hear garbage. On a pseudo-
-                     terminal the kernel forces 8 data bits and no parity, so there only the
-                     speed, the stop bits and raw mode can be seen wrong
+  --baud N           the speed the host must use (default 9600): one of the speeds that
+                     hexpush sets, 115200, 57600, 38400, 28800, 19200, 14400, 9600, 7200, 4800,
+                     3600, 2400, 1800 and 1200. Bytes that arrive while the line is not N baud,
+                     8 data bits, no parity, 2 stop bits and raw are not acted on, as a chip at
+                     another setting would hear garbage. On a pseudo-terminal the kernel forces
+                     8 data bits and no parity, so there only the speed, the stop bits and raw
+                     mode can be seen wrong
   --pace             carry bytes at the line rate both ways: a byte per 11 bit times, on
                      absolute deadlines; the report then gives the rate the frames came at
   --keep-going       serve sessions one after another until SIGTERM or SIGINT. The path is
@@ -44,7 +47,9 @@ Line:
 Output:
   --dump FILE        write what the chip holds as an Intel HEX file (8-bit merged, byte
                      address = word address * 2, low byte first) at the end of each session
-                     and at exit; only written words, records cut at gaps and 16-byte bounds
+                     and at exit; only written words, records cut at gaps and 16-byte bounds.
+                     Checked at start-up, leaving an existing FILE as it is and no new one: a
+                     FILE that can't be written ends the target before the line is opened
   --log FILE         write one line per event (see below)
 Faults (a block K is the K-th frame of a session, counted from 1; BYTE is hex, e.g. E4):
   --ignore-syncs N   stay silent to the first N syncs
@@ -65,13 +70,16 @@ Faults (a block K is the K-th frame of a session, counted from 1; BYTE is hex, e
                      (when block K's frame is complete, before replying) or run (at the run
                      command, before replying)
   --write-time US    take US microseconds per word to write a block, delaying its E4
-  --help             show this text
+  -h, --help         show this text
 
 Behaviour of our own: a frame whose checksum is wrong is refused with EF ("checksum refused")
 and nothing is written; so is a frame whose byte count is 0, odd or above 32, after its bytes
 as announced have arrived. Other bytes outside a frame are ignored. Words go to program memory
-0x0000-0x1FFF, the configuration word 0x2007 or EEPROM 0x2100-0x21FF (the word's low byte);
-words at other addresses are kept aside, reported and dumped.
+0x0000-0x1FFF, the ID locations 0x2000-0x2003, the configuration word 0x2007 or EEPROM
+0x2100-0x21FF (the word's low byte); all of them are reported and dumped. A real chip's
+bootloader cannot write the ID locations or the configuration word; this one keeps what it is
+sent there, so that it can be seen. Words at other addresses are kept aside as sent, reported
+and dumped.
 
 Log lines (bytes and addresses in upper-case hex):
   line PATH          the line is open at PATH (with --listen: the address); written before
@@ -101,11 +109,37 @@ Log lines (bytes and addresses in upper-case hex):
   exit STATUS        the last line
 The report goes to standard error at exit, each line starting "hexpush-target: ".
 
-Exit status: 0 done; 1 the line, the dump or the log failed; 2 wrong command line;
+Exit status: 0 done; 1 the line, the dump or the log failed (at start-up or later); 2 wrong
+command line;
 3 bytes arrived while the line settings were wrong.
 )";
 
 namespace {
+
+// The speeds that hexpush can set, the rows of its speed table. Written here again on purpose,
+// not taken from hexpush's sources: the target is an independent reading of what the program
+// does, so a speed missing from the program's table is caught instead of copied.
+constexpr unsigned long kHostSpeeds[] = {115200, 57600, 38400, 28800, 19200, 14400, 9600,
+                                         7200,   4800,  3600,  2400,  1800,  1200};
+
+bool is_host_speed(unsigned long baud) {
+    for (unsigned long speed : kHostSpeeds) {
+        if (speed == baud)
+            return true;
+    }
+    return false;
+}
+
+// "115200, 57600, ... or 1200", for the message that refuses another speed.
+std::string host_speeds() {
+    std::string text;
+    for (std::size_t i = 0; i < std::size(kHostSpeeds); ++i) {
+        if (i > 0)
+            text += i + 1 == std::size(kHostSpeeds) ? " or " : ", ";
+        text += std::to_string(kHostSpeeds[i]);
+    }
+    return text;
+}
 
 // Stores the value of an option where it belongs; false when the value is not one it takes.
 using Setter = std::function<bool(const std::string&)>;
@@ -226,7 +260,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
         {"--device", text(o.device)},
         {"--link", text(o.link)},
         {"--listen", listen_address(o.listen)},
-        {"--baud", [&o](const std::string& v) { return parse_unsigned(v, o.baud) && o.baud > 0; }},
+        {"--baud",
+         [&o](const std::string& v) { return parse_unsigned(v, o.baud) && is_host_speed(o.baud); }},
         {"--dump", text(o.dump)},
         {"--log", text(o.log)},
         {"--ignore-syncs", number(f.ignore_syncs)},
@@ -248,6 +283,11 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
         {"--keep-going", &o.keep_going},
         {"--answer-every-sync", &f.answer_every_sync},
         {"--help", &parsed.help},
+        {"-h", &parsed.help},
+    };
+    // What a refused value must be, where the value's form alone does not say it.
+    const std::map<std::string, std::string> takes = {
+        {"--baud", "hexpush sets only " + host_speeds()},
     };
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -280,6 +320,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
         }
         if (!option->second(*value)) {
             parsed.error = "bad value for " + name + ": " + *value;
+            if (const auto what = takes.find(name); what != takes.end())
+                parsed.error += " (" + what->second + ')';
             return parsed;
         }
     }

@@ -42,12 +42,18 @@ std::string span(const std::vector<std::uint32_t>& addresses) {
 
 std::string report(const ReportInput& in) {
     std::vector<std::uint32_t> program, eeprom, aside;
+    std::string ids;  // "0x0001 at 0x2000, ..."
+    std::size_t id_count = 0;
     std::optional<std::uint16_t> config;
     unsigned long rewritten = 0;
     for (const auto& [a, cell] : in.memory.cells()) {
         switch (region_of(a)) {
             case Region::program:
                 program.push_back(a);
+                break;
+            case Region::id:
+                ids += (ids.empty() ? "" : ", ") + address(cell.value) + " at " + address(a);
+                ++id_count;
                 break;
             case Region::config:
                 config = cell.value;
@@ -77,9 +83,13 @@ std::string report(const ReportInput& in) {
     out += kPrefix + count_of(in.tally.blocks, "block") + " received (" +
            std::to_string(in.tally.blocks_refused) + " refused), " +
            count_of(in.tally.bytes_ignored, "byte") + " ignored\n";
+    if (id_count > 0)
+        out += kPrefix + count_of(id_count, "ID word") + " written: " + ids + '\n';
     if (!aside.empty())
         out += kPrefix + count_of(aside.size(), "word") +
-               " kept aside at addresses the chip does not have: " + runs(aside) + '\n';
+               " kept aside, outside program memory, the ID locations, the configuration word "
+               "and EEPROM: " +
+               runs(aside) + '\n';
     if (rewritten > 0)
         out += kPrefix + count_of(rewritten, "word") + " written more than once\n";
     if (in.trouble.bytes > 0) {

@@ -58,6 +58,8 @@ TEST(HexDump, ReadsBackAsTheWordsThatWereWritten) {
         put(a, static_cast<std::uint16_t>(0x3F00 | a), static_cast<std::uint16_t>(0x3F00 | a));
     put(0x0040, 0x0001, 0x0001);  // alone after a gap
     put(0x1FFF, 0x3FFF, 0x3FFF);
+    put(0x2000, 0x0001, 0x0001);  // the ID locations, as __idlocs puts them, 14 bits kept
+    put(0x2003, 0xFFFF, 0x3FFF);
     put(0x2007, 0x3F72, 0x3F72);
     put(0x2100, 0x3F5A, 0x005A);  // EEPROM keeps the low byte
     put(0x8001, 0x1234, 0x1234);  // aside, past a 64 KiB byte address

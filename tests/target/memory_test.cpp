@@ -1,4 +1,5 @@
-// The PIC16F877 memory map at its boundaries, and what each part keeps of a written word.
+// The PIC16F877 memory map at its boundaries, the ID locations' among them, and what each part
+// keeps of a written word.
 #include "target/memory.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,9 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, MemoryWrite,
                          testing::Values(WriteCase{0x0000, 0x3FFF, Region::program, 0x3FFF},
                                          WriteCase{0x1FFF, 0x2800, Region::program, 0x2800},
                                          WriteCase{0x0010, 0xFFFF, Region::program, 0x3FFF},
-                                         WriteCase{0x2000, 0x1234, Region::aside, 0x1234},
+                                         WriteCase{0x2000, 0x1234, Region::id, 0x1234},
+                                         WriteCase{0x2003, 0xFFFF, Region::id, 0x3FFF},
+                                         WriteCase{0x2004, 0xFFFF, Region::aside, 0xFFFF},
                                          WriteCase{0x2006, 0x0001, Region::aside, 0x0001},
                                          WriteCase{0x2007, 0x3F72, Region::config, 0x3F72},
                                          WriteCase{0x2008, 0x0002, Region::aside, 0x0002},

@@ -1,5 +1,6 @@
 // The command line: the values that take some parsing (block:byte pairs, hang-up points, hex
-// bytes, listen addresses), both spellings of an option with a value, and what is refused.
+// bytes, listen addresses, the speeds hexpush sets), both spellings of an option with a value,
+// -h beside --help, and what is refused.
 #include "target/options.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,29 @@ TEST(Options, TakesAListenAddressWithAnIPv6HostInBrackets) {
     EXPECT_EQ(p.options.listen->port, 5000u);
 }
 
+TEST(Options, TakesEverySpeedOfHexpushsTable) {
+    // hexpush's speed table, row by row, as its manual page lists it.
+    for (unsigned long speed : {115200ul, 57600ul, 38400ul, 28800ul, 19200ul, 14400ul, 9600ul,
+                                7200ul, 4800ul, 3600ul, 2400ul, 1800ul, 1200ul}) {
+        const ParsedOptions p = parse({"--baud", std::to_string(speed)});
+        EXPECT_EQ(p.error, "") << speed;
+        EXPECT_EQ(p.options.baud, speed);
+    }
+}
+
+TEST(Options, RefusesASpeedOutsideTheTableNamingTheSpeedsItTakes) {
+    EXPECT_EQ(parse({"--baud=230400"}).error,
+              "bad value for --baud: 230400 (hexpush sets only 115200, 57600, 38400, 28800, "
+              "19200, 14400, 9600, 7200, 4800, 3600, 2400, 1800 or 1200)");
+}
+
+TEST(Options, TakesShortHLikeHelp) {
+    EXPECT_TRUE(parse({"-h"}).help);
+    EXPECT_TRUE(parse({"--help"}).help);
+    EXPECT_TRUE(parse({"--baud", "19200", "-h"}).help);
+    EXPECT_FALSE(parse({"--baud", "19200"}).help);
+}
+
 struct RefusedCase {
     const char* name;
     std::vector<std::string> args;
@@ -65,6 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"HangUpAtAnUnknownPoint", {"--hangup", "later"}},
         RefusedCase{"CorruptBlock0", {"--corrupt", "0"}}, RefusedCase{"BaudZero", {"--baud", "0"}},
         RefusedCase{"BaudWithLetters", {"--baud", "96OO"}},
+        RefusedCase{"BaudBetweenTwoRows", {"--baud", "9601"}},
+        RefusedCase{"BaudOfNoRowAtAll", {"--baud", "56000"}},
+        RefusedCase{"BaudAboveTheFastestRow", {"--baud", "230400"}},
+        RefusedCase{"BaudBelowTheSlowestRow", {"--baud", "300"}},
+        RefusedCase{"Baud115200CutTo16Bits", {"--baud", "49664"}},
+        RefusedCase{"ShortHWithAValue", {"-h=yes"}}, RefusedCase{"ShortHelpOfOneDash", {"-help"}},
         RefusedCase{"NoiseNegative", {"--noise", "-3"}},
         RefusedCase{"ReplyDelayWithoutValue", {"--reply-delay"}},
         RefusedCase{"PaceWithAValue", {"--pace=yes"}}, RefusedCase{"UnknownOption", {"--sideways"}},

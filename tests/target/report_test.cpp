@@ -16,6 +16,8 @@ TEST(Report, SummarisesMemoryBlocksAndLineTrouble) {
     for (std::uint32_t a = 0x2100; a < 0x2104; ++a)
         memory.write(a, 0x0001);
     memory.write(0x2000, 0x0001);
+    memory.write(0x2003, 0x000F);
+    memory.write(0x2004, 0x0001);
     memory.write(0x3000, 0x0001);
     memory.write(0x3001, 0x0001);
     Tally tally;
@@ -30,8 +32,9 @@ TEST(Report, SummarisesMemoryBlocksAndLineTrouble) {
               "hexpush-target: 42 program words written (0x0000-0x0029), configuration word "
               "0x3F72, 4 EEPROM bytes (0x2100-0x2103), program started\n"
               "hexpush-target: 9 blocks received (1 refused), 3 bytes ignored\n"
-              "hexpush-target: 3 words kept aside at addresses the chip does not have: 0x2000, "
-              "0x3000-0x3001\n"
+              "hexpush-target: 2 ID words written: 0x0001 at 0x2000, 0x000F at 0x2003\n"
+              "hexpush-target: 3 words kept aside, outside program memory, the ID locations, the "
+              "configuration word and EEPROM: 0x2004, 0x3000-0x3001\n"
               "hexpush-target: 1 word written more than once\n"
               "hexpush-target: 7 bytes not acted on: line has 1 stop bit, expected 2; line is "
               "57600 baud, expected 9600\n");

@@ -1,5 +1,6 @@
 // hexpush-target itself on a pseudo-terminal and on a TCP port: started as a script starts it,
-// spoken to as hexpush speaks, and read back through its dump, its log and its report.
+// spoken to as hexpush speaks, and read back through its dump, its log and its report; and what
+// it refuses before it opens a line.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,11 +14,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "frames.h"
 #include "target/fd.h"
+#include "tests/support/case_names.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
 
@@ -231,5 +235,109 @@ TEST_F(TargetProgram, KeepsGoingUntilStoppedThroughItsLink) {
               std::string::npos)
         << target.err();
 }
+
+TEST_F(TargetProgram, KeepsReportsAndDumpsTheIdLocations) {
+    child_process target(HEXPUSH_TARGET_PROGRAM, {"--dump", file("dump.hex")});
+    {
+        const Fd line = open_line(line_path(target), B9600);
+        EXPECT_EQ(exchange(line, {kSync}, 1), Bytes{kSyncReply});
+        EXPECT_EQ(exchange(line, block_frame(0x2000, {0x0001, 0x0002, 0x0003, 0xFFFF}), 2),
+                  (Bytes{kDataOk, kDone}));
+        EXPECT_EQ(exchange(line, {kRun}, 1), Bytes{kDone});
+    }
+    ASSERT_TRUE(target.wait(kLimit));
+    EXPECT_EQ(target.exit_status(), 0);
+    // At byte address 0x4000, where an assembler's __idlocs puts them; 14 bits each.
+    EXPECT_EQ(read_file(file("dump.hex")), ":08400000010002000300FF3F74\n:00000001FF\n");
+    EXPECT_NE(target.err().find("hexpush-target: 4 ID words written: 0x0001 at 0x2000, 0x0002 at "
+                                "0x2001, 0x0003 at 0x2002, 0x3FFF at 0x2003\n"),
+              std::string::npos)
+        << target.err();
+    EXPECT_EQ(target.err().find("kept aside"), std::string::npos) << target.err();
+}
+
+TEST_F(TargetProgram, ShowsItsHelpForShortHAsForHelp) {
+    child_process short_h(HEXPUSH_TARGET_PROGRAM, {"-h"});
+    child_process help(HEXPUSH_TARGET_PROGRAM, {"--help"});
+    ASSERT_TRUE(short_h.wait(kLimit));
+    ASSERT_TRUE(help.wait(kLimit));
+    EXPECT_EQ(short_h.exit_status(), 0);
+    EXPECT_EQ(short_h.out().compare(0, 30, "Usage: hexpush-target [OPTION]"), 0) << short_h.out();
+    EXPECT_EQ(short_h.out(), help.out());
+    EXPECT_EQ(short_h.err(), "");
+}
+
+TEST_F(TargetProgram, RefusesASpeedThatHexpushCannotSetBeforeOpeningALine) {
+    child_process target(HEXPUSH_TARGET_PROGRAM, {"--baud", "9601", "--log", file("log")});
+    ASSERT_TRUE(target.wait(kLimit));
+    EXPECT_EQ(target.exit_status(), 2);
+    EXPECT_EQ(target.out(), "");
+    EXPECT_EQ(target.err(),
+              "hexpush-target: bad value for --baud: 9601 (hexpush sets only 115200, 57600, "
+              "38400, 28800, 19200, 14400, 9600, 7200, 4800, 3600, 2400, 1800 or 1200)\n"
+              "Try 'hexpush-target --help'.\n");
+    EXPECT_FALSE(std::filesystem::exists(file("log")));
+}
+
+TEST_F(TargetProgram, FailingToStartLeavesTheDumpAsItWas) {
+    // The line can't be opened, after the dump's path has passed its check.
+    const std::string no_line = file("no-such-tty");
+    {
+        child_process target(HEXPUSH_TARGET_PROGRAM,
+                             {"--device", no_line, "--dump", file("new.hex")});
+        ASSERT_TRUE(target.wait(kLimit));
+        EXPECT_EQ(target.exit_status(), 1) << target.err();
+        EXPECT_FALSE(std::filesystem::exists(file("new.hex"))) << "an empty dump left behind";
+    }
+    {
+        std::ofstream(file("old.hex")) << ":00000001FF\n";
+        child_process target(HEXPUSH_TARGET_PROGRAM,
+                             {"--device", no_line, "--dump", file("old.hex")});
+        ASSERT_TRUE(target.wait(kLimit));
+        EXPECT_EQ(target.exit_status(), 1) << target.err();
+        EXPECT_EQ(read_file(file("old.hex")), ":00000001FF\n") << "the dump was truncated";
+    }
+}
+
+// A dump path that can't be written, relative to the test's folder, and why not.
+struct DumpCase {
+    const char* name;
+    const char* path;
+    const char* reason;  // strerror's text
+};
+
+void PrintTo(const DumpCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TargetDumpRefused : public testing::TestWithParam<DumpCase> {
+  protected:
+    scratch_folder dir_{"target-dump"};
+};
+
+TEST_P(TargetDumpRefused, AtStartUpWithStatus1AndNothingLeftBehind) {
+    const DumpCase& c = GetParam();
+    std::ofstream(dir_.file("file")) << "kept\n";
+    std::filesystem::create_directory(dir_.file("folder"));
+    const std::string dump = dir_.file(c.path);
+    child_process target(HEXPUSH_TARGET_PROGRAM, {"--dump", dump, "--log", dir_.file("log")});
+    ASSERT_TRUE(target.wait(kLimit));
+    EXPECT_EQ(target.exit_status(), 1);
+    EXPECT_EQ(target.out(), "") << "a line was opened";
+    EXPECT_EQ(target.err(), "hexpush-target: can't write " + dump + ": " + c.reason + '\n');
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"file", "folder"}));
+    EXPECT_EQ(read_file(dir_.file("file")), "kept\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TargetDumpRefused,
+    testing::Values(DumpCase{"InAMissingFolder", "missing/dump.hex", "No such file or directory"},
+                    DumpCase{"ThatIsAFolder", "folder", "Is a directory"},
+                    DumpCase{"UnderARegularFile", "file/dump.hex", "Not a directory"}),
+    case_name());
 
 }  // namespace
