@@ -287,6 +287,10 @@ void wait_for_interrupt(void) {
     enter_call();
 }
 
+int output_is_terminal(void) {
+    return isatty(STDOUT_FILENO);
+}
+
 int attach_port(uint16_t base, const char* port_text) {
     install_break_signals();
     pc.keyboard_is_terminal = isatty(STDIN_FILENO);
