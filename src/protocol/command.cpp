@@ -5,6 +5,7 @@
 
 #include "protocol/silence_limit.h"
 #include "serial/byte_io.h"
+#include "serial/debug_mode.h"
 
 uint8_t last_sent;
 
@@ -30,6 +31,8 @@ uint8_t wait_reply(void) {
             attempts_left--;
         }
         printf("No response\n");
+        // At level 2 the resent byte's trace item opens the next line at once.
+        silence_line_open(debug_mode == 2);
         // Only the remembered byte goes again; the bootloader still waits for it.
         send_byte(last_sent);
     }

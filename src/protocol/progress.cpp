@@ -77,7 +77,7 @@ static void redraw(void) {
         n += printf(i < filled ? "#" : "-");
     n += printf("] ");
     n += print_figures();
-    for (int i = n; i < printed_length; i++)
+    for (; n < printed_length; n++)
         printf(" ");
     printed_length = n;
     line_open = 1;

@@ -34,6 +34,10 @@ void silence_enter(silence_place place, int console_line_open) {
     line_open = console_line_open;
 }
 
+void silence_line_open(int console_line_open) {
+    line_open = console_line_open;
+}
+
 void silence_begin(void) {
     if (!silence_limited())
         return;

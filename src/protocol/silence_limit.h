@@ -22,6 +22,8 @@ int silence_limited(void);
 // The phase that waits from now on; console_line_open: standard output stands in the middle of a
 // line, which the ending then closes before its message.
 void silence_enter(silence_place place, int console_line_open);
+// Whether standard output now stands in the middle of a line, when a wait has changed it.
+void silence_line_open(int console_line_open);
 // A wait begins: the silence is counted from now.
 void silence_begin(void);
 // The blocks written so far of all the image's blocks, for the write phase's message.
