@@ -7,9 +7,11 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "driver/version.h"
 #include "tests/dos/dos_machine.h"
 #include "tests/dos/format_cases.h"
 #include "tests/support/banner.h"
@@ -200,6 +202,38 @@ TEST_F(DosProgramTest, ABreakWhileWaitingRestoresTheVectorAndTheMask) {
     EXPECT_FALSE(peer.received().empty());
     for (uint8_t b : peer.received())
         EXPECT_EQ(b, 0xEA);
+}
+
+// The opt-in words on the PC: --version alone, --timeout ending a silent search (standard error
+// through RUNNER), and --progress into a file, which DOS reports as no device: plain lines, one
+// at each further tenth of the example's 18 words (blocks of 16, 1 and 1), then the closing line.
+TEST_F(DosProgramTest, TheOptInWordsWorkOnDos) {
+    dos_machine::result version = pc_->run("HEXPUSH --version", 0);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, dos_text("hexpush " HEXPUSH_VERSION "\n"));
+
+    {
+        target_process peer(NEVER_ANSWERING, TCP);
+        dos_machine::result r = run("RUNNER ERR.TXT HEXPUSH.COM --timeout=1 WORKED", peer);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(std::regex_match(
+            r.out, std::regex(dos_text(BANNER) + "Looking for bootloader - \\.+\r\n")))
+            << r.out;
+        EXPECT_EQ(err_of(*pc_), dos_text("No bootloader answered on com1 in 1 s\n"));
+    }
+
+    target_process peer(SILENT_TO_TWO_SYNCS, TCP);
+    dos_machine::result r = run("HEXPUSH --progress WORKED", peer);
+    EXPECT_EQ(r.status, 0);
+    const std::string figures = "(  [0-9]+ words/s  [0-9]+:[0-9][0-9] left)?\r\n";
+    EXPECT_TRUE(std::regex_match(
+        r.out, std::regex(dos_text(BANNER) + "Looking for bootloader - \\.\\.\\. - OK\r\n" +
+                          "Writing:  88%  16/18 words" + figures + "Writing:  94%  17/18 words" +
+                          figures + "Writing: 100%  18/18 words" + figures +
+                          "Writing: 18 words in 3 blocks, [0-9]+\\.[0-9] s - OK\r\n"
+                          "Activating program\\.\\.\\. - OK\r\n")))
+        << r.out;
+    EXPECT_EQ(peer.received(), worked_example::line_bytes());
 }
 
 __attribute__((format(printf, 1, 2))) std::string host_format(const char* format, ...) {
