@@ -63,7 +63,8 @@ static int print_figures(void) {
     uint32_t rate = static_cast<uint32_t>(words_written) * 182u / (ticks * 10u);
     uint32_t left_ticks =
         static_cast<uint32_t>(words_total - words_written) * ticks / words_written;
-    uint32_t left_seconds = (ticks_as_tenths(left_ticks) + 9u) / 10u;
+    // Whole seconds, rounded up, at about 18.2 ticks a second: never 0:00 while words remain.
+    uint32_t left_seconds = (left_ticks * 5u + 90u) / 91u;
     n += printf("  %u words/s  %u:%02u left", static_cast<unsigned>(rate),
                 static_cast<unsigned>(left_seconds / 60u),
                 static_cast<unsigned>(left_seconds % 60u));

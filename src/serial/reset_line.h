@@ -9,7 +9,8 @@
 
 enum reset_line_choice : uint8_t { RESET_LINE_NONE, RESET_LINE_DTR, RESET_LINE_RTS };
 
-// Whole tick periods for which the line stays inactive: about 110 ms.
+// Whole tick periods for which the line stays inactive, counted from the first tick after it
+// went inactive: 110 ms at least, 165 ms at most.
 enum { RESET_PULSE_TICKS = 2 };
 
 // On the open port: the line inactive from now until RESET_PULSE_TICKS whole tick periods have
