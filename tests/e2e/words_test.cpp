@@ -5,7 +5,6 @@
 // (tests/serial/reset_line_test.cpp), and here the run around the pulse must stay exact.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +15,25 @@
 namespace {
 
 const std::string USAGE = "Usage:\n\tHEXPUSH [-Sbaud_rate] [-PCOMn] [-DEBUG_MODE={1,2}] FILE.HEX\n";
+
+// text with each run of digits as one '#': what stays of a line whose figures depend on timing.
+std::string digits_masked(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        bool digit = c >= '0' && c <= '9';
+        if (!digit || out.empty() || out.back() != '#')
+            out += digit ? '#' : c;
+    }
+    return out;
+}
+
+// A line of --progress: the figures that depend only on the blocks written, then the rate and
+// the time left, which depend on timing, or nothing when too little time was measured.
+void expect_progress_line(const std::string& line, const std::string& fixed) {
+    ASSERT_EQ(line.compare(0, fixed.size(), fixed), 0) << line;
+    const std::string rest = digits_masked(line.substr(fixed.size()));
+    EXPECT_TRUE(rest.empty() || rest == "  # words/s  #:# left") << line;
+}
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -45,9 +63,12 @@ TEST(TimeoutWord, ASilentBootloaderEndsTheSearch) {
     run_result run = run_hexpush({"--timeout=1", "-P" + target.line(), "/nonexistent/prog.hex"});
     ASSERT_TRUE(target.finish());
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(
-        std::regex_match(after_banner(run.out), std::regex("Looking for bootloader - \\.+\n")))
-        << run.out;
+    const std::string search = after_banner(run.out);
+    const std::string start = "Looking for bootloader - ";
+    ASSERT_GT(search.size(), start.size() + 1) << search;
+    EXPECT_EQ(search.substr(0, start.size()), start);
+    EXPECT_EQ(search.find_first_not_of('.', start.size()), search.size() - 1) << search;
+    EXPECT_EQ(search.back(), '\n');
     EXPECT_EQ(run.err, "No bootloader answered on " + target.line() + " in 1 s\n");
     const std::vector<uint8_t> rx = target.received();
     ASSERT_FALSE(rx.empty());
@@ -67,17 +88,11 @@ TEST(ProgressWord, PlainLinesIntoAPipeAndTheWordsLandExactly) {
     const std::vector<std::string> lines = lines_of(after_banner(run.out));
     ASSERT_EQ(lines.size(), 6u) << run.out;
     EXPECT_EQ(lines[0], "Looking for bootloader - . - OK");
-    const std::regex figures(
-        "Writing: +([0-9]+)%  ([0-9]+)/36 words(  [0-9]+ words/s  [0-9]+:[0-9][0-9] left)?");
-    const char* const words[] = {"18", "23", "36"};
-    for (int i = 0; i < 3; i++) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(lines[1 + i], m, figures)) << lines[1 + i];
-        EXPECT_EQ(m[2], words[i]);
-    }
-    EXPECT_TRUE(std::regex_match(
-        lines[4], std::regex("Writing: 36 words in 5 blocks, [0-9]+\\.[0-9] s - OK")))
-        << lines[4];
+    expect_progress_line(lines[1], "Writing:  50%  18/36 words");
+    expect_progress_line(lines[2], "Writing:  63%  23/36 words");
+    expect_progress_line(lines[3], "Writing: 100%  36/36 words");
+    EXPECT_EQ(digits_masked(lines[4]), "Writing: # words in # blocks, #.# s - OK");
+    EXPECT_EQ(lines[4].substr(0, 31), "Writing: 36 words in 5 blocks, ") << lines[4];
     EXPECT_EQ(lines[5], "Activating program... - OK");
     EXPECT_EQ(target.memory(), hex_file_words(hex));
 }
