@@ -18,3 +18,21 @@ void show_banner(void) {
 void show_usage(void) {
     printf("Usage:\n\tHEXPUSH [-Sbaud_rate] [-PCOMn] [-DEBUG_MODE={1,2}] FILE.HEX\n");
 }
+
+void show_help(void) {
+    show_usage();
+    printf(
+        "  -Sbaud_rate, -sbaud_rate  line speed: 1200 to 115200 (default 9600)\n"
+        "  -PCOMn, -pCOMn            serial port: com1 (default), com2, or a device path\n"
+        "  -DEBUG_MODE=1             show the settings and one line per block\n"
+        "  -DEBUG_MODE=2             show every byte on the line\n"
+        "  --timeout=SECONDS         give up after SECONDS of silence (1 to 65535)\n"
+        "  --progress                a progress bar in place of the write's dots\n"
+        "  --reset=dtr, --reset=rts  pulse DTR or RTS before the search (board reset)\n"
+        "  --help                    show this text and end\n"
+        "  --version                 show the version and end\n");
+}
+
+void show_version(void) {
+    printf("hexpush %s\n", VERSION_TEXT);
+}

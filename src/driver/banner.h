@@ -1,4 +1,5 @@
-// The banner that every run starts with, and the usage text.
+// The banner that every download run starts with, the usage text, and the texts of --help (the
+// usage, then one line per option) and --version.
 #ifndef HEXPUSH_DRIVER_BANNER_H
 #define HEXPUSH_DRIVER_BANNER_H
 
@@ -6,5 +7,7 @@ extern const char* const VERSION_TEXT;
 
 void show_banner(void);
 void show_usage(void);
+void show_help(void);
+void show_version(void);
 
 #endif

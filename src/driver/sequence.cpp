@@ -8,11 +8,25 @@
 #include "image/hex_reader.h"
 #include "platform/machine.h"
 #include "protocol/phases.h"
+#include "protocol/progress.h"
+#include "protocol/silence_limit.h"
 #include "serial/byte_io.h"
 #include "serial/ending.h"
 #include "serial/port.h"
+#include "serial/reset_line.h"
 
 void run_download(char* const* words) {
+    // --help and --version answer alone: no banner, no other word looked at, no port opened.
+    switch (find_information_word(words + 1)) {
+        case INFORMATION_HELP:
+            show_help();
+            end_program(0);
+        case INFORMATION_VERSION:
+            show_version();
+            end_program(0);
+        case INFORMATION_NONE:
+            break;
+    }
     show_banner();
     hex_file_name = nullptr;
     for (char* const* word = words + 1; *word != nullptr; word++)
@@ -26,12 +40,17 @@ void run_download(char* const* words) {
         end_program(1);
     }
 
+    set_silence_limit(timeout_seconds, port_name);
+    if (progress_wanted)
+        set_progress_style(output_is_terminal() ? PROGRESS_REDRAWN : PROGRESS_LINES);
+
     uint16_t speed = speed_value(speed_text);
     // The break routine is in place before the line is attached, so that from then on a break
     // puts the port back too.
     set_break_routine(restore_port_for_ending);
     if (!port_open(port_name, static_cast<int16_t>(speed)))
         end_program(1);
+    pulse_reset_line(reset_line_wanted);
     flush_receive();
     find_bootloader();
     // The file is read only now that the bootloader has answered.

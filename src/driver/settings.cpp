@@ -7,6 +7,9 @@
 const char* port_name = "com1";
 const char* speed_text = "9600";
 const char* hex_file_name;
+uint16_t timeout_seconds;
+uint8_t progress_wanted;
+reset_line_choice reset_line_wanted = RESET_LINE_NONE;
 
 // The file name with ".HEX" added. A name too long for this buffer is cut, but what is kept is
 // still longer than any path the host can open, so a cut name can only fail to open.
@@ -24,6 +27,61 @@ static void set_file_name(const char* word) {
     memcpy(file_name_buffer, word, length);
     memcpy(file_name_buffer + length, ".HEX", sizeof ".HEX");
     hex_file_name = file_name_buffer;
+}
+
+// The empty first text gives "Unknown argument :" with the blank before the colon: the message
+// exactly as users have always seen it and their scripts match it.
+static void report_unknown(const char* word) {
+    printf("Unknown argument %s:\"%s\"\n", "", word);
+}
+
+// The value of a word that starts with name, or null when it does not.
+static const char* value_after(const char* word, const char* name) {
+    size_t length = strlen(name);
+    return strncmp(word, name, length) == 0 ? word + length : nullptr;
+}
+
+// A whole number from 1 to 65535, digits only; 0 for anything else.
+static uint16_t seconds_value(const char* text) {
+    uint32_t value = 0;
+    if (*text == '\0')
+        return 0;
+    for (; *text != '\0'; text++) {
+        if (*text < '0' || *text > '9')
+            return 0;
+        value = value * 10 + static_cast<uint32_t>(*text - '0');
+        if (value > 0xFFFF)
+            return 0;
+    }
+    return static_cast<uint16_t>(value);
+}
+
+static void parse_long_word(const char* word) {
+    const char* timeout = value_after(word, "--timeout=");
+    const char* reset = value_after(word, "--reset=");
+    if (strcmp(word, "--help") == 0 || strcmp(word, "--version") == 0) {
+        return;  // acted on before the words are handled
+    } else if (strcmp(word, "--progress") == 0) {
+        progress_wanted = 1;
+    } else if (timeout != nullptr && seconds_value(timeout) != 0) {
+        timeout_seconds = seconds_value(timeout);
+    } else if (reset != nullptr && strcmp(reset, "dtr") == 0) {
+        reset_line_wanted = RESET_LINE_DTR;
+    } else if (reset != nullptr && strcmp(reset, "rts") == 0) {
+        reset_line_wanted = RESET_LINE_RTS;
+    } else {
+        report_unknown(word);
+    }
+}
+
+information_word find_information_word(char* const* words) {
+    for (char* const* word = words; *word != nullptr; word++) {
+        if (strcmp(*word, "--help") == 0)
+            return INFORMATION_HELP;
+        if (strcmp(*word, "--version") == 0)
+            return INFORMATION_VERSION;
+    }
+    return INFORMATION_NONE;
 }
 
 void parse_argument(const char* word) {
@@ -51,10 +109,11 @@ void parse_argument(const char* word) {
         case 's':
             speed_text = word + 2;
             break;
+        case '-':
+            parse_long_word(word);
+            break;
         default:
-            // The empty first text gives "Unknown argument :" with the blank before the colon:
-            // the message exactly as users have always seen it and their scripts match it.
-            printf("Unknown argument %s:\"%s\"\n", "", word);
+            report_unknown(word);
             break;
     }
 }

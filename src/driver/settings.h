@@ -4,16 +4,31 @@
 // as typed after the prefix), "-DEBUG_MODE=1" and "-DEBUG_MODE=2" the diagnostic level, and the
 // first word that does not begin with "-" the HEX file name (".HEX" added when it has no dot).
 // It prints a message for an unknown option or an extra file word and never ends the run.
+//
+// The words that begin with "--" are opt-in conveniences beside these: --timeout=SECONDS (1 to
+// 65535), --progress, --reset=dtr and --reset=rts set their settings; a later one overrides an
+// earlier one. --help and --version are acted on before any word is handled (see
+// find_information_word) and set nothing here. Any other "--" word, a value out of range or a
+// --reset= line other than dtr or rts is an unknown option.
 #ifndef HEXPUSH_DRIVER_SETTINGS_H
 #define HEXPUSH_DRIVER_SETTINGS_H
 
 #include <stdint.h>
 
 #include "serial/debug_mode.h"
+#include "serial/reset_line.h"
 
 extern const char* port_name;
 extern const char* speed_text;
 extern const char* hex_file_name;  // null until a file word is seen
+extern uint16_t timeout_seconds;   // 0: the bootloader may stay silent for ever
+extern uint8_t progress_wanted;
+extern reset_line_choice reset_line_wanted;
+
+enum information_word { INFORMATION_NONE, INFORMATION_HELP, INFORMATION_VERSION };
+
+// The first of --help and --version among words (null-terminated), or INFORMATION_NONE.
+information_word find_information_word(char* const* words);
 
 void parse_argument(const char* word);
 

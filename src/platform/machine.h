@@ -47,6 +47,10 @@ uint8_t read_key(void);
 
 void wait_for_interrupt(void);
 
+// Nonzero when standard output goes to a terminal (the console), so that a line may be redrawn in
+// place; 0 when it goes to a file or a pipe.
+int output_is_terminal(void);
+
 // Binds the UART at base to its line; the port text is looked at only for what the base leaves
 // open (on a host, a device path for COM1). Returns 1 when the line can be used; 0 after the
 // reason has been printed on standard error (the caller ends the run).

@@ -23,3 +23,11 @@ uint16_t form_block(uint16_t first, block* b) {
     b->checksum = sum;
     return row;
 }
+
+uint16_t count_blocks(void) {
+    static block b;
+    uint16_t blocks = 0;
+    for (uint16_t row = 0; row < word_count; blocks++)
+        row = form_block(row, &b);
+    return blocks;
+}

@@ -3,7 +3,9 @@
 
 #include <stdio.h>
 
+#include "protocol/silence_limit.h"
 #include "serial/byte_io.h"
+#include "serial/debug_mode.h"
 
 uint8_t last_sent;
 
@@ -13,17 +15,24 @@ void send_command_byte(uint8_t b) {
 }
 
 uint8_t wait_reply(void) {
+    silence_begin();
     for (;;) {
         uint8_t attempts_left = REPLY_RETRIES;
         for (;;) {
-            uint8_t reply = receive_byte_seconds(1);
+            // With a silence limit the last attempt is cut short to end at the limit.
+            uint8_t reply = silence_limited()
+                                ? receive_byte(silence_attempt_ticks(1 * TICKS_PER_SECOND))
+                                : receive_byte_seconds(1);
             if (!timed_out)
                 return reply;
+            end_if_silent_too_long();
             if (attempts_left == 0)
                 break;
             attempts_left--;
         }
         printf("No response\n");
+        // At level 2 the resent byte's trace item opens the next line at once.
+        silence_line_open(debug_mode == 2);
         // Only the remembered byte goes again; the bootloader still waits for it.
         send_byte(last_sent);
     }

@@ -4,6 +4,8 @@
 // wait_reply waits for one reply in one-second attempts; after a cycle of 1 + REPLY_RETRIES
 // attempts without a byte it prints "No response" and sends last_sent once more, for ever.
 // It returns the first byte taken from the ring, whatever its value, and discards nothing first.
+// With a silence limit (protocol/silence_limit.h) it ends the run instead once the bootloader has
+// been silent that long since the wait began.
 #ifndef HEXPUSH_PROTOCOL_COMMAND_H
 #define HEXPUSH_PROTOCOL_COMMAND_H
 

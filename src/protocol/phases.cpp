@@ -6,19 +6,24 @@
 
 #include "image/hex_reader.h"
 #include "protocol/command.h"
+#include "protocol/progress.h"
+#include "protocol/silence_limit.h"
 #include "serial/byte_io.h"
 #include "serial/debug_mode.h"
 #include "serial/ending.h"
 
 void find_bootloader(void) {
     printf("Looking for bootloader - ");
+    silence_enter(SILENCE_IN_SEARCH, 1);
+    silence_begin();
     for (;;) {
         fflush(stdout);
         send_command_byte(CMD_SYNC);
-        uint8_t reply = receive_byte(SYNC_WAIT_TICKS);
+        uint8_t reply = receive_byte(silence_attempt_ticks(SYNC_WAIT_TICKS));
         printf(".");
         if (reply == REPLY_SYNC)
             break;
+        end_if_silent_too_long();
     }
     printf(" - OK\n");
 }
@@ -33,10 +38,24 @@ static void send_frame(const block& b) {
         send_command_byte(b.data[i]);
 }
 
+// Whether standard output stands in the middle of a line while a block's replies are awaited.
+static int write_line_open(int progress) {
+    if (progress)
+        return progress_line_open();
+    return debug_mode != 1;
+}
+
 void write_image(void) {
     static block b;
     memset(&b, 0, sizeof b);
-    if (debug_mode == 0) {
+    const int progress = progress_shown();
+    uint16_t blocks_total = 0;
+    uint16_t blocks_written = 0;
+    if (silence_limited())
+        blocks_total = count_blocks();
+    if (progress) {
+        progress_begin(word_count);
+    } else if (debug_mode == 0) {
         printf("Writing: ");
         fflush(stdout);
     }
@@ -48,10 +67,12 @@ void write_image(void) {
                    b.byte_count / 2);
             fflush(stdout);
         }
-        if (debug_mode == 0) {
+        if (debug_mode == 0 && !progress) {
             printf(".");
             fflush(stdout);
         }
+        silence_note_blocks(blocks_written, blocks_total);
+        silence_enter(SILENCE_IN_WRITE, write_line_open(progress));
         send_frame(b);
         uint8_t reply = wait_reply();
         if (reply != REPLY_DATA_OK) {
@@ -63,14 +84,22 @@ void write_image(void) {
             printf(" - bad write [%X]\n", reply);
             end_program(1);
         }
+        blocks_written++;
+        if (progress)
+            progress_block_written(b.byte_count / 2);
         fflush(stdout);
     }
-    printf(" - OK\n");
+    silence_note_blocks(blocks_written, blocks_total);
+    if (progress)
+        progress_end();
+    else
+        printf(" - OK\n");
 }
 
 void activate_program(void) {
     printf("Activating program...");
     fflush(stdout);
+    silence_enter(SILENCE_IN_START, 1);
     send_command_byte(CMD_RUN);
     uint8_t reply = wait_reply();
     if (reply != REPLY_DONE) {

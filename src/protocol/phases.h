@@ -22,6 +22,8 @@ struct block {
 
 // Gathers the block that starts at row first of the image into b; returns the row after it.
 uint16_t form_block(uint16_t first, block* b);
+// The number of blocks the whole image goes out in.
+uint16_t count_blocks(void);
 
 void find_bootloader(void);
 void write_image(void);

@@ -90,3 +90,7 @@ void flush_receive(void) {
     }
     ring_write = ring_read;
 }
+
+uint16_t read_ticks(void) {
+    return read_tick_count();
+}

@@ -18,4 +18,7 @@ uint8_t receive_byte(uint16_t ticks);
 uint8_t receive_byte_seconds(uint16_t seconds);
 void flush_receive(void);
 
+// The timer tick count by which the waits are timed, for callers that measure time themselves.
+uint16_t read_ticks(void);
+
 #endif

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Every option that hexpush-target --help lists has an entry in the manual page.
-# Usage: options_documented.sh HEXPUSH_TARGET PAGE
+# Every option that a program's --help lists has an entry in its manual page.
+# Usage: options_documented.sh PROGRAM PAGE
 target=$1
 page=$2
 help=$("$target" --help) || { echo "$target --help failed"; exit 1; }
@@ -8,9 +8,10 @@ options=$(printf '%s\n' "$help" | grep -o -- '--[a-z][a-z-]*' | sort -u)
 [ -n "$options" ] || { echo "no options found in the output of --help"; exit 1; }
 missing=0
 for option in $options; do
-    # In the page the option stands as an item tag, its hyphens escaped: .B \-\-pace, .BI \-\-baud " n"
+    # In the page the option stands as an item tag, its hyphens escaped: .B \-\-pace,
+    # .BI \-\-baud " n", .BI \-\-timeout= seconds
     escaped=$(printf '%s' "$option" | sed 's/-/\\\\-/g')
-    if ! grep -Eq "^\.BI? $escaped( |\$)" "$page"; then
+    if ! grep -Eq "^\.BI? $escaped( |=|\$)" "$page"; then
         echo "$option is in --help but has no entry in $page"
         missing=1
     fi

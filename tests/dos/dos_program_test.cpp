@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdarg.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <initializer_list>
 #include <map>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/version.h"
 #include "tests/dos/dos_machine.h"
 #include "tests/dos/format_cases.h"
 #include "tests/support/banner.h"
@@ -240,6 +242,62 @@ TEST_F(DosProgramTest, ABreakWhileWaitingRestoresTheVectorAndTheMask) {
     EXPECT_FALSE(peer.received().empty());
     for (uint8_t b : peer.received())
         EXPECT_EQ(b, 0xEA);
+}
+
+// text with each run of digits as one '#': what stays of a line whose figures depend on timing.
+std::string digits_masked(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        bool digit = c >= '0' && c <= '9';
+        if (!digit || out.empty() || out.back() != '#')
+            out += digit ? '#' : c;
+    }
+    return out;
+}
+
+// The opt-in words on the PC: --version alone, --timeout ending a silent search (standard error
+// through RUNNER), and --progress into a file, which DOS reports as no device: plain lines, one
+// at each further tenth of the example's 18 words (blocks of 16, 1 and 1), then the closing line.
+TEST_F(DosProgramTest, TheOptInWordsWorkOnDos) {
+    dos_machine::result version = pc_->run("HEXPUSH --version", 0);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, dos_text("hexpush " HEXPUSH_VERSION "\n"));
+
+    {
+        target_process peer(NEVER_ANSWERING, TCP);
+        dos_machine::result r = run("RUNNER ERR.TXT HEXPUSH.COM --timeout=1 WORKED", peer);
+        EXPECT_EQ(r.status, 1);
+        const std::string start = dos_text(BANNER) + "Looking for bootloader - ";
+        ASSERT_GT(r.out.size(), start.size() + 2) << r.out;
+        EXPECT_EQ(r.out.substr(0, start.size()), start);
+        EXPECT_EQ(r.out.find_first_not_of('.', start.size()), r.out.size() - 2) << r.out;
+        EXPECT_EQ(r.out.substr(r.out.size() - 2), "\r\n");
+        EXPECT_EQ(err_of(*pc_), dos_text("No bootloader answered on com1 in 1 s\n"));
+    }
+
+    target_process peer(SILENT_TO_TWO_SYNCS, TCP);
+    dos_machine::result r = run("HEXPUSH --progress WORKED", peer);
+    EXPECT_EQ(r.status, 0);
+    const std::string banner = dos_text(BANNER);
+    ASSERT_EQ(r.out.compare(0, banner.size(), banner), 0) << r.out;
+    std::vector<std::string> lines;
+    for (size_t at = banner.size(), end; (end = r.out.find("\r\n", at)) != std::string::npos;
+         at = end + 2)
+        lines.push_back(r.out.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 6u) << r.out;
+    EXPECT_EQ(lines[0], "Looking for bootloader - ... - OK");
+    const char* const fixed[] = {"Writing:  88%  16/18 words", "Writing:  94%  17/18 words",
+                                 "Writing: 100%  18/18 words"};
+    for (int i = 0; i < 3; i++) {
+        const std::string& line = lines[1 + i];
+        ASSERT_EQ(line.compare(0, strlen(fixed[i]), fixed[i]), 0) << line;
+        const std::string rest = digits_masked(line.substr(strlen(fixed[i])));
+        EXPECT_TRUE(rest.empty() || rest == "  # words/s  #:# left") << line;
+    }
+    EXPECT_EQ(digits_masked(lines[4]), "Writing: # words in # blocks, #.# s - OK");
+    EXPECT_EQ(lines[4].substr(0, 31), "Writing: 18 words in 3 blocks, ") << lines[4];
+    EXPECT_EQ(lines[5], "Activating program... - OK");
+    EXPECT_EQ(peer.received(), worked_example::line_bytes());
 }
 
 __attribute__((format(printf, 1, 2))) std::string host_format(const char* format, ...) {

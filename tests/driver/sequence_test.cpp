@@ -4,11 +4,13 @@
 #include "driver/sequence.h"
 
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "driver/version.h"
 #include "protocol/codes.h"
 #include "serial/ending.h"
 #include "tests/support/banner.h"
@@ -170,6 +172,129 @@ TEST_F(DownloadTest, AFailedAttachEndsTheRunBeforeAnyPortAccess) {
         EXPECT_EQ(machine().on_break, &restore_port_for_ending);
         machine().on_break();
         EXPECT_EQ(machine().log.size(), 1u);
+    }
+}
+
+// --help and --version answer alone, the first of them on the line winning: no banner, no
+// message for the other words, no port touched.
+TEST_F(DownloadTest, HelpAndVersionAnswerAloneWithStatus0) {
+    const std::string version = "hexpush " HEXPUSH_VERSION "\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> words;
+        bool help;
+    } cases[] = {
+        {"help", {"--help"}, true},
+        {"help among other words", {"-x", "-Pcom2", "--help", "prog", "extra"}, true},
+        {"version", {"--version"}, false},
+        {"version before help", {"-DEBUG_MODE=1", "--version", "--help"}, false},
+        {"help before version", {"--help", "--version"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_program_state();
+        run_result r = run_with(c.words);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.output.err, "");
+        EXPECT_TRUE(machine().log.empty()) << machine().log.size() << " port accesses";
+        EXPECT_EQ(machine().attached_text, "");
+        if (!c.help) {
+            EXPECT_EQ(r.output.out, version);
+            continue;
+        }
+        ASSERT_EQ(r.output.out.compare(0, USAGE.size(), USAGE), 0) << r.output.out;
+        for (const char* option :
+             {"-Sbaud_rate", "-PCOMn", "-DEBUG_MODE=1", "-DEBUG_MODE=2", "--timeout=SECONDS",
+              "--progress", "--reset=dtr, --reset=rts", "--help", "--version"}) {
+            // The option opens a line of its own, followed by a blank or a comma.
+            size_t at = r.output.out.find(std::string("\n  ") + option);
+            size_t after = at + 3 + strlen(option);
+            EXPECT_TRUE(at != std::string::npos && after < r.output.out.size() &&
+                        (r.output.out[after] == ' ' || r.output.out[after] == ','))
+                << option << " has no line in\n"
+                << r.output.out;
+        }
+    }
+}
+
+// The limit reaches the search with the port text as typed; the run ends through the ending
+// routine, before the file is read.
+TEST_F(DownloadTest, TimeoutEndsASilentSearchWithThePortPutBack) {
+    peer_.sync_answers = std::vector<peer_answer>(100);
+    run_result r = run_with({"--timeout=1", "-PCOM2", dir_.file("absent.hex")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(after_banner(r.output.out), "Looking for bootloader - ..........\n");
+    EXPECT_EQ(r.output.err, "No bootloader answered on COM2 in 1 s\n");
+    expect_port_restored(1, 0x08, 0x0B);
+}
+
+// The pulse comes after the port is programmed and before the receive ring is emptied for the
+// search, so that what the board sends while it resets is discarded.
+TEST_F(DownloadTest, ResetPulseComesJustBeforeTheSearch) {
+    const struct {
+        const char* word;
+        uint8_t inactive;
+    } cases[] = {{"--reset=dtr", 0x0A}, {"--reset=rts", 0x09}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        reset_program_state();
+        scripted_peer peer;
+        peer.attach();
+        // Left by the board's reset: discarded with the flush, or it would cost a second sync.
+        machine().on_wait = [] {
+            if (machine().tick == 1)
+                machine_double::receive({0x00});
+        };
+        run_result r = run_with({c.word, dir_.file("absent.hex")});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(after_banner(r.output.out), "Looking for bootloader - . - OK\n");
+        const std::vector<port_access>& log = machine().log;
+        auto mcr_writes = [&](uint8_t value) {
+            std::vector<size_t> at;
+            for (size_t i = 0; i < log.size(); i++) {
+                if (log[i] == port_access{port_access::write, 0x3FC, value})
+                    at.push_back(i);
+            }
+            return at;
+        };
+        auto sync = std::find(log.begin(), log.end(), port_access{port_access::write, 0x3F8, 0xEA});
+        ASSERT_NE(sync, log.end());
+        const size_t first_sync = static_cast<size_t>(sync - log.begin());
+        std::vector<size_t> up = mcr_writes(0x0B);
+        std::vector<size_t> down = mcr_writes(c.inactive);
+        ASSERT_EQ(up.size(), 2u);
+        ASSERT_EQ(down.size(), 1u);
+        EXPECT_LT(up[0], down[0]);
+        EXPECT_LT(down[0], up[1]);
+        EXPECT_LT(up[1], first_sync);
+        EXPECT_EQ(machine().sent, std::vector<uint8_t>{CMD_SYNC});
+    }
+}
+
+// --progress chooses the redrawn line on a terminal and plain lines otherwise.
+TEST_F(DownloadTest, ProgressFollowsWhetherTheOutputIsATerminal) {
+    const std::string closing = "Writing: 2 words in 1 blocks, 0.0 s - OK\n";
+    const struct {
+        bool terminal;
+        std::string write_phase;
+    } cases[] = {
+        {false, "Writing: 100%  2/2 words  36 words/s  0:00 left\n" + closing},
+        {true,
+         "\rWriting: [--------------------]   0%  0/2 words"
+         "\rWriting: [####################] 100%  2/2 words  36 words/s  0:00 left\n" +
+             closing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.terminal);
+        reset_program_state();
+        scripted_peer peer;
+        peer.attach();
+        machine().output_terminal = c.terminal;
+        dir_.write("prog.hex", ":04000000831205283A\n:00000001FF\n");
+        run_result r = run_with({"--progress", dir_.file("prog.hex")});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(after_banner(r.output.out), "Looking for bootloader - . - OK\n" + c.write_phase +
+                                                  "Activating program... - OK\n");
     }
 }
 

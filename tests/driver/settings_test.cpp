@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/capture.h"
+#include "tests/support/case_names.h"
 #include "tests/support/program_state.h"
 
 namespace {
@@ -115,6 +116,117 @@ TEST(ParseArgument, OtherOptionWordsChangeNothing) {
         EXPECT_STREQ(port_name, "com1");
         EXPECT_STREQ(speed_text, "9600");
         EXPECT_EQ(hex_file_name, nullptr);
+    }
+}
+
+struct long_word_case {
+    const char* name;
+    std::vector<std::string> words;
+    unsigned timeout;
+    int progress;
+    reset_line_choice reset;
+    std::string out;
+};
+
+void PrintTo(const long_word_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LongWordTest : public testing::TestWithParam<long_word_case> {};
+
+// The "--" words set their own settings and nothing else; a later one overrides an earlier one,
+// and a value that is not taken is an unknown option that changes nothing.
+TEST_P(LongWordTest, SetsItsOwnSettingOnly) {
+    const long_word_case& c = GetParam();
+    reset_program_state();
+    captured_output o = capture([&] {
+        for (const std::string& w : c.words)
+            parse_argument(w.c_str());
+    });
+    EXPECT_EQ(timeout_seconds, c.timeout);
+    EXPECT_EQ(progress_wanted, c.progress);
+    EXPECT_EQ(reset_line_wanted, c.reset);
+    EXPECT_EQ(o.out, c.out);
+    EXPECT_EQ(o.err, "");
+    EXPECT_STREQ(port_name, "com1");
+    EXPECT_STREQ(speed_text, "9600");
+    EXPECT_EQ(debug_mode, 0);
+    EXPECT_EQ(hex_file_name, nullptr);
+}
+
+std::string unknown(const std::string& word) {
+    return "Unknown argument :\"" + word + "\"\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, LongWordTest,
+    testing::Values(
+        long_word_case{"Timeout", {"--timeout=30"}, 30, 0, RESET_LINE_NONE, ""},
+        long_word_case{
+            "TimeoutLimits", {"--timeout=1", "--timeout=65535"}, 65535, 0, RESET_LINE_NONE, ""},
+        long_word_case{"TimeoutLeadingZeros", {"--timeout=007"}, 7, 0, RESET_LINE_NONE, ""},
+        long_word_case{
+            "TimeoutsNotTaken",
+            {"--timeout=5", "--timeout=0", "--timeout=", "--timeout=65536", "--timeout=-5",
+             "--timeout=+5", "--timeout=5s", "--timeout=9999999999", "--timeout", "--timeout 5"},
+            5,
+            0,
+            RESET_LINE_NONE,
+            unknown("--timeout=0") + unknown("--timeout=") + unknown("--timeout=65536") +
+                unknown("--timeout=-5") + unknown("--timeout=+5") + unknown("--timeout=5s") +
+                unknown("--timeout=9999999999") + unknown("--timeout") + unknown("--timeout 5")},
+        long_word_case{"Progress", {"--progress", "--progress"}, 0, 1, RESET_LINE_NONE, ""},
+        long_word_case{"ProgressSpelledOtherwise",
+                       {"--progress=1", "--Progress", "--progres"},
+                       0,
+                       0,
+                       RESET_LINE_NONE,
+                       unknown("--progress=1") + unknown("--Progress") + unknown("--progres")},
+        long_word_case{"ResetDtr", {"--reset=dtr"}, 0, 0, RESET_LINE_DTR, ""},
+        long_word_case{"LaterResetWins", {"--reset=dtr", "--reset=rts"}, 0, 0, RESET_LINE_RTS, ""},
+        long_word_case{
+            "ResetLinesNotTaken",
+            {"--reset=rts", "--reset=DTR", "--reset=", "--reset", "--reset=dsr", "--reset=dtr,rts"},
+            0,
+            0,
+            RESET_LINE_RTS,
+            unknown("--reset=DTR") + unknown("--reset=") + unknown("--reset") +
+                unknown("--reset=dsr") + unknown("--reset=dtr,rts")},
+        // Acted on before the words are handled, so handling them prints nothing.
+        long_word_case{
+            "HelpAndVersionSetNothing", {"--help", "--version"}, 0, 0, RESET_LINE_NONE, ""},
+        long_word_case{"OtherLongWords",
+                       {"--", "--helpme", "--version=2", "--verbose", "--port=com2"},
+                       0,
+                       0,
+                       RESET_LINE_NONE,
+                       unknown("--") + unknown("--helpme") + unknown("--version=2") +
+                           unknown("--verbose") + unknown("--port=com2")}),
+    case_name());
+
+TEST(FindInformationWord, TheFirstOfHelpAndVersionWins) {
+    const struct {
+        const char* name;
+        std::vector<std::string> words;
+        information_word found;
+    } cases[] = {
+        {"none", {"-Pcom2", "prog"}, INFORMATION_NONE},
+        {"help among others", {"-x", "prog", "--help", "-S1200"}, INFORMATION_HELP},
+        {"version", {"--version"}, INFORMATION_VERSION},
+        {"version first", {"--version", "--help"}, INFORMATION_VERSION},
+        {"help first", {"--help", "--version"}, INFORMATION_HELP},
+        {"exact words only",
+         {"--helpme", "-help", "--version=1", "-V", "--HELP"},
+         INFORMATION_NONE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> text = c.words;
+        std::vector<char*> list;
+        for (std::string& w : text)
+            list.push_back(w.data());
+        list.push_back(nullptr);
+        EXPECT_EQ(find_information_word(list.data()), c.found);
     }
 }
 

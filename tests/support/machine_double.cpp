@@ -183,6 +183,10 @@ void wait_for_interrupt(void) {
     deliver();
 }
 
+int output_is_terminal(void) {
+    return machine().output_terminal;
+}
+
 int attach_port(uint16_t base, const char* port_text) {
     state& m = machine();
     m.log.push_back({port_access::attach, base, 0});

@@ -57,6 +57,7 @@ struct state : pc_interrupts {
     std::string attached_text;
     int lsr_busy_reads = 0;  // this many LSR reads report the transmitter busy
     int waits = 0;
+    bool output_terminal = false;  // what output_is_terminal reports
     std::function<void()> on_wait;
     // Called with each byte written to THR, after it is recorded: a scripted peer answers here.
     std::function<void(uint8_t)> on_send;

@@ -5,6 +5,8 @@
 #include "driver/settings.h"
 #include "image/hex_reader.h"
 #include "protocol/command.h"
+#include "protocol/progress.h"
+#include "protocol/silence_limit.h"
 #include "serial/byte_io.h"
 #include "serial/port.h"
 #include "tests/support/machine_double.h"
@@ -14,6 +16,11 @@ void reset_program_state() {
     port_name = "com1";
     speed_text = "9600";
     hex_file_name = nullptr;
+    timeout_seconds = 0;
+    progress_wanted = 0;
+    reset_line_wanted = RESET_LINE_NONE;
+    set_silence_limit(0, nullptr);
+    set_progress_style(PROGRESS_OFF);
     debug_mode = 0;
     memset(word_image, 0, sizeof word_image);
     word_count = 0;

@@ -92,6 +92,10 @@ uint8_t read_key(void) {
 // The wait is a busy poll on the PC.
 void wait_for_interrupt(void) {}
 
+int output_is_terminal(void) {
+    return dos_handle_is_console_output(STDOUT_HANDLE);
+}
+
 int attach_port(uint16_t, const char*) {
     return 1;
 }

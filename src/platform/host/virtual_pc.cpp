@@ -276,6 +276,10 @@ void wait_for_interrupt(void) {
     enter_call();
 }
 
+int output_is_terminal(void) {
+    return isatty(STDOUT_FILENO);
+}
+
 int attach_port(uint16_t base, const char* port_text) {
     install_break_signals();
     follow_console_output();

@@ -57,6 +57,19 @@ uint8_t dos_read_char_without_echo(void) {
     return static_cast<uint8_t>(result);
 }
 
+bool dos_handle_is_console_output(uint16_t handle) {
+    uint16_t function = 0x4400;  // AX: the function in, the information word or an error out
+    uint16_t information;
+    bool failed;
+    asm volatile("int $0x21"
+                 : "+a"(function), "=d"(information), "=@ccc"(failed)
+                 : "b"(handle)
+                 : "memory");
+    const uint16_t is_device = 0x80, is_console_output = 0x02;
+    return !failed &&
+           (information & (is_device | is_console_output)) == (is_device | is_console_output);
+}
+
 void dos_set_vector(uint8_t vector, uint16_t offset) {
     // DS:DX is the new entry: DS must be the code segment for the call.
     asm volatile(

@@ -20,6 +20,9 @@ void dos_close(uint16_t handle);
 // DOS act on a pending Ctrl-C or Ctrl-Break by issuing INT 23h.
 bool dos_input_waiting(void);
 uint8_t dos_read_char_without_echo(void);
+// True when handle is the console's output device, not a file or another device (INT 21h 4400h:
+// the device bit and the standard-output bit of its information word).
+bool dos_handle_is_console_output(uint16_t handle);
 // Sets vector to CS:offset through DOS (INT 21h 25h).
 void dos_set_vector(uint8_t vector, uint16_t offset);
 

@@ -1,0 +1,132 @@
+// Drawing the write phase's progress.
+#include "protocol/progress.h"
+
+#include <stdio.h>
+
+#include "serial/byte_io.h"
+#include "serial/debug_mode.h"
+
+enum { BAR_WIDTH = 20 };
+
+// Elapsed ticks beyond this are taken as this, so that the estimates stay within 32 bits; it is
+// over 45 minutes, far longer than a full image takes at the slowest speed.
+static const uint32_t LONGEST_ELAPSED = 50000;
+
+static progress_style style;
+static uint16_t words_total;
+static uint16_t words_written;
+static uint16_t blocks_written;
+static uint32_t elapsed;
+static uint16_t last_reading;
+static unsigned tenths_shown;  // plain lines: the last tenth of the way shown
+static int printed_length;     // redrawn line: its length, for blanking what a shorter one leaves
+static int line_open;
+
+void set_progress_style(progress_style chosen) {
+    style = chosen;
+}
+
+int progress_shown(void) {
+    return style != PROGRESS_OFF && debug_mode == 0;
+}
+
+int progress_line_open(void) {
+    return line_open;
+}
+
+static void count_time(void) {
+    uint16_t now = read_ticks();
+    int16_t step = static_cast<int16_t>(now - last_reading);
+    if (step > 0)
+        elapsed += static_cast<uint16_t>(step);
+    last_reading = now;
+}
+
+static unsigned percent_done(void) {
+    if (words_total == 0)
+        return 100;
+    return static_cast<unsigned>(static_cast<uint32_t>(words_written) * 100u / words_total);
+}
+
+// Ticks as tenths of a second, at about 18.2 ticks a second.
+static uint32_t ticks_as_tenths(uint32_t ticks) {
+    return ticks * 50u / 91u;
+}
+
+// The percentage, the words, and once there is something to measure, the rate and time left.
+static int print_figures(void) {
+    int n = printf("%3u%%  %u/%u words", percent_done(), static_cast<unsigned>(words_written),
+                   static_cast<unsigned>(words_total));
+    uint32_t ticks = elapsed < LONGEST_ELAPSED ? elapsed : LONGEST_ELAPSED;
+    if (ticks == 0 || words_written == 0)
+        return n;
+    uint32_t rate = static_cast<uint32_t>(words_written) * 182u / (ticks * 10u);
+    uint32_t left_ticks =
+        static_cast<uint32_t>(words_total - words_written) * ticks / words_written;
+    // Whole seconds, rounded up, at about 18.2 ticks a second: never 0:00 while words remain.
+    uint32_t left_seconds = (left_ticks * 5u + 90u) / 91u;
+    n += printf("  %u words/s  %u:%02u left", static_cast<unsigned>(rate),
+                static_cast<unsigned>(left_seconds / 60u),
+                static_cast<unsigned>(left_seconds % 60u));
+    return n;
+}
+
+static void redraw(void) {
+    unsigned filled = percent_done() * BAR_WIDTH / 100u;
+    int n = printf("\rWriting: [");
+    for (unsigned i = 0; i < BAR_WIDTH; i++)
+        n += printf(i < filled ? "#" : "-");
+    n += printf("] ");
+    n += print_figures();
+    for (; n < printed_length; n++)
+        printf(" ");
+    printed_length = n;
+    line_open = 1;
+    fflush(stdout);
+}
+
+static void print_line(void) {
+    printf("Writing: ");
+    print_figures();
+    printf("\n");
+    fflush(stdout);
+}
+
+void progress_begin(uint16_t total_words) {
+    words_total = total_words;
+    words_written = 0;
+    blocks_written = 0;
+    elapsed = 0;
+    tenths_shown = 0;
+    printed_length = 0;
+    line_open = 0;
+    last_reading = read_ticks();
+    if (style == PROGRESS_REDRAWN)
+        redraw();
+}
+
+void progress_block_written(uint16_t words) {
+    words_written = static_cast<uint16_t>(words_written + words);
+    blocks_written++;
+    count_time();
+    if (style == PROGRESS_REDRAWN) {
+        redraw();
+        return;
+    }
+    unsigned tenths = percent_done() / 10u;
+    if (tenths > tenths_shown) {
+        tenths_shown = tenths;
+        print_line();
+    }
+}
+
+void progress_end(void) {
+    count_time();
+    if (line_open)
+        printf("\n");
+    line_open = 0;
+    uint32_t tenths = ticks_as_tenths(elapsed);
+    printf("Writing: %u words in %u blocks, %u.%u s - OK\n", static_cast<unsigned>(words_written),
+           static_cast<unsigned>(blocks_written), static_cast<unsigned>(tenths / 10u),
+           static_cast<unsigned>(tenths % 10u));
+}

@@ -1,0 +1,37 @@
+// A limit on the bootloader's silence, for runs that must end by themselves (scripts, production
+// lines, CI). Without a limit nothing here acts and nothing ever gives up: the search calls and
+// the reply waits retransmit for ever.
+//
+// The silence is counted in timer ticks from the start of each wait: of the search (bytes that
+// are no answer to the call do not end it), and of each reply wait, after a block frame or the
+// start command. A retransmission within a reply wait does not restart the count, so a limit
+// longer than a cycle of reply attempts still lets the retransmission happen first. When the
+// silence reaches the limit the run ends with status 1 through the ending routine, after a
+// message on standard error that says where it gave up.
+#ifndef HEXPUSH_PROTOCOL_SILENCE_LIMIT_H
+#define HEXPUSH_PROTOCOL_SILENCE_LIMIT_H
+
+#include <stdint.h>
+
+enum silence_place : uint8_t { SILENCE_IN_SEARCH, SILENCE_IN_WRITE, SILENCE_IN_START };
+
+// seconds: 0 for no limit. port_text: the port as the user named it, for the search's message.
+void set_silence_limit(uint16_t seconds, const char* port_text);
+int silence_limited(void);
+
+// The phase that waits from now on; console_line_open: standard output stands in the middle of a
+// line, which the ending then closes before its message.
+void silence_enter(silence_place place, int console_line_open);
+// Whether standard output now stands in the middle of a line, when a wait has changed it.
+void silence_line_open(int console_line_open);
+// A wait begins: the silence is counted from now.
+void silence_begin(void);
+// The blocks written so far of all the image's blocks, for the write phase's message.
+void silence_note_blocks(uint16_t written, uint16_t total);
+// How long the next attempt of a wait may last: wanted ticks, or fewer so that it ends when the
+// limit is reached.
+uint16_t silence_attempt_ticks(uint16_t wanted);
+// After an attempt that drew no answer: ends the run once the silence has reached the limit.
+void end_if_silent_too_long(void);
+
+#endif
