@@ -22,15 +22,17 @@
 #include <vector>
 
 #include "bench_image.h"
+#include "protocol/codes.h"
 
 namespace {
 
-constexpr std::uint8_t kSync = 0xEA;
-constexpr std::uint8_t kSyncReply = 0xEB;
-constexpr std::uint8_t kWrite = 0xE3;
-constexpr std::uint8_t kDataOk = 0xE7;
-constexpr std::uint8_t kDone = 0xE4;
-constexpr std::uint8_t kRun = 0xED;
+// The host's codes are the program's own: the floor speaks as hexpush does.
+constexpr std::uint8_t kSync = CMD_SYNC;
+constexpr std::uint8_t kSyncReply = REPLY_SYNC;
+constexpr std::uint8_t kWrite = CMD_WRITE;
+constexpr std::uint8_t kDataOk = REPLY_DATA_OK;
+constexpr std::uint8_t kDone = REPLY_DONE;
+constexpr std::uint8_t kRun = CMD_RUN;
 
 constexpr unsigned kBlockWords = 16;
 constexpr int kSyncWaitMs = 110;     // as long as hexpush's two timer ticks after a sync
