@@ -1,7 +1,8 @@
 // The fault matrix: hexpush against hexpush-target showing one fault a row, each row stating the
 // console text after the banner, standard error, the exit status and what the target must hold;
 // a row that ends on a wrong reply states too how far the download went on the line.
-// The table; its test is in fault_matrix.h. fault_matrix_test.cpp runs the quick rows and
+// The table and the check of one row with a given way of running the program; the test over the
+// table is in fault_matrix.h. fault_matrix_test.cpp runs the quick rows and
 // fault_matrix_slow_test.cpp the rows that wait out a cycle of reply attempts (about 50 s); the
 // tests of the Windows build run rows of it too.
 #ifndef HEXPUSH_TESTS_E2E_FAULT_ROWS_H
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -255,6 +257,53 @@ inline void PrintTo(const fault_row& row, std::ostream* os) {
 
 inline std::string row_name(const testing::TestParamInfo<fault_row>& info) {
     return info.param.name;
+}
+
+// Runs the row: the target with its faults, the program through run (given the target's line and
+// the program's words), and checks what the row states. port names the port in the program's
+// words and in its messages, the target's line when empty; text gives the program's console
+// text for the row's, which ends lines in a line feed.
+inline void check_row(
+    const fault_row& row,
+    const std::function<run_result(const std::string& line, const std::vector<std::string>& args)>&
+        run_program,
+    std::string port = "", std::string (*text)(const std::string&) = nullptr) {
+    target_process target(row.target_options);
+    ASSERT_FALSE(target.line().empty()) << target.process().err();
+    const std::string image = row.image(target.folder());
+    std::vector<std::string> args = row.hexpush_options;
+    if (port.empty())
+        port = target.line();
+    args.insert(args.end(), {"-P" + port, image});
+    run_result run = run_program(target.line(), args);
+    ASSERT_TRUE(target.finish());
+
+    auto with_port = [&](std::string line_text) {
+        if (size_t at = line_text.find("PORT"); at != std::string::npos)
+            line_text.replace(at, 4, port);
+        return text != nullptr ? text(line_text) : line_text;
+    };
+    EXPECT_EQ(run.out, with_port(BANNER + row.console));
+    EXPECT_EQ(run.err, with_port(row.err));
+    EXPECT_EQ(run.status, row.status);
+    if (row.frames_taken >= 0) {
+        EXPECT_EQ(target.events("frame").size(), static_cast<size_t>(row.frames_taken));
+    }
+    if (row.last_byte >= 0) {
+        const std::vector<uint8_t> rx = target.received();
+        ASSERT_FALSE(rx.empty());
+        EXPECT_EQ(rx.back(), row.last_byte);
+        EXPECT_EQ(target.events("run").size(), row.last_byte == 0xED ? 1u : 0u);
+    }
+
+    word_map held;
+    for (const auto& [address, word] : hex_file_words(image)) {
+        if (address < row.holds_below)
+            held[address] = word;
+    }
+    ASSERT_FALSE(row.holds_below == HOLDS_ALL && held.empty());
+    EXPECT_EQ(target.memory(), held);
+    EXPECT_EQ(target.events("start").size(), row.status == 0 ? 1u : 0u);
 }
 
 }  // namespace fault_matrix
