@@ -10,7 +10,7 @@
 namespace {
 
 bool followed = false;
-bool line_open = false;  // the last character written was not a line feed
+bool row_open = false;  // the last character written was not a line feed
 
 }  // namespace
 
@@ -23,7 +23,7 @@ long write_console(const char* data, size_t length) {
         if (n <= 0)
             break;
         done += static_cast<size_t>(n);
-        line_open = data[done - 1] != '\n';
+        row_open = data[done - 1] != '\n';
     }
     return done > 0 || length == 0 ? static_cast<long>(done) : -1;
 }
@@ -43,7 +43,7 @@ void follow_console_output(void) {
 
 void end_open_console_line(void) {
     fflush(stdout);
-    if (followed && line_open) {
+    if (followed && row_open) {
         fputc('\n', stdout);
         fflush(stdout);
     }

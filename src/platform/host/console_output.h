@@ -1,4 +1,5 @@
-// Standard output as the host layer follows it. Once the port is attached, the program's standard
+// Standard output as the POSIX back end follows it (follow_console_output and
+// end_open_console_line of back_end.h). Once the port is attached, the program's standard
 // output goes through a stream of this module that writes to the same descriptor, with the same
 // 1024-character line buffer, and notes whether the last character that reached the descriptor
 // ended a line. A message of the host's own can then start on a line of its own when the
@@ -8,11 +9,7 @@
 
 #include <stddef.h>
 
-// Takes standard output over; what it held is written first. Safe to call more than once.
-void follow_console_output(void);
-// Flushes standard output and, when the program's last character on it was not a line feed,
-// ends that line there.
-void end_open_console_line(void);
+#include "platform/model/back_end.h"
 
 // For the per-OS stream: writes length bytes to the descriptor behind standard output. Gives how
 // many were written, or -1 with errno set.

@@ -10,16 +10,7 @@
 
 #include <string>
 
-struct line_settings {
-    unsigned long baud;
-    int data_bits;  // 5 to 8
-    int stop_bits;  // 1 or 2
-    char parity;    // 'N', 'O', 'E', 'M' or 'S'
-    bool operator==(const line_settings& o) const {
-        return baud == o.baud && data_bits == o.data_bits && stop_bits == o.stop_bits &&
-               parity == o.parity;
-    }
-};
+#include "platform/model/back_end.h"
 
 // The device behind the UART at base, the one that the program chose from its port text: the
 // second serial port's UART (COM2) is /dev/ttyS1; the first one's is the port text itself when

@@ -1,8 +1,7 @@
-// Tick count from the monotonic clock.
-#include "platform/host/tick_clock.h"
-
+// The back end's clock on POSIX: the tick count from CLOCK_MONOTONIC.
 #include <time.h>
 
+#include "platform/model/back_end.h"
 #include "platform/pc_hardware.h"
 
 namespace {

@@ -1,10 +1,7 @@
 // The 8250 register file of the virtual PC.
-#include "platform/host/emulated_uart.h"
+#include "platform/model/emulated_uart.h"
 
-#include <errno.h>
-#include <poll.h>
-
-#include "platform/host/break_signals.h"
+#include "platform/model/back_end.h"
 #include "platform/pc_hardware.h"
 
 void emulated_uart::write_register(uint16_t port, uint8_t value) {
@@ -32,9 +29,9 @@ void emulated_uart::write_register(uint16_t port, uint8_t value) {
             break;
         case UART_MCR:
             mcr_ = value & MCR_ALL;
-            if (device_ != nullptr && applied_mcr_ != (mcr_ & (MCR_DTR | MCR_RTS))) {
+            if (attached_ && applied_mcr_ != (mcr_ & (MCR_DTR | MCR_RTS))) {
                 applied_mcr_ = mcr_ & (MCR_DTR | MCR_RTS);
-                device_->set_modem_lines(mcr_ & MCR_DTR, mcr_ & MCR_RTS);
+                line_set_modem_lines(mcr_ & MCR_DTR, mcr_ & MCR_RTS);
             }
             break;
         case UART_SCRATCH:
@@ -91,7 +88,7 @@ bool emulated_uart::take_from_line() {
         rx_end_ -= rx_start_;
         rx_start_ = 0;
     }
-    size_t n = device_->read_some(rx_ + rx_end_, sizeof rx_ - rx_end_);
+    size_t n = line_read_some(rx_ + rx_end_, sizeof rx_ - rx_end_);
     rx_end_ += n;
     load_receiver();
     return n > 0;
@@ -108,20 +105,19 @@ void emulated_uart::load_receiver() {
 
 void emulated_uart::flush_transmitter(bool wait) {
     size_t sent = 0;
-    while (sent < tx_length_ && device_ != nullptr && !device_->lost()) {
-        long n = device_->write_some(tx_ + sent, tx_length_ - sent);
+    while (sent < tx_length_ && attached_ && !line_lost()) {
+        long n = line_write_some(tx_ + sent, tx_length_ - sent);
         if (n > 0) {
             sent += static_cast<size_t>(n);
             continue;
         }
         // A far end that stopped reading must not keep a break from being acted on: the wait
         // ends when one arrives, and the bytes stay gathered.
-        if (!wait || device_->lost() || pending_break() != 0)
+        if (!wait || line_lost() || pending_break() != 0)
             break;
-        struct pollfd p[2] = {{device_->fd(), POLLOUT, 0}, {break_wake_fd(), POLLIN, 0}};
-        (void)poll(p, break_wake_fd() >= 0 ? 2 : 1, 100);
+        line_wait_writable(100);
     }
-    if (device_ == nullptr || device_->lost())
+    if (!attached_ || line_lost())
         sent = tx_length_;  // nowhere for them to go
     for (size_t i = sent; i < tx_length_; i++)
         tx_[i - sent] = tx_[i];
@@ -130,7 +126,7 @@ void emulated_uart::flush_transmitter(bool wait) {
 
 void emulated_uart::apply_line_settings() {
     unsigned divisor = static_cast<unsigned>(dlm_) << 8 | dll_;
-    if (divisor == 0 || device_ == nullptr)
+    if (divisor == 0 || !attached_)
         return;
     static const char parities[] = {'O', 'E', 'M', 'S'};
     line_settings wanted;
@@ -141,20 +137,21 @@ void emulated_uart::apply_line_settings() {
     if (wanted == applied_)
         return;
     flush_transmitter(true);  // bytes already sent go out at the speed they were sent at
-    if (device_->apply(wanted)) {
+    std::string reason;
+    if (line_apply(wanted, &reason)) {
         applied_ = wanted;
     } else {
         settings_failed_ = true;
         failed_baud_ = wanted.baud;
-        failed_error_ = errno;
+        failed_reason_ = reason;
     }
 }
 
-bool emulated_uart::take_settings_failure(unsigned long* baud, int* error) {
+bool emulated_uart::take_settings_failure(unsigned long* baud, std::string* reason) {
     if (!settings_failed_)
         return false;
     settings_failed_ = false;
     *baud = failed_baud_;
-    *error = failed_error_;
+    *reason = failed_reason_;
     return true;
 }

@@ -1,8 +1,8 @@
-// An 8250 UART register file whose line is the host's serial device.
+// An 8250 UART register file whose line is the back end's serial device (back_end.h).
 //
 // The divisor latch, LCR, IER and MCR behave as on the chip. Writing LCR with the latch off
-// applies speed (115200 / divisor), data bits, stop bits and parity to the device; MCR's DTR and
-// RTS go to the device's modem lines.
+// applies speed (115200 / divisor), data bits, stop bits and parity to the line; MCR's DTR and
+// RTS go to the line's modem lines.
 //
 // Received bytes reach RBR through a receive queue, as a UART driver's queue holds them: the
 // owner moves what the device holds into the queue with take_from_line (one read), only when it
@@ -13,13 +13,15 @@
 //
 // Sent bytes are gathered and handed to the device before the program next waits or reads the
 // time, so a frame leaves in one write.
-#ifndef HEXPUSH_PLATFORM_HOST_EMULATED_UART_H
-#define HEXPUSH_PLATFORM_HOST_EMULATED_UART_H
+#ifndef HEXPUSH_PLATFORM_MODEL_EMULATED_UART_H
+#define HEXPUSH_PLATFORM_MODEL_EMULATED_UART_H
 
 #include <stddef.h>
 #include <stdint.h>
 
-#include "platform/host/serial_device.h"
+#include <string>
+
+#include "platform/model/back_end.h"
 #include "platform/model/interrupts.h"
 #include "platform/pc_hardware.h"
 
@@ -29,8 +31,9 @@ class emulated_uart {
 
     uint16_t base() const { return base_; }
     bool decodes(uint16_t port) const { return port >= base_ && port < base_ + UART_REGISTERS; }
-    void attach(serial_device* device) { device_ = device; }
-    bool attached() const { return device_ != nullptr; }
+    // From now on this UART's registers drive the back end's line.
+    void attach() { attached_ = true; }
+    bool attached() const { return attached_; }
 
     void write_register(uint16_t port, uint8_t value);
     uint8_t read_register(uint16_t port);
@@ -39,9 +42,7 @@ class emulated_uart {
     bool interrupt_request() const { return uart_requests_interrupt(ier_, mcr_, rbr_full_); }
     bool receiver_full() const { return rbr_full_; }
     // The queue has room for what the device may hold.
-    bool can_take_from_line() const {
-        return device_ != nullptr && rx_end_ - rx_start_ < sizeof rx_;
-    }
+    bool can_take_from_line() const { return attached_ && rx_end_ - rx_start_ < sizeof rx_; }
     // Moves what the device holds into the queue, in one read of at most the room left, and
     // fills an empty RBR from it; false when the read gave nothing.
     bool take_from_line();
@@ -51,14 +52,14 @@ class emulated_uart {
     void flush_transmitter(bool wait);
 
     // Set when the device refused the line settings; cleared by reading it.
-    bool take_settings_failure(unsigned long* baud, int* error);
+    bool take_settings_failure(unsigned long* baud, std::string* reason);
 
   private:
     void apply_line_settings();
     void load_receiver();
 
     uint16_t base_;
-    serial_device* device_ = nullptr;
+    bool attached_ = false;
     uint8_t ier_ = 0, lcr_ = 0, mcr_ = 0, dll_ = 0, dlm_ = 0, scratch_ = 0;
     uint8_t rbr_ = 0;
     bool rbr_full_ = false;
@@ -70,7 +71,7 @@ class emulated_uart {
     line_settings applied_ = {0, 0, 0, 0};
     bool settings_failed_ = false;
     unsigned long failed_baud_ = 0;
-    int failed_error_ = 0;
+    std::string failed_reason_;
     int applied_mcr_ = -1;
 };
 

@@ -1,30 +1,22 @@
-// The virtual PC: the machine interface on a Linux or macOS host.
+// The virtual PC: the machine interface on a host, over the system's back end (back_end.h).
 //
 // Two emulated 8250s (0x3F8, 0x2F8), an 8259 with its mask and end of interrupt, a 256-entry
 // vector table, the interrupt flag, the tick count and the keyboard. No threads: a pending
 // interrupt is taken at the next call made with the flag set, the handler running with the flag
-// clear, and a wait blocks in poll() until the line has a byte, the tick count advances or a
-// break signal arrives, so that waiting costs no CPU.
+// clear, and a wait blocks in the back end until the line has a byte, the tick count advances or
+// a break arrives, so that waiting costs no CPU.
 //
-// The device is read only after poll() has said that it holds something, and then in one read
+// The device is read only after a wait has said that it holds something, and then in one read
 // into the UART's receive queue: at a wait; at a read of the tick count once the count has moved
 // since the line was last looked at, so that a byte that came in before the tick that ends a
 // wait is still taken; and when the keyboard is looked at, so that a Ctrl-C's flush of the
 // receive ring discards what has come in. No register access reads the device.
-#include <errno.h>
-#include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
-#include <unistd.h>
 
-#include "platform/host/break_signals.h"
-#include "platform/host/console_output.h"
-#include "platform/host/emulated_uart.h"
-#include "platform/host/permission_advice.h"
-#include "platform/host/serial_device.h"
-#include "platform/host/tick_clock.h"
 #include "platform/machine.h"
+#include "platform/model/back_end.h"
+#include "platform/model/emulated_uart.h"
 #include "platform/model/interrupts.h"
 #include "platform/pc_hardware.h"
 
@@ -36,15 +28,13 @@ constexpr int MAX_BYTES_PER_CALL = 512;
 
 struct virtual_pc {
     emulated_uart uarts[2] = {emulated_uart(COM1_BASE), emulated_uart(COM2_BASE)};
-    serial_device device;
     emulated_uart* line_uart = nullptr;
     pc_interrupts interrupts;
     handler_entries code;
     unsigned long interrupts_taken = 0;
-    uint64_t line_looked_at = ~uint64_t{0};  // the tick in which the device was last polled
+    uint64_t line_looked_at = ~uint64_t{0};  // the tick in which the line was last looked at
     bool ending = false;
     break_routine on_break = nullptr;
-    bool keyboard_is_terminal = false;
 };
 
 virtual_pc pc;
@@ -56,34 +46,32 @@ virtual_pc pc;
     if (pc.on_break != nullptr)
         pc.on_break();
     fflush(stdout);
-    pc.device.release();
+    line_release();
     exit(1);
 }
 
-[[noreturn]] void act_on_break(int signal_number) {
+[[noreturn]] void act_on_break(int break_number) {
     pc.ending = true;
     if (pc.on_break != nullptr)
         pc.on_break();
     fflush(stdout);
-    pc.device.release();
-    end_by_signal(signal_number);
+    line_release();
+    end_by_break(break_number);
 }
 
 void check_line() {
     if (pc.ending)
         return;
-    if (pc.device.lost()) {
-        int error = pc.device.lost_error();
+    if (line_lost()) {
         end_open_console_line();
-        fprintf(stderr, "Lost serial port %s: %s\n", pc.device.path().c_str(),
-                error != 0 ? strerror(error) : "the line hung up");
+        fprintf(stderr, "Lost serial port %s: %s\n", line_name(), line_lost_reason().c_str());
         end_for_host_fault();
     }
     unsigned long baud;
-    int error;
-    if (pc.line_uart != nullptr && pc.line_uart->take_settings_failure(&baud, &error)) {
-        fprintf(stderr, "Can't set serial port %s to %lu baud: %s\n", pc.device.path().c_str(),
-                baud, strerror(error));
+    std::string reason;
+    if (pc.line_uart != nullptr && pc.line_uart->take_settings_failure(&baud, &reason)) {
+        fprintf(stderr, "Can't set serial port %s to %lu baud: %s\n", line_name(), baud,
+                reason.c_str());
         end_for_host_fault();
     }
 }
@@ -103,7 +91,7 @@ void take_interrupts() {
 }
 
 // What every call of the interface does first: act on a break, notice a lost line, and take
-// pending interrupts. The device itself is read only where poll() has said it is readable.
+// pending interrupts. The device itself is read only where a wait has said it is readable.
 void enter_call() {
     if (pc.ending)
         return;
@@ -113,43 +101,34 @@ void enter_call() {
     take_interrupts();
 }
 
-// The device goes in a poll() set only while the UART's queue can take what it holds.
-bool line_to_poll() {
-    return pc.line_uart != nullptr && pc.device.is_open() && pc.line_uart->can_take_from_line();
+// The line is waited on only while the UART's queue can take what it holds.
+bool line_to_watch() {
+    return pc.line_uart != nullptr && line_is_open() && pc.line_uart->can_take_from_line();
 }
 
-// Acts on what poll() said of the device; started is the tick in which that poll began.
-void take_from_line(short events, uint64_t started) {
+// Acts on what a wait said of the line; started is the tick in which that wait began.
+void take_from_line(line_event event, uint64_t started) {
     pc.line_looked_at = started;
-    const short ended = POLLHUP | POLLERR | POLLNVAL;
-    if (!(events & (POLLIN | ended)))
+    if (event == line_event::quiet)
         return;
     emulated_uart& uart = *pc.line_uart;
     bool took = uart.take_from_line();
-    if (!(events & ended))
+    if (event == line_event::readable)
         return;
     // The line is gone or failing. What it still holds is taken, and the read that finds it
     // empty tells how it ended, end of file or an error. A hung-up line can report POLLHUP with
     // nothing left to read and no error: that line is gone too.
     while (took && uart.can_take_from_line())
         took = uart.take_from_line();
-    if (!(events & POLLIN) && !took && !pc.device.lost())
-        pc.device.mark_lost(0);
+    if (event == line_event::ending && !took && !line_lost())
+        line_mark_hung_up();
 }
 
-// Polls the device without waiting, when the tick count has moved since it was last polled.
+// Looks at the line without waiting, when the tick count has moved since it was last looked at.
 void look_at_line_on_new_tick(uint64_t now) {
-    if (now == pc.line_looked_at || !line_to_poll())
+    if (now == pc.line_looked_at || !line_to_watch())
         return;
-    struct pollfd p = {pc.device.fd(), POLLIN, 0};
-    if (poll(&p, 1, 0) >= 0)
-        take_from_line(p.revents, now);
-}
-
-void print_permission_advice(const char* path) {
-    permission_facts facts;
-    if (gather_permission_facts(path, &facts))
-        fputs(permission_advice(facts).c_str(), stderr);
+    take_from_line(line_wait(0, true), now);
 }
 
 }  // namespace
@@ -209,36 +188,17 @@ uint16_t read_tick_count(void) {
 
 int key_waiting(void) {
     enter_call();
-    struct pollfd fds[2];
-    int count = 0;
-    int keyboard_slot = -1;
-    int device_slot = -1;
-    if (pc.keyboard_is_terminal) {
-        keyboard_slot = count;
-        fds[count++] = {STDIN_FILENO, POLLIN, 0};
-    }
-    if (line_to_poll()) {
-        device_slot = count;
-        fds[count++] = {pc.device.fd(), POLLIN, 0};
-    }
-    if (count == 0)
-        return 0;
-    uint64_t started = current_tick();
-    if (poll(fds, static_cast<nfds_t>(count), 0) < 0)
-        return 0;
-    if (device_slot >= 0) {
-        take_from_line(fds[device_slot].revents, started);
+    if (line_to_watch()) {
+        uint64_t started = current_tick();
+        take_from_line(line_wait(0, true), started);
         enter_call();
     }
-    return keyboard_slot >= 0 && (fds[keyboard_slot].revents & POLLIN);
+    return key_present();
 }
 
 uint8_t read_key(void) {
     enter_call();
-    unsigned char c = 0;
-    if (pc.keyboard_is_terminal && read(STDIN_FILENO, &c, 1) != 1)
-        c = 0;
-    return c;
+    return take_key();
 }
 
 void wait_for_interrupt(void) {
@@ -250,64 +210,27 @@ void wait_for_interrupt(void) {
     if (pc.interrupts_taken != taken_before)
         return;  // the wait is over already: a byte was handed to the program
 
-    struct pollfd fds[2];
-    int count = 0;
-    int device_slot = -1;
-    int wake_slot = -1;
-    if (line_to_poll()) {
-        device_slot = count;
-        fds[count++] = {pc.device.fd(), POLLIN, 0};
-    }
-    if (break_wake_fd() >= 0) {
-        wake_slot = count;
-        fds[count++] = {break_wake_fd(), POLLIN, 0};
-    }
+    bool watch = line_to_watch();
     uint64_t started = current_tick();
-    int64_t ns = nanoseconds_to_next_tick();
-    int ms = static_cast<int>((ns + 999999) / 1000000);
-    int ready = poll(fds, static_cast<nfds_t>(count), ms);
-    if (ready >= 0 && device_slot >= 0)
-        take_from_line(fds[device_slot].revents, started);
-    if (ready > 0 && wake_slot >= 0 && (fds[wake_slot].revents & POLLIN)) {
-        char drain[16];
-        while (read(break_wake_fd(), drain, sizeof drain) > 0) {
-        }
-    }
+    line_event event = line_wait(nanoseconds_to_next_tick(), watch);
+    if (watch)
+        take_from_line(event, started);
     enter_call();
 }
 
 int output_is_terminal(void) {
-    return isatty(STDOUT_FILENO);
+    return console_is_terminal();
 }
 
 int attach_port(uint16_t base, const char* port_text) {
-    install_break_signals();
+    install_break_handler();
     follow_console_output();
-    pc.keyboard_is_terminal = isatty(STDIN_FILENO);
-    std::string path = device_for_port(base, port_text);
-    switch (pc.device.open(path)) {
-        case serial_device::open_result::ok:
-            break;
-        case serial_device::open_result::cannot_open: {
-            int error = errno;
-            fprintf(stderr, "Can't open serial port %s: %s\n", path.c_str(), strerror(error));
-            if (error == EACCES || error == EPERM)
-                print_permission_advice(path.c_str());
-            return 0;
-        }
-        case serial_device::open_result::in_use:
-            fprintf(stderr, "Serial port %s is in use by another program\n", path.c_str());
-            return 0;
-        case serial_device::open_result::not_a_terminal:
-            fprintf(stderr, "Not a serial port: %s\n", path.c_str());
-            return 0;
-        case serial_device::open_result::own_terminal:
-            fprintf(stderr, "Serial port %s is this program's own terminal\n", path.c_str());
-            return 0;
-    }
+    start_keyboard();
+    if (!line_open(base, port_text))
+        return 0;
     for (emulated_uart& uart : pc.uarts) {
         if (uart.base() == base) {
-            uart.attach(&pc.device);
+            uart.attach();
             pc.line_uart = &uart;
         }
     }
@@ -322,7 +245,7 @@ void machine_exit(int status) {
     pc.ending = true;
     if (pc.line_uart != nullptr)
         pc.line_uart->flush_transmitter(false);
-    pc.device.drain();
-    pc.device.release();
+    line_drain();
+    line_release();
     exit(status);
 }
