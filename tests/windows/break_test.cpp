@@ -54,8 +54,10 @@ TEST_P(CtrlCTest, EndsWithTheBreakStatusTheLineAsFoundAndThePortFree) {
     ASSERT_TRUE(wine_->finish(10.0));
     EXPECT_EQ(exe.exit_status(), BREAK_STATUS) << exe.err();
     EXPECT_EQ(exe.err(), "");
-    EXPECT_EQ(without_search_dots(after_banner(exe.out())), crlf_text(c.console));
-    EXPECT_TRUE(same_settings(line.settings(), original));
+    const std::string banner = crlf_text(BANNER);
+    ASSERT_EQ(exe.out().compare(0, banner.size(), banner), 0) << exe.out();
+    EXPECT_EQ(without_search_dots(exe.out().substr(banner.size())), crlf_text(c.console));
+    EXPECT_TRUE(same_port_settings(line.settings(), original));
 
     // The port can be taken again at once: a second run sends its first sync.
     line.receive(4096, 0.1);

@@ -6,7 +6,6 @@
 #include <ostream>
 
 #include "tests/support/case_names.h"
-#include "tests/support/pty_bootloader.h"
 #include "tests/support/pty_pair.h"
 #include "tests/windows/under_wine.h"
 
@@ -88,8 +87,9 @@ void PrintTo(const speed_case& c, std::ostream* os) {
     *os << c.name;
 }
 
-// Speeds that wine on a pseudo-terminal sets as 38400: the program reads the line's settings
-// back and refuses to run at another speed than it was given.
+// Speeds without a termios rate of their own, which wine on a pseudo-terminal sets as 38400: the
+// program reads the line's settings back and refuses to run at another speed than it was given,
+// and leaves the line as it found it.
 class RefusedSpeedTest : public under_wine<testing::TestWithParam<speed_case>> {};
 
 TEST_P(RefusedSpeedTest, EndsTheRunWithTheSpeedNamedAndNothingSent) {
@@ -98,17 +98,17 @@ TEST_P(RefusedSpeedTest, EndsTheRunWithTheSpeedNamedAndNothingSent) {
     const std::string speed = std::to_string(GetParam().baud);
     run_result run = this->run(line.slave_path(), {"-S" + speed, "-P" + wine_->port(), "x.hex"});
     EXPECT_EQ(run.status, 1) << run.out << run.err;
-    expect_message_with_reason(
-        run.err, "Can't set serial port " + device_name() + " to " + speed + " baud: ");
+    EXPECT_EQ(run.err, crlf_text("Can't set serial port " + device_name() + " to " + speed +
+                                 " baud: the driver set 38400 baud\n"));
     EXPECT_TRUE(line.receive(1, 0.2).empty());
-    EXPECT_TRUE(same_settings(line.settings(), original));
+    EXPECT_TRUE(same_port_settings(line.settings(), original));
 }
 
 INSTANTIATE_TEST_SUITE_P(WineOnAPseudoTerminal, RefusedSpeedTest,
                          testing::Values(speed_case{"Baud14400", 14400},
                                          speed_case{"Baud28800", 28800},
-                                         speed_case{"Baud7200", 7200}, speed_case{"Baud3600", 3600},
-                                         speed_case{"Baud1800", 1800}),
+                                         speed_case{"Baud7200", 7200},
+                                         speed_case{"Baud3600", 3600}),
                          case_name());
 
 }  // namespace

@@ -5,6 +5,7 @@
 #define HEXPUSH_TESTS_WINDOWS_UNDER_WINE_H
 
 #include <gtest/gtest.h>
+#include <termios.h>
 
 #include <memory>
 #include <string>
@@ -16,6 +17,16 @@
 
 // Generous: a run under wine that takes this long hangs.
 constexpr double WINE_RUN_SECONDS = 60.0;
+
+// The settings of a line that a Windows program can set and put back, as a pseudo-terminal under
+// wine shows them: the speed, the character size, the stop bits and the parity. The rest of the
+// terminal's modes (raw or cooked, echo, CLOCAL) have no place in a port's state on Windows, and
+// wine leaves them as it sets them at the open.
+inline bool same_port_settings(const struct termios& a, const struct termios& b) {
+    const tcflag_t frame = CSIZE | CSTOPB | PARENB | PARODD | CRTSCTS;
+    return (a.c_cflag & frame) == (b.c_cflag & frame) && cfgetispeed(&a) == cfgetispeed(&b) &&
+           cfgetospeed(&a) == cfgetospeed(&b);
+}
 
 template <typename Base = testing::Test>
 class under_wine : public Base {
