@@ -56,6 +56,14 @@ install(FILES docs/host.md docs/protocol.md ${staging}/copyright ${staging}/chan
 install(DIRECTORY examples/ DESTINATION share/doc/hexpush/examples)
 
 set(CPACK_GENERATOR DEB)
+# With hexpush.exe built (HexpushWindowsProgram.cmake), `cpack` also makes its zip, from the
+# Windows build's own install (cmake/HexpushCPackPerGenerator.cmake.in).
+if(HEXPUSH_WINDOWS)
+  list(APPEND CPACK_GENERATOR ZIP)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/HexpushCPackPerGenerator.cmake.in
+                 ${PROJECT_BINARY_DIR}/HexpushCPackPerGenerator.cmake @ONLY)
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/HexpushCPackPerGenerator.cmake)
+endif()
 set(CPACK_PACKAGE_NAME hexpush)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${HEXPUSH_PACKAGE_MAINTAINER})

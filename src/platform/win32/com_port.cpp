@@ -12,6 +12,7 @@
 
 #include "platform/model/back_end.h"
 #include "platform/win32/break_handler.h"
+#include "platform/win32/console_pipe.h"
 #include "platform/win32/port_name.h"
 #include "platform/win32/system_text.h"
 
@@ -337,10 +338,12 @@ size_t line_read_some(uint8_t* data, size_t length) {
 }
 
 long line_write_some(const uint8_t* data, size_t length) {
+    pass_on_console_output();
     return port.write_some(data, length);
 }
 
 line_event line_wait(int64_t timeout_ns, bool watch_line) {
+    pass_on_console_output();
     DWORD ms = milliseconds_for(timeout_ns);
     if (watch_line && port.is_open() && !port.lost())
         return port.wait(ms);

@@ -2,12 +2,33 @@
 // which already ends each line with a carriage return and a line feed; the keyboard is the
 // console's input when standard input is a console, and nothing otherwise. Ctrl-C stays a
 // break (the console's processed input), never a key.
+//
+// Once the port is attached, the stream's descriptor writes into a pipe that this module empties
+// into the standard output it replaced, whenever the line is waited on or written to and before
+// a message of the host's own: so it knows whether the last character written ended a line, as
+// the POSIX back end's stream does. The program writes little between two waits (a line, a
+// frame's trace), far less than the pipe holds.
+#include <fcntl.h>
+#include <io.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <windows.h>
 
 #include "platform/model/back_end.h"
+#include "platform/win32/console_pipe.h"
 
 namespace {
+
+HANDLE pipe_out = nullptr;         // the pipe's read end, while standard output is followed
+HANDLE standard_output = nullptr;  // where the program's standard output really goes
+bool row_open = false;             // the last character written was not a line feed
+
+constexpr DWORD PIPE_SIZE = 65536;
+
+void pass_on_at_exit() {
+    fflush(stdout);
+    pass_on_console_output();
+}
 
 HANDLE keyboard = nullptr;  // standard input, when it is a console
 
@@ -53,16 +74,81 @@ uint8_t take_key(void) {
     return static_cast<uint8_t>(record.Event.KeyEvent.uChar.AsciiChar);
 }
 
+void pass_on_console_output(void) {
+    if (pipe_out == nullptr)
+        return;
+    for (;;) {
+        DWORD waiting = 0;
+        if (!PeekNamedPipe(pipe_out, nullptr, 0, nullptr, &waiting, nullptr) || waiting == 0)
+            return;
+        char buffer[4096];
+        DWORD n = 0;
+        if (!ReadFile(pipe_out, buffer, waiting < sizeof buffer ? waiting : sizeof buffer, &n,
+                      nullptr) ||
+            n == 0)
+            return;
+        row_open = buffer[n - 1] != '\n';
+        for (DWORD done = 0; done < n;) {
+            DWORD written = 0;
+            if (!WriteFile(standard_output, buffer + done, n - done, &written, nullptr) ||
+                written == 0)
+                break;  // output that cannot be written is dropped, as a closed pipe's is
+            done += written;
+        }
+    }
+}
+
 void follow_console_output(void) {
+    if (pipe_out != nullptr)
+        return;
     fflush(stdout);
+    // The descriptor's own handle is closed when the pipe takes its place: a copy is kept.
+    HANDLE original = nullptr;
+    HANDLE self = GetCurrentProcess();
+    HANDLE current = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (current == INVALID_HANDLE_VALUE || current == nullptr ||
+        !DuplicateHandle(self, current, self, &original, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        return;
+    HANDLE read_end = nullptr;
+    HANDLE write_end = nullptr;
+    if (!CreatePipe(&read_end, &write_end, nullptr, PIPE_SIZE)) {
+        CloseHandle(original);
+        return;
+    }
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(write_end), _O_WRONLY | _O_TEXT);
+    if (fd < 0) {
+        CloseHandle(read_end);
+        CloseHandle(write_end);
+        CloseHandle(original);
+        return;
+    }
+    // The C library hands standard output's new handle to the system too; the real one is kept
+    // here, for the bytes and for console_is_terminal.
+    standard_output = original;
+    if (_dup2(fd, _fileno(stdout)) != 0) {
+        _close(fd);
+        CloseHandle(read_end);
+        CloseHandle(original);
+        standard_output = nullptr;
+        return;
+    }
+    _close(fd);
+    pipe_out = read_end;
+    atexit(pass_on_at_exit);
 }
 
 void end_open_console_line(void) {
     fflush(stdout);
+    pass_on_console_output();
+    if (pipe_out != nullptr && row_open) {
+        fputc('\n', stdout);
+        fflush(stdout);
+        pass_on_console_output();
+    }
 }
 
 int console_is_terminal(void) {
     DWORD mode;
-    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    HANDLE output = standard_output != nullptr ? standard_output : GetStdHandle(STD_OUTPUT_HANDLE);
     return output != INVALID_HANDLE_VALUE && output != nullptr && GetConsoleMode(output, &mode);
 }
