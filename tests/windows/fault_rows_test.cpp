@@ -1,36 +1,17 @@
-// Rows of the fault matrix (tests/e2e/fault_rows.h) with hexpush.exe under wine: the wrong
-// replies, a late sync and a hang-up mid-image give the Linux build's console, status and
-// memory, with CR LF line ends. The port is named by its device name, which the console shows
-// where the Linux build shows the device's path.
+// The quick rows of the fault matrix (tests/e2e/fault_rows.h) with hexpush.exe under wine: noise,
+// late and missing syncs, wrong replies, a full image at 115200 with every reply late, hang-ups
+// in each phase and the reply time-out give the Linux build's console, status and memory, with
+// CR LF line ends. The port is named by its device name, which the messages show where the
+// Linux build shows the device's path.
 #include "tests/e2e/fault_rows.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <initializer_list>
 
 #include "tests/windows/under_wine.h"
 
 namespace {
 
 using fault_matrix::fault_row;
-
-std::vector<fault_row> rows_under_wine() {
-    const std::initializer_list<std::string> names = {
-        // Wrong replies.
-        "DuplicatedDataReply", "CorruptedDataByte", "FirstReplyDone", "SecondReplyZero",
-        "FirstReplyLevel1", "RunReply",
-        // Syncs answered late.
-        "SyncAnsweredAfterTenSilentOnes", "AnAnswerToEverySyncThatComesLate",
-        // The line lost mid-image.
-        "HangUpOnBlock3"};
-    std::vector<fault_row> chosen;
-    for (const fault_row& row : fault_matrix::rows(false)) {
-        if (std::find(names.begin(), names.end(), row.name) != names.end())
-            chosen.push_back(row);
-    }
-    return chosen;
-}
 
 class FaultRowTest : public under_wine<testing::TestWithParam<fault_row>> {};
 
@@ -43,7 +24,7 @@ TEST_P(FaultRowTest, ConsoleStatusAndTargetMemoryAreTheRowsOwn) {
         device_name(), crlf_text);
 }
 
-INSTANTIATE_TEST_SUITE_P(UnderWine, FaultRowTest, testing::ValuesIn(rows_under_wine()),
+INSTANTIATE_TEST_SUITE_P(UnderWine, FaultRowTest, testing::ValuesIn(fault_matrix::rows(false)),
                          fault_matrix::row_name);
 
 }  // namespace
