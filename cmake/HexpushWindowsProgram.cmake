@@ -40,7 +40,9 @@ if(HEXPUSH_WINDOWS)
   set_target_properties(hexpush_windows PROPERTIES
     WINDOWS_PROGRAM ${HEXPUSH_WINDOWS_BUILD_DIR}/hexpush.exe)
   message(STATUS "hexpush.exe for Windows: ${HEXPUSH_WINDOWS_BUILD_DIR}/hexpush.exe")
+elseif(HEXPUSH_MINGW_CXX)
+  message(STATUS "hexpush.exe for Windows is left out (HEXPUSH_WINDOWS=OFF)")
 else()
-  message(STATUS "hexpush.exe for Windows is left out "
-                 "(apt-get install g++-mingw-w64-x86-64-posix, or -DHEXPUSH_WINDOWS=ON)")
+  message(STATUS "hexpush.exe for Windows is left out: no x86_64-w64-mingw32-g++-posix "
+                 "(apt-get install g++-mingw-w64-x86-64-posix)")
 endif()
