@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/support/child_process.h"
+#include "tests/support/crlf.h"
 
 namespace fs = std::filesystem;
 
@@ -19,13 +20,7 @@ constexpr double RUN_LIMIT_SECONDS = 60.0;
 }  // namespace
 
 std::string dos_text(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
+    return crlf_text(text);
 }
 
 // Headless and quiet, a fixed speed, no sound devices, and drive C: running RUN.BAT.

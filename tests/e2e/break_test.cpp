@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <string.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,73 +12,11 @@
 #include <unistd.h>
 
 #include "tests/e2e/session.h"
+#include "tests/support/pty_bootloader.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
-
-enum class phase { search, block_reply, run_reply };
-
-bool same_settings(const struct termios& a, const struct termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
-           cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
-}
-
-// The far end of the line as the bootloader: bytes taken one at a time, further syncs ignored.
-class bootloader_end {
-  public:
-    explicit bootloader_end(pty_pair& line) : line_(line) {}
-
-    // The next byte that is not a sync; false when none comes.
-    bool next(uint8_t* b) {
-        for (;;) {
-            std::vector<uint8_t> got = line_.receive(1, 5.0);
-            if (got.empty())
-                return false;
-            if (got[0] != 0xEA) {
-                *b = got[0];
-                return true;
-            }
-        }
-    }
-
-    bool sync() {
-        if (line_.receive(1, 5.0) != std::vector<uint8_t>{0xEA})
-            return false;
-        line_.send({0xEB});
-        return true;
-    }
-
-    // Takes one block frame whole; answers it with E7 E4 when answer is set.
-    bool frame(bool answer) {
-        uint8_t b;
-        if (!next(&b) || b != 0xE3)
-            return false;
-        std::vector<uint8_t> header = line_.receive(4, 5.0);
-        if (header.size() != 4 || line_.receive(header[2], 5.0).size() != header[2])
-            return false;
-        if (answer)
-            line_.send({0xE7, 0xE4});
-        return true;
-    }
-
-  private:
-    pty_pair& line_;
-};
-
-// Plays the bootloader of the worked example (three blocks) until hexpush waits in the phase.
-bool play_until(phase p, pty_pair& line) {
-    bootloader_end target(line);
-    if (p == phase::search)
-        return line.receive(2, 5.0) == std::vector<uint8_t>{0xEA, 0xEA};
-    if (!target.sync() || !target.frame(true))
-        return false;
-    if (p == phase::block_reply)
-        return target.frame(false);
-    uint8_t run;
-    return target.frame(true) && target.frame(true) && target.next(&run) && run == 0xED;
-}
 
 const std::string SEARCH = "Looking for bootloader - ";
 

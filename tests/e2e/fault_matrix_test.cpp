@@ -1,5 +1,5 @@
 // The fault matrix's quick rows (see fault_rows.h).
-#include "tests/e2e/fault_rows.h"
+#include "tests/e2e/fault_matrix.h"
 
 namespace fault_matrix {
 

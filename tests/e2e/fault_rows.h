@@ -1,15 +1,17 @@
 // The fault matrix: hexpush against hexpush-target showing one fault a row, each row stating the
 // console text after the banner, standard error, the exit status and what the target must hold;
 // a row that ends on a wrong reply states too how far the download went on the line.
-// One table and one test; fault_matrix_test.cpp runs the quick rows and
-// fault_matrix_slow_test.cpp the rows that wait out a cycle of reply attempts (about 50 s).
-// Each of the two executables includes this header from exactly one file.
+// The table and the check of one row with a given way of running the program; the test over the
+// table is in fault_matrix.h. fault_matrix_test.cpp runs the quick rows and
+// fault_matrix_slow_test.cpp the rows that wait out a cycle of reply attempts (about 50 s); the
+// tests of the Windows build run rows of it too.
 #ifndef HEXPUSH_TESTS_E2E_FAULT_ROWS_H
 #define HEXPUSH_TESTS_E2E_FAULT_ROWS_H
 
 #include <gtest/gtest.h>
 #include <stdio.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -257,24 +259,31 @@ inline std::string row_name(const testing::TestParamInfo<fault_row>& info) {
     return info.param.name;
 }
 
-class FaultMatrixTest : public testing::TestWithParam<fault_row> {};
-
-TEST_P(FaultMatrixTest, ConsoleStatusAndTargetMemoryAreTheRowsOwn) {
-    const fault_row& row = GetParam();
+// Runs the row: the target with its faults, the program through run (given the target's line and
+// the program's words), and checks what the row states. port names the port in the program's
+// words and in its messages, the target's line when empty; text gives the program's console
+// text for the row's, which ends lines in a line feed.
+inline void check_row(
+    const fault_row& row,
+    const std::function<run_result(const std::string& line, const std::vector<std::string>& args)>&
+        run_program,
+    std::string port = "", std::string (*text)(const std::string&) = nullptr) {
     target_process target(row.target_options);
     ASSERT_FALSE(target.line().empty()) << target.process().err();
     const std::string image = row.image(target.folder());
     std::vector<std::string> args = row.hexpush_options;
-    args.insert(args.end(), {"-P" + target.line(), image});
-    run_result run = run_hexpush(args, row.slow ? 120.0 : 60.0);
+    if (port.empty())
+        port = target.line();
+    args.insert(args.end(), {"-P" + port, image});
+    run_result run = run_program(target.line(), args);
     ASSERT_TRUE(target.finish());
 
-    auto with_port = [&](std::string text) {
-        if (size_t at = text.find("PORT"); at != std::string::npos)
-            text.replace(at, 4, target.line());
-        return text;
+    auto with_port = [&](std::string line_text) {
+        if (size_t at = line_text.find("PORT"); at != std::string::npos)
+            line_text.replace(at, 4, port);
+        return text != nullptr ? text(line_text) : line_text;
     };
-    EXPECT_EQ(after_banner(run.out), with_port(row.console));
+    EXPECT_EQ(run.out, with_port(BANNER + row.console));
     EXPECT_EQ(run.err, with_port(row.err));
     EXPECT_EQ(run.status, row.status);
     if (row.frames_taken >= 0) {

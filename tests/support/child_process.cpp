@@ -20,12 +20,16 @@ double now_seconds() {
 
 }  // namespace
 
-child_process::child_process(const std::string& program, const std::vector<std::string>& args) {
+child_process::child_process(const std::string& program, const std::vector<std::string>& args,
+                             bool own_group)
+    : own_group_(own_group) {
     int out_pipe[2], err_pipe[2];
     if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
         return;
     pid_ = fork();
     if (pid_ == 0) {
+        if (own_group)
+            setpgid(0, 0);
         int null_fd = open("/dev/null", O_RDONLY);
         dup2(null_fd, 0);
         dup2(out_pipe[1], 1);
@@ -44,6 +48,8 @@ child_process::child_process(const std::string& program, const std::vector<std::
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    if (own_group && pid_ > 0)
+        setpgid(pid_, pid_);  // set on both sides, so that it holds before either goes on
     close(out_pipe[1]);
     close(err_pipe[1]);
     out_fd_ = out_pipe[0];
@@ -52,13 +58,19 @@ child_process::child_process(const std::string& program, const std::vector<std::
 
 child_process::~child_process() {
     if (pid_ > 0 && !reap(false)) {
-        kill(pid_, SIGKILL);
+        kill_all();
         reap(true);
+    } else if (pid_ > 0 && own_group_) {
+        kill(-pid_, SIGKILL);  // whatever of the group outlived the child
     }
     if (out_fd_ >= 0)
         close(out_fd_);
     if (err_fd_ >= 0)
         close(err_fd_);
+}
+
+void child_process::kill_all() {
+    kill(own_group_ ? -pid_ : pid_, SIGKILL);
 }
 
 void child_process::signal(int signal_number) {
@@ -110,7 +122,7 @@ bool child_process::wait(double seconds) {
     }
     while (!reap(false)) {
         if (now_seconds() >= end) {
-            kill(pid_, SIGKILL);
+            kill_all();
             reap(true);
             return false;
         }

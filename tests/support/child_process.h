@@ -10,8 +10,11 @@
 
 class child_process {
   public:
-    // Starts program with args; standard input is /dev/null.
-    child_process(const std::string& program, const std::vector<std::string>& args);
+    // Starts program with args; standard input is /dev/null. With own_group the child leads a
+    // process group of its own, and a limit or the end of the object ends the whole group: for
+    // programs whose helpers can outlive them and keep the pipes open.
+    child_process(const std::string& program, const std::vector<std::string>& args,
+                  bool own_group = false);
     ~child_process();
     child_process(const child_process&) = delete;
     child_process& operator=(const child_process&) = delete;
@@ -33,7 +36,10 @@ class child_process {
     void pump(int timeout_ms);
     bool reap(bool block);
 
+    void kill_all();
+
     pid_t pid_ = -1;
+    bool own_group_ = false;
     int out_fd_ = -1, err_fd_ = -1;
     bool exited_ = false;
     int exit_status_ = -1, end_signal_ = 0;
