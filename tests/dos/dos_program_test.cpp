@@ -17,6 +17,7 @@
 #include "tests/support/banner.h"
 #include "tests/support/case_names.h"
 #include "tests/support/damaged_files.h"
+#include "tests/support/masked_figures.h"
 #include "tests/support/target_process.h"
 #include "tests/support/worked_example.h"
 
@@ -242,17 +243,6 @@ TEST_F(DosProgramTest, ABreakWhileWaitingRestoresTheVectorAndTheMask) {
     EXPECT_FALSE(peer.received().empty());
     for (uint8_t b : peer.received())
         EXPECT_EQ(b, 0xEA);
-}
-
-// text with each run of digits as one '#': what stays of a line whose figures depend on timing.
-std::string digits_masked(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        bool digit = c >= '0' && c <= '9';
-        if (!digit || out.empty() || out.back() != '#')
-            out += digit ? '#' : c;
-    }
-    return out;
 }
 
 // The opt-in words on the PC: --version alone, --timeout ending a silent search (standard error

@@ -11,21 +11,11 @@
 
 #include "driver/version.h"
 #include "tests/e2e/session.h"
+#include "tests/support/masked_figures.h"
 
 namespace {
 
 const std::string USAGE = "Usage:\n\tHEXPUSH [-Sbaud_rate] [-PCOMn] [-DEBUG_MODE={1,2}] FILE.HEX\n";
-
-// text with each run of digits as one '#': what stays of a line whose figures depend on timing.
-std::string digits_masked(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        bool digit = c >= '0' && c <= '9';
-        if (!digit || out.empty() || out.back() != '#')
-            out += digit ? '#' : c;
-    }
-    return out;
-}
 
 // A line of --progress: the figures that depend only on the blocks written, then the rate and
 // the time left, which depend on timing, or nothing when too little time was measured.
