@@ -1,8 +1,12 @@
 // hexpush-target for the tests (see target_process.h).
 #include "tests/support/target_process.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
+
+#include "tests/support/worked_example.h"
 
 namespace {
 
@@ -72,4 +76,11 @@ std::string target_process::account() const {
     for (const std::string& line : log())
         text += line + "\n";
     return text + "its output:\n" + process_->out() + process_->err();
+}
+
+void expect_worked_example_landed(const target_process& target) {
+    EXPECT_EQ(target.events("frame"), worked_example::frame_events());
+    EXPECT_EQ(target.received(), worked_example::line_bytes());
+    EXPECT_EQ(target.memory(), worked_example::memory());
+    EXPECT_EQ(target.events("start").size(), 1u);
 }

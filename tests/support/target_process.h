@@ -57,4 +57,8 @@ class target_process {
     std::unique_ptr<child_process> process_;
 };
 
+// Checks that target took the worked example as a download of it leaves a bootloader: its frames,
+// every byte on the line, the memory and one start.
+void expect_worked_example_landed(const target_process& target);
+
 #endif

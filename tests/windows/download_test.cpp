@@ -38,10 +38,7 @@ TEST_P(WorkedExampleTest, ConsoleFramesAndMemoryAreTheLinuxBuildsWithCrLf) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, crlf_text(BANNER + worked_example::console(c.level, port)));
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(target.events("frame"), worked_example::frame_events());
-    EXPECT_EQ(target.received(), worked_example::line_bytes());
-    EXPECT_EQ(target.memory(), worked_example::memory());
-    EXPECT_EQ(target.events("start").size(), 1u);
+    expect_worked_example_landed(target);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WorkedExampleTest,

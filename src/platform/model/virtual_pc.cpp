@@ -39,24 +39,32 @@ struct virtual_pc {
 
 virtual_pc pc;
 
-// Ends the run because of a host fault: the break routine puts the port back, then the device
-// is given back and the process exits with status 1.
-[[noreturn]] void end_for_host_fault() {
+// What an ending that the program did not choose does first: the break routine puts the port
+// back, standard output is flushed and the device is given back as it was found.
+void restore_for_forced_ending() {
     pc.ending = true;
     if (pc.on_break != nullptr)
         pc.on_break();
     fflush(stdout);
     line_release();
+}
+
+// Ends the run because of a host fault, with status 1.
+[[noreturn]] void end_for_host_fault() {
+    restore_for_forced_ending();
     exit(1);
 }
 
 [[noreturn]] void act_on_break(int break_number) {
-    pc.ending = true;
-    if (pc.on_break != nullptr)
-        pc.on_break();
-    fflush(stdout);
-    line_release();
+    restore_for_forced_ending();
     end_by_break(break_number);
+}
+
+// Hands the bytes that the UART has gathered to the line, before the program waits or reads the
+// time.
+void send_gathered_bytes() {
+    if (pc.line_uart != nullptr && pc.line_uart->transmit_pending())
+        pc.line_uart->flush_transmitter(true);
 }
 
 void check_line() {
@@ -177,9 +185,7 @@ void enable_interrupts(void) {
 }
 
 uint16_t read_tick_count(void) {
-    if (pc.line_uart != nullptr && pc.line_uart->transmit_pending()) {
-        pc.line_uart->flush_transmitter(true);
-    }
+    send_gathered_bytes();
     uint64_t now = current_tick();
     look_at_line_on_new_tick(now);
     enter_call();
@@ -204,9 +210,7 @@ uint8_t read_key(void) {
 void wait_for_interrupt(void) {
     unsigned long taken_before = pc.interrupts_taken;
     enter_call();
-    emulated_uart* uart = pc.line_uart;
-    if (uart != nullptr && uart->transmit_pending())
-        uart->flush_transmitter(true);
+    send_gathered_bytes();
     if (pc.interrupts_taken != taken_before)
         return;  // the wait is over already: a byte was handed to the program
 
