@@ -119,7 +119,7 @@ inline std::vector<fault_row> rows(bool slow) {
          {"--corrupt", "2"},
          {},
          worked_example,
-         FOUND + "Writing: .. - data error [EF]\n",
+         FOUND + "Writing: .. - data error [F2]\n",
          "",
          1,
          HOLDS_BLOCK_1,
