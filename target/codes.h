@@ -1,4 +1,5 @@
-// The bytes of the bootloader's wire protocol, and the ones this simulation adds of its own.
+// The bytes of the bootloader's wire protocol, the refusal bytes of the bootloader firmware,
+// and the byte this simulation adds of its own.
 #ifndef HEXPUSH_TARGET_CODES_H
 #define HEXPUSH_TARGET_CODES_H
 
