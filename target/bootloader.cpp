@@ -10,15 +10,36 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 4;  // address high, address low, count, checksum
 
+constexpr std::size_t kCountAt = 2;  // the count byte's place after kWrite
+
+bool count_valid(unsigned count) {
+    return count >= 2 && count % 2 == 0 && count <= kMaxFrameData;
+}
+
+// A frame refused by its count ends after the count byte: then only its address and count.
 std::string frame_event(const std::vector<std::uint8_t>& frame) {
-    std::string line = "frame " + hex(frame[0], 2) + hex(frame[1], 2) + ' ' + hex(frame[2], 2) +
-                       ' ' + hex(frame[3], 2);
+    std::string line = "frame " + hex(frame[0], 2) + hex(frame[1], 2) + ' ' + hex(frame[2], 2);
+    if (frame.size() < kHeaderSize)
+        return line;
+    line += ' ' + hex(frame[3], 2);
     for (std::size_t i = kHeaderSize; i < frame.size(); i += 2) {
         line += ' ' + hex(frame[i], 2);
         if (i + 1 < frame.size())
             line += hex(frame[i + 1], 2);
     }
     return line;
+}
+
+// "write AAAA BBBB" for words stored at AAAA to BBBB, "skip AAAA BBBB" for words accepted and
+// not stored, a line for each run of words placed alike at consecutive addresses.
+struct Run {
+    Placement placement;
+    std::uint32_t first, last;
+};
+
+std::string run_event(const Run& run) {
+    return std::string(run.placement == Placement::stored ? "write " : "skip ") +
+           hex(run.first, 4) + ' ' + hex(run.last, 4);
 }
 
 }  // namespace
@@ -129,8 +150,8 @@ void Bootloader::on_run(Instant now, Step& step) {
 }
 
 void Bootloader::on_frame_byte(std::uint8_t byte, Instant now, Step& step) {
-    const bool count_known = frame_.size() > 2;
-    const std::size_t length = count_known ? kHeaderSize + frame_[2] : 0;
+    const bool count_known = frame_.size() > kCountAt;
+    const std::size_t length = count_known ? kHeaderSize + frame_[kCountAt] : 0;
     if (block_ == faults_.corrupt && frame_.size() == kHeaderSize && length > kHeaderSize) {
         const std::uint8_t flipped = byte ^ 0x01;
         step.events.push_back("fault corrupt " + hex(byte, 2) + ' ' + hex(flipped, 2));
@@ -142,8 +163,47 @@ void Bootloader::on_frame_byte(std::uint8_t byte, Instant now, Step& step) {
         return;
     }
     frame_.push_back(byte);
-    if (frame_.size() > 2 && frame_.size() == kHeaderSize + frame_[2])
+    // A wrong count leaves the frame's length unknown: it ends here, and the bytes that follow
+    // are taken as between frames.
+    if (frame_.size() == kCountAt + 1 && !count_valid(byte))
         finish_frame(now, step);
+    else if (frame_.size() > kCountAt && frame_.size() == kHeaderSize + frame_[kCountAt])
+        finish_frame(now, step);
+}
+
+// Refuses the frame when its count, its checksum or, with the firmware's map, a word's address
+// is wrong; true when it did.
+bool Bootloader::refused(Instant now, Step& step) {
+    std::string why;
+    std::uint8_t answer = 0;
+    if (!count_valid(frame_[kCountAt])) {
+        why = "count";
+        answer = kRefuseCount;
+    } else {
+        unsigned sum = 0;
+        for (std::size_t i = kHeaderSize; i < frame_.size(); ++i)
+            sum += frame_[i];
+        sum &= 0xFF;
+        if (sum != frame_[3]) {
+            why = "checksum " + hex(sum, 2);
+            answer = kRefuseChecksum;
+        } else {
+            const std::uint32_t first = (std::uint32_t{frame_[0]} << 8) | frame_[1];
+            for (std::uint32_t a = first; a < first + frame_[kCountAt] / 2u; ++a) {
+                if (destination(map_, a).placement == Placement::refused) {
+                    why = "address " + hex(a, 4);
+                    answer = kRefuseAddress;
+                    break;
+                }
+            }
+        }
+    }
+    if (why.empty())
+        return false;
+    ++tally_.blocks_refused;
+    step.events.push_back("refuse " + why);
+    reply(step, answer, now);
+    return true;
 }
 
 void Bootloader::finish_frame(Instant now, Step& step) {
@@ -157,26 +217,8 @@ void Bootloader::finish_frame(Instant now, Step& step) {
         step.hang_up = true;
         return;
     }
-    if (silent_)
+    if (silent_ || refused(now, step))
         return;
-
-    const unsigned count = frame_[2];
-    if (count == 0 || count % 2 != 0 || count > kMaxFrameData) {
-        ++tally_.blocks_refused;
-        step.events.push_back("refuse count");
-        reply(step, kRefused, now);
-        return;
-    }
-    unsigned sum = 0;
-    for (std::size_t i = kHeaderSize; i < frame_.size(); ++i)
-        sum += frame_[i];
-    sum &= 0xFF;
-    if (sum != frame_[3]) {
-        ++tally_.blocks_refused;
-        step.events.push_back("refuse checksum " + hex(sum, 2));
-        reply(step, kRefused, now);
-        return;
-    }
     if (block_ == faults_.first_reply.block) {
         step.events.push_back("fault first-reply");
         reply(step, faults_.first_reply.byte, now);
@@ -188,20 +230,37 @@ void Bootloader::finish_frame(Instant now, Step& step) {
         step.events.push_back("fault duplicate-reply");
         reply(step, kDataOk, now);
     }
-    const unsigned words = count / 2;
-    const Instant written = now + faults_.write_time * words;
+    const Instant written = now + faults_.write_time * (frame_[kCountAt] / 2u);
     if (block_ == faults_.second_reply.block) {
         step.events.push_back("fault second-reply");
         reply(step, faults_.second_reply.byte, written);
         return;
     }
-    const std::uint32_t first = (std::uint32_t{frame_[0]} << 8) | frame_[1];
-    for (unsigned i = 0; i < words; ++i) {
-        const std::size_t at = kHeaderSize + 2 * i;
-        memory_.write(first + i, static_cast<std::uint16_t>((frame_[at] << 8) | frame_[at + 1]));
-    }
-    step.events.push_back("write " + hex(first, 4) + ' ' + hex(first + words - 1, 4));
+    write_words(step);
     reply(step, kDone, written);
+}
+
+void Bootloader::write_words(Step& step) {
+    const std::uint32_t first = (std::uint32_t{frame_[0]} << 8) | frame_[1];
+    const unsigned words = frame_[kCountAt] / 2u;
+    std::vector<Run> runs;
+    for (unsigned i = 0; i < words; ++i) {
+        const Destination to = destination(map_, first + i);
+        if (to.placement == Placement::stored) {
+            const std::size_t at = kHeaderSize + 2 * i;
+            memory_.write(to.address,
+                          static_cast<std::uint16_t>((frame_[at] << 8) | frame_[at + 1]));
+        } else {
+            ++tally_.words_skipped;
+        }
+        if (!runs.empty() && runs.back().placement == to.placement &&
+            runs.back().last + 1 == to.address)
+            runs.back().last = to.address;
+        else
+            runs.push_back({to.placement, to.address, to.address});
+    }
+    for (const Run& run : runs)
+        step.events.push_back(run_event(run));
 }
 
 }  // namespace target

@@ -13,6 +13,7 @@
 
 #include "target/clock.h"
 #include "target/faults.h"
+#include "target/firmware_map.h"
 #include "target/memory.h"
 
 namespace target {
@@ -33,6 +34,7 @@ struct Tally {
     unsigned long bytes_ignored = 0;
     unsigned long blocks = 0;
     unsigned long blocks_refused = 0;
+    unsigned long words_skipped = 0;     // accepted and not written (the firmware's map only)
     unsigned long sessions_started = 0;  // sessions whose program was started
     // From each frame's first byte to its last, for the received byte rate.
     Instant frame_time{0};
@@ -41,7 +43,8 @@ struct Tally {
 
 class Bootloader {
   public:
-    explicit Bootloader(const Faults& faults) : faults_(faults) {}
+    explicit Bootloader(const Faults& faults, MemoryMap map = MemoryMap::whole_chip)
+        : faults_(faults), map_(map) {}
 
     Step feed(std::uint8_t byte, Instant now);
 
@@ -60,11 +63,14 @@ class Bootloader {
     void on_run(Instant now, Step& step);
     void on_frame_byte(std::uint8_t byte, Instant now, Step& step);
     void finish_frame(Instant now, Step& step);
+    bool refused(Instant now, Step& step);
+    void write_words(Step& step);
     void answer_sync(Instant now, Step& step);
     void ignore(std::uint8_t byte, Step& step);
     void reply(Step& step, std::uint8_t byte, Instant due) const;
 
     Faults faults_;
+    MemoryMap map_;
     Memory memory_;
     Tally tally_;
     State state_ = State::search;

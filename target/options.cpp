@@ -51,6 +51,13 @@ Output:
                      Checked at start-up, leaving an existing FILE as it is and no new one: a
                      FILE that can't be written ends the target before the line is opened
   --log FILE         write one line per event (see below)
+Chip:
+  --firmware-map     take frames as the bootloader firmware does (see docs/firmware.md): a
+                     frame with a word in the bootloader's region 0x1F00-0x1FFF or where the
+                     chip has no memory (0x2004-0x2006, 0x2008-0x20FF, 0x2200 and up) is refused
+                     with F3 and nothing of it is written; words 0x0000-0x0003 are written to
+                     the reset slot 0x1F01-0x1F04, and dumped and reported there; ID locations
+                     and the configuration word are accepted and not written
 Faults (a block K is the K-th frame of a session, counted from 1; BYTE is hex, e.g. E4):
   --ignore-syncs N   stay silent to the first N syncs
   --sync-delay MS    answer a sync MS milliseconds late
@@ -72,9 +79,11 @@ Faults (a block K is the K-th frame of a session, counted from 1; BYTE is hex, e
   --write-time US    take US microseconds per word to write a block, delaying its E4
   -h, --help         show this text
 
-Behaviour of our own: a frame whose checksum is wrong is refused with EF ("checksum refused")
-and nothing is written; so is a frame whose byte count is 0, odd or above 32, after its bytes
-as announced have arrived. Other bytes outside a frame are ignored. Words go to program memory
+Behaviour of our own: a frame is refused, and nothing of it is written, with F1 when its byte
+count is not even and 2 to 32 (at once after the count byte: the bytes that follow are taken as
+between frames), with F2 when its checksum is wrong, and with --firmware-map with F3 when a
+word's address is one the firmware refuses: the refusal bytes of the bootloader firmware. Other
+bytes outside a frame are ignored. Without --firmware-map words go to program memory
 0x0000-0x1FFF, the ID locations 0x2000-0x2003, the configuration word 0x2007 or EEPROM
 0x2100-0x21FF (the word's low byte); all of them are reported and dumped. A real chip's
 bootloader cannot write the ID locations or the configuration word; this one keeps what it is
@@ -97,9 +106,13 @@ Log lines (bytes and addresses in upper-case hex):
   ignore XX          byte XX meant nothing in the bootloader's state
   sync               a sync is answered
   frame AAAA NN CC WWWW...   a complete frame: word address, byte count, checksum, then the
-                     data two bytes (one word, high byte first) to a field
-  write AAAA BBBB    the frame's words AAAA to BBBB are written
-  refuse checksum SS | refuse count   the frame is refused (SS: the sum of its data)
+                     data two bytes (one word, high byte first) to a field; only AAAA NN when
+                     the count is refused
+  write AAAA BBBB    words of the frame are written at AAAA to BBBB (with --firmware-map a
+                     line for each run, the reset words at their slot)
+  skip AAAA BBBB     with --firmware-map: the words AAAA to BBBB are accepted and not written
+  refuse count | refuse checksum SS | refuse address AAAA   the frame is refused (SS: the sum
+                     of its data; AAAA: its first word that the firmware refuses)
   run                the run command arrived
   start              the program is started
   fault NAME [...]   a fault option acted: ignore-sync, silent, first-reply, second-reply,
@@ -281,6 +294,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     const std::map<std::string, bool*> flags = {
         {"--pace", &o.pace},
         {"--keep-going", &o.keep_going},
+        {"--firmware-map", &o.firmware_map},
         {"--answer-every-sync", &f.answer_every_sync},
         {"--help", &parsed.help},
         {"-h", &parsed.help},

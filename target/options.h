@@ -24,6 +24,7 @@ struct Options {
     unsigned long baud = 9600;
     bool pace = false;
     bool keep_going = false;
+    bool firmware_map = false;  // the bootloader firmware's memory map instead of the whole chip
     std::string dump;
     std::string log;
     Faults faults;

@@ -83,6 +83,9 @@ std::string report(const ReportInput& in) {
     out += kPrefix + count_of(in.tally.blocks, "block") + " received (" +
            std::to_string(in.tally.blocks_refused) + " refused), " +
            count_of(in.tally.bytes_ignored, "byte") + " ignored\n";
+    if (in.tally.words_skipped > 0)
+        out += kPrefix + count_of(in.tally.words_skipped, "word") +
+               " accepted and not written (ID locations, configuration word)\n";
     if (id_count > 0)
         out += kPrefix + count_of(id_count, "ID word") + " written: " + ids + '\n';
     if (!aside.empty())

@@ -26,7 +26,8 @@ Server::Server(const Options& options, Line& line, EventLog& log)
     : options_(options),
       line_(line),
       log_(log),
-      bootloader_(options.faults),
+      bootloader_(options.faults,
+                  options.firmware_map ? MemoryMap::firmware : MemoryMap::whole_chip),
       rx_pacer_(options.pace ? options.baud : 0),
       tx_pacer_(options.pace ? options.baud : 0) {}
 

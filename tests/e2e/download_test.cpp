@@ -52,6 +52,29 @@ TEST(ExampleProgramTest, TargetHoldsExactlyTheWordsOfTheHexFile) {
     EXPECT_EQ(target.memory(), want);
 }
 
+// Under the bootloader firmware's map the program's reset words are kept in the slot of the
+// bootloader's region, 0x1F01 on; the configuration word is accepted and not written.
+TEST(ExampleProgramTest, WithTheFirmwareMapTheResetWordsLandInTheSlot) {
+    const std::string hex = std::string(HEXPUSH_SOURCE_DIR) + "/examples/blink.hex";
+    target_process target({"--baud", "115200", "--firmware-map"});
+    run_result run = run_hexpush({"-S115200", "-P" + target.line(), hex});
+    ASSERT_TRUE(target.finish());
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(after_banner(run.out),
+              "Looking for bootloader - . - OK\nWriting: ..... - OK\n"
+              "Activating program... - OK\n");
+    word_map want;
+    for (const auto& [address, word] : hex_file_words(hex)) {
+        if (address < 4)
+            want[0x1F01 + address] = word;
+        else if (address != 0x2007)
+            want[address] = word;
+    }
+    ASSERT_NE(want.count(0x1F01), 0u) << "the example brings its reset words";
+    ASSERT_NE(want.count(0x2100), 0u) << "and EEPROM bytes";
+    EXPECT_EQ(target.memory(), want);
+}
+
 TEST(HexFileTest, AMissingFileIsReportedOnlyAfterTheBootloaderAnswered) {
     target_process target;
     run_result run = run_hexpush({"-P" + target.line(), "/nonexistent/program.hex"});

@@ -49,6 +49,21 @@ inline std::string full_image(const std::string& folder) {
     return path;
 }
 
+// Eight words at 0x0100 and eight from 0x1F00, the first word of the bootloader firmware's own
+// region: two blocks, the second refused under the firmware's map.
+inline std::string into_the_bootloader(const std::string& folder) {
+    word_map words;
+    for (uint32_t a = 0; a < 8; a++) {
+        words[0x0100 + a] = static_cast<uint16_t>(0x2800 + a);
+        words[0x1F00 + a] = static_cast<uint16_t>(0x3000 + a);
+    }
+    const std::string path = folder + "/into_the_bootloader.hex";
+    FILE* f = fopen(path.c_str(), "w");
+    fputs(hex_text_of(words, 16).c_str(), f);
+    fclose(f);
+    return path;
+}
+
 inline std::string worked_example(const std::string& folder) {
     return worked_example_file(folder);
 }
@@ -119,11 +134,24 @@ inline std::vector<fault_row> rows(bool slow) {
          {"--corrupt", "2"},
          {},
          worked_example,
-         FOUND + "Writing: .. - data error [EF]\n",
+         FOUND + "Writing: .. - data error [F2]\n",
          "",
          1,
          HOLDS_BLOCK_1,
          false},
+        // The firmware's map refuses the second block by its address; nothing of it is written,
+        // and the run ends there.
+        {"FrameIntoTheBootloadersRegion",
+         {"--firmware-map"},
+         {},
+         into_the_bootloader,
+         FOUND + "Writing: .. - data error [F3]\n",
+         "",
+         1,
+         0x1F00,
+         false,
+         2,
+         0x07},
         {"FirstReplyDone",
          {"--first-reply", "1:E4"},
          {},

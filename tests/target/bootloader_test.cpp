@@ -186,19 +186,34 @@ Bytes with_count(std::uint8_t count) {
     return frame;
 }
 
-const Bytes kRefusedThenTaken = {kRefused, kDataOk, kDone};
+const Bytes kCountRefused = {kRefuseCount, kDataOk, kDone};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BootloaderFrames,
-    testing::Values(FrameCase{"ChecksumWrong", with_checksum_off(block_frame(0x0100, {0x0001})),
-                              kRefusedThenTaken},
-                    FrameCase{"CountZero", with_count(0), kRefusedThenTaken},
-                    FrameCase{"CountOdd", with_count(3), kRefusedThenTaken},
-                    FrameCase{"CountAbove32", with_count(34), kRefusedThenTaken},
+    testing::Values(FrameCase{"ChecksumWrong",
+                              with_checksum_off(block_frame(0x0100, {0x0001})),
+                              {kRefuseChecksum, kDataOk, kDone}},
+                    FrameCase{"CountZero", with_count(0), kCountRefused},
+                    FrameCase{"CountOdd", with_count(3), kCountRefused},
+                    FrameCase{"CountAbove32", with_count(34), kCountRefused},
                     FrameCase{"Count32",
                               block_frame(0x0100, std::vector<std::uint16_t>(16, 0x2800)),
                               {kDataOk, kDone, kDataOk, kDone}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The frame's length is unknown after a wrong count: the refusal comes at once, and what follows
+// is taken as between frames, a command byte as a command.
+TEST(BootloaderCount, AWrongCountIsRefusedAtOnceAndTheNextBytesAreCommands) {
+    Bootloader chip{Faults{}};
+    EXPECT_EQ(feed(chip, kSyncByte + Bytes{kWrite, 0x01, 0x00, 0x05}).bytes(),
+              (Bytes{kSyncReply, kRefuseCount}));
+    EXPECT_EQ(feed(chip, block_frame(0x0100, {0x0ABC})).bytes(), (Bytes{kDataOk, kDone}));
+    EXPECT_EQ(written(chip), std::vector<std::uint32_t>{0x0100});
+    EXPECT_EQ(feed(chip, Bytes{kWrite, 0x00, 0x00, 0x01, 0x00} + kRunByte).bytes(),
+              (Bytes{kRefuseCount, kDone}));
+    EXPECT_EQ(chip.tally().sessions_started, 1u);
+    EXPECT_EQ(chip.tally().blocks_refused, 2u);
+}
 
 struct FaultCase {
     const char* name;
@@ -278,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                               false},
                     FaultCase{"Corrupt2",
                               on_block(&Faults::corrupt, 2),
-                              {kSyncReply, kDataOk, kDone, kRefused, kDone},
+                              {kSyncReply, kDataOk, kDone, kRefuseChecksum, kDone},
                               kBlock1Words,
                               true}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "target/codes.h"
+#include "target/firmware_map.h"
+#include "target/text.h"
 #include "tests/support/case_names.h"
 
 using namespace target;
@@ -16,8 +19,9 @@ ParsedOptions parse(const std::vector<std::string>& args) {
 }
 
 TEST(Options, TakesValuesAfterASpaceOrAnEqualsSign) {
-    const ParsedOptions p = parse({"--baud=14400", "--first-reply", "3:e4", "--second-reply=2:0xEF",
-                                   "--run-reply", "7", "--hangup", "block:12", "--pace"});
+    const ParsedOptions p =
+        parse({"--baud=14400", "--first-reply", "3:e4", "--second-reply=2:0xEF", "--run-reply", "7",
+               "--hangup", "block:12", "--pace", "--firmware-map"});
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(p.options.baud, 14400u);
     EXPECT_EQ(p.options.faults.first_reply.block, 3u);
@@ -28,6 +32,7 @@ TEST(Options, TakesValuesAfterASpaceOrAnEqualsSign) {
     EXPECT_EQ(p.options.faults.hangup, Hangup::block);
     EXPECT_EQ(p.options.faults.hangup_block, 12u);
     EXPECT_TRUE(p.options.pace);
+    EXPECT_TRUE(p.options.firmware_map);
 }
 
 TEST(Options, TakesAListenAddressWithAnIPv6HostInBrackets) {
@@ -59,6 +64,24 @@ TEST(Options, TakesShortHLikeHelp) {
     EXPECT_TRUE(parse({"--help"}).help);
     EXPECT_TRUE(parse({"--baud", "19200", "-h"}).help);
     EXPECT_FALSE(parse({"--baud", "19200"}).help);
+}
+
+// The help text spells out the firmware's map and refusal bytes; they must be the ones the target
+// takes from the firmware's own definitions.
+TEST(Options, HelpTextGivesTheFirmwaresRegionSlotAndRefusalBytes) {
+    std::string help;  // with every run of spaces and line breaks as one space
+    for (const char* c = kHelpText; *c != '\0'; ++c) {
+        const bool space = *c == ' ' || *c == '\n';
+        if (!space || help.empty() || help.back() != ' ')
+            help += space ? ' ' : *c;
+    }
+    for (const std::string& fact :
+         {"region 0x" + hex(kBootStart, 4) + "-0x" + hex(kProgramEnd - 1, 4),
+          "slot 0x" + hex(kResetSlot, 4) + "-0x" + hex(kResetSlot + kResetWords - 1, 4),
+          "with " + hex(kRefuseCount, 2) + " when its byte",
+          "with " + hex(kRefuseChecksum, 2) + " when its checksum",
+          "with " + hex(kRefuseAddress, 2) + " when a"})
+        EXPECT_NE(help.find(fact), std::string::npos) << fact;
 }
 
 struct RefusedCase {
@@ -97,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ShortHWithAValue", {"-h=yes"}}, RefusedCase{"ShortHelpOfOneDash", {"-help"}},
         RefusedCase{"NoiseNegative", {"--noise", "-3"}},
         RefusedCase{"ReplyDelayWithoutValue", {"--reply-delay"}},
-        RefusedCase{"PaceWithAValue", {"--pace=yes"}}, RefusedCase{"UnknownOption", {"--sideways"}},
+        RefusedCase{"PaceWithAValue", {"--pace=yes"}},
+        RefusedCase{"FirmwareMapWithAValue", {"--firmware-map=8k"}},
+        RefusedCase{"UnknownOption", {"--sideways"}},
         RefusedCase{"ListenWithoutPort", {"--listen", "127.0.0.1"}},
         RefusedCase{"ListenWithoutHost", {"--listen", ":5000"}},
         RefusedCase{"ListenOnIPv6WithoutBrackets", {"--listen", "::1:5000"}},

@@ -25,6 +25,7 @@ TEST(Report, SummarisesMemoryBlocksAndLineTrouble) {
     tally.blocks_refused = 1;
     tally.bytes_ignored = 3;
     tally.sessions_started = 1;
+    tally.words_skipped = 5;
     LineTrouble trouble;
     trouble.bytes = 7;
     trouble.problems = {"line is 57600 baud, expected 9600", "line has 1 stop bit, expected 2"};
@@ -32,6 +33,8 @@ TEST(Report, SummarisesMemoryBlocksAndLineTrouble) {
               "hexpush-target: 42 program words written (0x0000-0x0029), configuration word "
               "0x3F72, 4 EEPROM bytes (0x2100-0x2103), program started\n"
               "hexpush-target: 9 blocks received (1 refused), 3 bytes ignored\n"
+              "hexpush-target: 5 words accepted and not written (ID locations, configuration "
+              "word)\n"
               "hexpush-target: 2 ID words written: 0x0001 at 0x2000, 0x000F at 0x2003\n"
               "hexpush-target: 3 words kept aside, outside program memory, the ID locations, the "
               "configuration word and EEPROM: 0x2004, 0x3000-0x3001\n"
