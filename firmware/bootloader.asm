@@ -3,7 +3,7 @@
 ; Build: gpasm [-p p16f874] [-D CLOCK=20000000] [-D BAUD=9600] -o boot.hex bootloader.asm
 ;
 ; This file holds the memory map, the reset jump, the entry window, the command loop and the
-; start of the loaded program; serial.inc, frame.inc and memory.inc hold the USART, the frame
+; start of the loaded program; serial.inc, frame.inc and self_write.inc hold the USART, the frame
 ; and the memory writes, clock.inc what the clock and the line speed make of the timing.
 ;
 ; Memory map (FLASH_WORDS = 8192, or 4096 on the 4K parts; BOOT_WORDS from memory_map.inc):
@@ -33,6 +33,7 @@
 
         errorlevel -215                 ; a processor given with -p replaces this default
         list    p=16f877
+        radix   dec                     ; plain numbers here and on the command line are decimal
         errorlevel -302                 ; "not in bank 0": the banks are set by hand, noted
 
         ifdef   __16F877
@@ -188,7 +189,7 @@ start_program                           ; bank 0
         goto    run_program
 
 #include "frame.inc"
-#include "memory.inc"
+#include "self_write.inc"
 #include "serial.inc"
 
         if      $ > FLASH_WORDS
