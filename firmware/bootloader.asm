@@ -96,7 +96,7 @@ buffer          equ     0x20            ; the frame's data bytes, up to 32
         frame_bytes                     ; its N
         sum                             ; its checksum, less the data bytes received
         left                            ; bytes still to take or to walk
-        pass_mask                       ; 0: the walk only sorts addresses; 0xFF: it stores
+        storing                         ; 0: the walk only sorts addresses; 1: it stores
         word_high                       ; the address of the word under way
         word_low
         data_high                       ; that word
@@ -151,34 +151,12 @@ window_count
         goto    window
         goto    start_program
 
-stay                                    ; the reset slot's jump with no program loaded
-        call    serial_open
-command_loop                            ; bank 0
-        call    getc
-        xorlw   CMD_SYNC
-        btfsc   STATUS, Z
-        goto    answer_sync
-        xorlw   CMD_SYNC ^ CMD_RUN
-        btfsc   STATUS, Z
-        goto    run_command
-        xorlw   CMD_RUN ^ CMD_WRITE
-        btfsc   STATUS, Z
-        goto    frame
-        goto    command_loop
-
-answer_sync
-        movlw   REPLY_SYNC
-reply                                   ; sends W, any bank; then the next command
-        call    putc
-        goto    command_loop
-
 run_command
         movlw   REPLY_DONE
         call    putc
 start_program                           ; bank 0
         call    tx_idle                 ; bank 1: the last reply has left the line
-        movlw   0x02
-        movwf   TXSTA
+        clrf    TXSTA                   ; reads back 0x02: TRMT is set by the idle transmitter
         clrf    SPBRG
         movlw   0xFF
         movwf   TRISC
@@ -188,6 +166,27 @@ start_program                           ; bank 0
         bcf     PIR2, EEIF
         goto    run_program
 
+stay                                    ; the reset slot's jump with no program loaded
+        call    serial_open
+        goto    command_loop
+
+answer_sync
+        movlw   REPLY_SYNC
+reply                                   ; sends W, any bank; then the next command
+        call    putc
+
+command_loop                            ; bank 0
+        call    getc
+        xorlw   CMD_SYNC
+        btfsc   STATUS, Z
+        goto    answer_sync
+        xorlw   CMD_SYNC ^ CMD_RUN
+        btfsc   STATUS, Z
+        goto    run_command
+        xorlw   CMD_RUN ^ CMD_WRITE
+        btfss   STATUS, Z
+        goto    command_loop
+        ; CMD_WRITE: the frame follows (frame.inc)
 #include "frame.inc"
 #include "self_write.inc"
 #include "serial.inc"
