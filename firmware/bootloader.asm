@@ -16,6 +16,9 @@
 ;                                           file: a jump back into the command loop, so with
 ;                                           no program loaded the bootloader stays.
 ;     after the slot   goto 0x0004          reset words that do not jump fall through to 0x0004
+;   The code takes 231 of the region's 256 words (0x1F00 .. 0x1FE6, or 0x0F00 .. 0x0FE6);
+;   BOOT_USED in the listing says how many. Nothing is erased: memory that a download does not
+;   bring keeps what it held, in the reset slot too.
 ;
 ; After a reset the USART is opened and CMD_SYNC is awaited for the entry window (clock.inc):
 ; CMD_SYNC is answered with REPLY_SYNC and the command loop follows; other bytes are ignored;
@@ -28,8 +31,9 @@
 ; write), selects bank 0 and jumps to BOOT_START.
 ;
 ; RAM: the frame's data bytes at 0x20..0x3F (bank 0, reached through FSR), the variables at
-; 0x70..0x7F. The variables are used in banks 0 and 2 only, where all four chips map them to
-; the same RAM; in banks 1 and 3 the code keeps what it needs in W or STATUS.
+; 0x70..0x7A; the started program finds them as the bootloader left them, and PORTC<6> set.
+; The variables are used in banks 0 and 2 only, where all four chips map them to the same RAM;
+; in banks 1 and 3 the code keeps what it needs in W or STATUS.
 
         errorlevel -215                 ; a processor given with -p replaces this default
         list    p=16f877
