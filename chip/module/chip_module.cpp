@@ -96,6 +96,7 @@ void chip_module::tick() {
     switch (link_.next()) {
         case request::reset:
             reset_chip();
+            link_.answer("reset");
             break;
         case request::finish:
             finish(true);
@@ -103,8 +104,9 @@ void chip_module::tick() {
         case request::none:
             break;
     }
-    const bool attached = line_.host_attached();
-    if (attached != attached_) {
+    changes_.clear();
+    line_.watch_hosts(changes_);
+    for (const bool attached : changes_) {
         attached_ = attached;
         note_dropped();
         log_.add(attached ? "attach" : "detach");
@@ -141,7 +143,8 @@ void chip_module::send_next() {
 }
 
 void chip_module::chip_byte(uint8_t byte, bool framing_error) {
-    if (!line_.give(byte)) {
+    // Only to a host that the module has seen come (and has reset the chip for, if asked).
+    if (!attached_ || !line_.give(byte)) {
         dropped_++;
         return;
     }

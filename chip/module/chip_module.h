@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chip/module/event_log.h"
 #include "chip/module/pins.h"
@@ -99,6 +100,7 @@ class chip_module : public Module {
     timer ticker_{*this, &chip_module::tick};
 
     bool attached_ = false;
+    std::vector<bool> changes_;
     bool finished_ = false;
     uint8_t pending_[256];
     size_t pending_at_ = 0, pending_count_ = 0;

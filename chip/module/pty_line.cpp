@@ -3,8 +3,8 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,11 +23,14 @@ pty_line::pty_line() {
         return;
     }
     path_ = name;
-    // The master reports a hang-up only once the slave side has been closed: open and close it
-    // once, so that "no host" reads the same before the first host as after the last.
+    // The line starts as a port that nobody has open (the master reports a hang-up only once the
+    // slave side has been closed), before the watch on opens begins.
     const int slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (slave >= 0)
         close(slave);
+    watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch_ >= 0)
+        inotify_add_watch(watch_, name, IN_OPEN | IN_CLOSE);
     // The line starts raw, as a serial device does: no echo, no line editing, no translation.
     termios t;
     if (tcgetattr(master_, &t) == 0) {
@@ -37,17 +40,29 @@ pty_line::pty_line() {
 }
 
 pty_line::~pty_line() {
+    if (watch_ >= 0)
+        close(watch_);
     if (master_ >= 0)
         close(master_);
 }
 
-bool pty_line::host_attached() const {
-    if (master_ < 0)
-        return false;
-    pollfd p = {master_, POLLIN, 0};
-    if (poll(&p, 1, 0) < 0)
-        return false;
-    return (p.revents & POLLHUP) == 0;
+void pty_line::watch_hosts(std::vector<bool>& changes) {
+    if (watch_ < 0)
+        return;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(watch_, buffer, sizeof buffer);
+        if (n <= 0)
+            return;
+        for (ssize_t at = 0; at < n;) {
+            const inotify_event* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            if ((e->mask & IN_OPEN) != 0 && opened_++ == 0)
+                changes.push_back(true);
+            if ((e->mask & IN_CLOSE) != 0 && opened_ > 0 && --opened_ == 0)
+                changes.push_back(false);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
+    }
 }
 
 size_t pty_line::take(uint8_t* into, size_t size) {
@@ -68,9 +83,7 @@ frame_format pty_line::format() const {
 }
 
 bool pty_line::give(uint8_t byte) {
-    if (!host_attached())
-        return false;
-    return write(master_, &byte, 1) == 1;
+    return master_ >= 0 && write(master_, &byte, 1) == 1;
 }
 
 }  // namespace chip

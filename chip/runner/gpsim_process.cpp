@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -37,6 +38,9 @@ gpsim_process::gpsim_process(const std::string& script, const std::vector<std::s
     pid_ = fork();
     if (pid_ == 0) {
         setpgid(0, 0);
+        // gpsim goes with hexpush-chip, however that ends: left alone, at the end of its
+        // input, it would spin for ever.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -165,6 +165,7 @@ int run(const options& o) {
     if (pending == signal_event::reset)
         gpsim.request('r');
 
+    unsigned long resets = 0;
     while (pending != signal_event::stop) {
         pollfd p[2] = {{signals.fd(), POLLIN, 0}, {gpsim.answers_fd(), POLLIN, 0}};
         if (poll(p, 2, -1) < 0)
@@ -176,11 +177,17 @@ int run(const options& o) {
             else if (e == signal_event::stop)
                 pending = e;
         }
-        if (pending != signal_event::stop && (p[1].revents & (POLLIN | POLLHUP)) != 0 &&
-            !gpsim.read_answers()) {
-            const int status = gpsim.wait(QUIT_SECONDS);
-            return fail(FAILED, "gpsim ended by itself (status " + std::to_string(status) +
-                                    "); its output:\n" + tail_of(output));
+        if (pending != signal_event::stop && (p[1].revents & (POLLIN | POLLHUP)) != 0) {
+            if (!gpsim.read_answers()) {
+                const int status = gpsim.wait(QUIT_SECONDS);
+                return fail(FAILED, "gpsim ended by itself (status " + std::to_string(status) +
+                                        "); its output:\n" + tail_of(output));
+            }
+            // A reset that SIGUSR1 asked for is done.
+            while (gpsim.next_answer(line)) {
+                if (line == "reset")
+                    std::cout << "reset " << ++resets << std::endl;
+            }
         }
     }
 

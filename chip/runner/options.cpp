@@ -16,7 +16,7 @@ hexpush. It opens a pseudo-terminal and prints its path (e.g. /dev/pts/7) as the
 standard output; the chip's USART is then at the far end of that line, bit by bit at the speed
 and stop bits that the host sets on it: a host at another speed than the chip's hears garbage.
 SIGTERM, SIGINT and SIGHUP end it: the chip is halted, the dump and the log are written, status
-0. SIGUSR1 resets the chip, as a pulse on MCLR does.
+0. SIGUSR1 resets the chip, as a pulse on MCLR does, and prints "reset N" once the Nth is done.
 
 Chip:
   --clock=HZ         the chip's clock (default 20000000)
