@@ -64,7 +64,7 @@ std::string find_firmware(const std::string& name) {
 }
 
 std::string find_module() {
-    const std::string file = std::string("lib/hexpush/") + MODULE_FILE;
+    const std::string file = std::string("lib/hexpush/gpsim/") + MODULE_FILE;
     return first_readable({under(running_prefix(), file), HEXPUSH_CHIP_BUILD_MODULE,
                            under(HEXPUSH_CHIP_PREFIX, file)});
 }

@@ -1,6 +1,6 @@
 // Where hexpush-chip's parts are: the gpsim module and the bootloader firmware. Each is looked
 // for beside the program as it is installed (<prefix>/bin/hexpush-chip with
-// <prefix>/lib/hexpush and <prefix>/share/hexpush/firmware, wherever the prefix now is), then
+// <prefix>/lib/hexpush/gpsim and <prefix>/share/hexpush/firmware, wherever the prefix now is), then
 // in the build tree that built it, then under the prefix it was built for.
 #ifndef HEXPUSH_CHIP_RUNNER_LOCATIONS_H
 #define HEXPUSH_CHIP_RUNNER_LOCATIONS_H
