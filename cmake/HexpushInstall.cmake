@@ -82,6 +82,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# hexpush-chip runs the simulator, which the rest of the package does without.
+if(TARGET hexpush-chip)
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS gpsim)
+endif()
 find_program(HEXPUSH_DPKG dpkg)
 if(HEXPUSH_DPKG)
   execute_process(COMMAND ${HEXPUSH_DPKG} --print-architecture
