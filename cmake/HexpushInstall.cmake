@@ -12,9 +12,9 @@ set(HEXPUSH_PACKAGE_MAINTAINER "HEXPUSH developers <hexpush@example.org>"
     CACHE STRING "The Maintainer field of the Debian package")
 
 # The manual pages with the version, in the build's docs/man, where the docs tests read them.
-# hexpush-target's is installed only where the program is built.
+# hexpush-target's and hexpush-chip's are installed only where the programs are built.
 set(HEXPUSH_MAN_DIR ${PROJECT_BINARY_DIR}/docs/man)
-set(HEXPUSH_MAN_PAGES hexpush hexpush-target)
+set(HEXPUSH_MAN_PAGES hexpush hexpush-target hexpush-chip)
 
 set(staging ${PROJECT_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${staging}/man1)
@@ -82,6 +82,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# hexpush-chip runs the simulator, which the rest of the package does without.
+if(TARGET hexpush-chip)
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS gpsim)
+endif()
 find_program(HEXPUSH_DPKG dpkg)
 if(HEXPUSH_DPKG)
   execute_process(COMMAND ${HEXPUSH_DPKG} --print-architecture

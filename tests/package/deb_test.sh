@@ -1,12 +1,14 @@
 #!/bin/sh
 # Builds the .deb, checks its metadata, unpacks it and runs what it holds, then has lintian check
 # it: any error fails. Without lintian installed, the test ends as skipped after the rest.
-# Usage: deb_test.sh CPACK CPACK_CONFIG SCRATCH VERSION HEX_FILE
+# Usage: deb_test.sh CPACK CPACK_CONFIG SCRATCH VERSION HEX_FILE [chip]
+# With "chip", the simulated chip was built and must be in the package.
 cpack=$1
 config=$2
 scratch=$3
 version=$4
 hex_file=$5
+with_chip=$6
 case $hex_file in /*) ;; *) hex_file=$PWD/$hex_file ;; esac
 
 fail() {
@@ -52,6 +54,13 @@ dpkg-deb -x "$deb" root || fail "dpkg-deb -x could not unpack $deb"
 for f in usr/bin/hexpush usr/bin/hexpush-target; do
     [ -x "root/$f" ] || fail "$f is not in the package"
 done
+# The simulated chip where it is built: its program, its gpsim module and its manual page.
+if [ -n "$with_chip" ]; then
+    for f in usr/bin/hexpush-chip usr/lib/hexpush/gpsim/hexpush-chip.so \
+        usr/share/man/man1/hexpush-chip.1.gz; do
+        [ -f "root/$f" ] || fail "$f is not in the package"
+    done
+fi
 doc=usr/share/doc/hexpush
 for f in usr/share/man/man1/hexpush.1.gz usr/share/man/man1/hexpush-target.1.gz \
     $doc/copyright $doc/changelog.gz $doc/host.md $doc/protocol.md $doc/examples/blink.hex; do

@@ -1,0 +1,28 @@
+// The chip's memory as Intel HEX: program words that are not blank (3FFF), the configuration
+// word at 2007 and the data EEPROM bytes that are not blank (FF) as words 2100 + address with a
+// high byte of 0. Byte address = word address * 2, low byte first, as PIC tools write them.
+#ifndef HEXPUSH_CHIP_MODULE_MEMORY_DUMP_H
+#define HEXPUSH_CHIP_MODULE_MEMORY_DUMP_H
+
+#include <stdint.h>
+
+#include <map>
+#include <string>
+
+class pic_processor;
+
+namespace chip {
+
+// Word address to word.
+using word_map = std::map<uint32_t, uint16_t>;
+
+// What cpu holds now.
+word_map chip_memory(pic_processor& cpu);
+// words as Intel HEX text: data records of up to 16 bytes, then the end record.
+std::string hex_text(const word_map& words);
+// Writes text to path; false when it could not.
+bool write_file(const std::string& path, const std::string& text);
+
+}  // namespace chip
+
+#endif

@@ -1,0 +1,23 @@
+// Intel HEX files as words: byte address = word address * 2, low byte first, with the upper
+// address of type-4 records (INHX32) and without (INHX8M).
+#ifndef HEXPUSH_CHIP_RUNNER_INTEL_HEX_H
+#define HEXPUSH_CHIP_RUNNER_INTEL_HEX_H
+
+#include <stdint.h>
+
+#include <map>
+#include <string>
+
+namespace chip {
+
+using word_map = std::map<uint32_t, uint16_t>;
+
+// The words of the file at path; false with a message in error when it cannot be read or a
+// record is wrong.
+bool read_hex_words(const std::string& path, word_map& words, std::string& error);
+// words as INHX32 text.
+std::string hex_text_of(const word_map& words);
+
+}  // namespace chip
+
+#endif

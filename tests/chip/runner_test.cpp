@@ -1,0 +1,108 @@
+// hexpush-chip as a program: a program already loaded goes where the bootloader would have put
+// it, a program it could not have put there is refused, and every stop signal ends it with its
+// dump written.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "firmware/memory_map.inc"
+#include "tests/support/chip_process.h"
+
+namespace {
+
+constexpr uint32_t BOOT_START = 0x2000 - BOOT_WORDS;
+
+std::string echo_firmware() {
+    return std::string("--firmware=") + HEXPUSH_CHIP_TEST_FIRMWARE + "/echo-20mhz-9600.hex";
+}
+
+word_map firmware_words() {
+    return hex_file_words(std::string(HEXPUSH_CHIP_TEST_FIRMWARE) + "/echo-20mhz-9600.hex");
+}
+
+TEST(load, puts_the_program_where_the_bootloader_would_have) {
+    scratch_folder files("chip-load");
+    const word_map program = {
+        {0x0000, 0x3000}, {0x0001, 0x008A}, {0x0002, 0x2804}, {0x0003, 0x0000},  // reset words
+        {0x0200, 0x1683}, {0x0201, 0x0186},                                      // flash
+        {0x2000, 0x0001}, {0x2007, 0x3F3A},  // ID and configuration: left out
+        {0x2105, 0x0042}, {0x21FF, 0x0017},  // EEPROM
+    };
+    chip_process chip(
+        {echo_firmware(), "--load=" + files.write("p.hex", hex_text_of(program, 16))});
+    ASSERT_FALSE(chip.line().empty()) << chip.account();
+    ASSERT_TRUE(chip.stop()) << chip.account();
+
+    word_map expected = firmware_words();
+    for (uint32_t i = 0; i < RESET_WORDS; i++)
+        expected[BOOT_START + RESET_SLOT_OFFSET + i] = program.at(i);
+    expected[0x0200] = 0x1683;
+    expected[0x0201] = 0x0186;
+    expected[0x2105] = 0x42;
+    expected[0x21FF] = 0x17;
+    EXPECT_EQ(chip.memory(), expected);
+}
+
+struct refused_case {
+    const char* name;
+    uint32_t address;
+};
+
+void PrintTo(const refused_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class load_refused : public testing::TestWithParam<refused_case> {};
+
+TEST_P(load_refused, ends_with_status_2_before_gpsim_starts) {
+    scratch_folder files("chip-load");
+    const word_map program = {{0x0100, 0x0000}, {GetParam().address, 0x0000}};
+    chip_process chip(
+        {echo_firmware(), "--load=" + files.write("p.hex", hex_text_of(program, 16))});
+    EXPECT_TRUE(chip.line().empty());
+    chip.finish();
+    ASSERT_TRUE(chip.process().exited()) << chip.account();
+    EXPECT_EQ(chip.process().exit_status(), 2);
+    EXPECT_NE(chip.process().err().find("p.hex"), std::string::npos) << chip.process().err();
+}
+
+INSTANTIATE_TEST_SUITE_P(addresses, load_refused,
+                         testing::Values(refused_case{"bootloader_start", BOOT_START},
+                                         refused_case{"bootloader_end", 0x1FFF},
+                                         refused_case{"id_gap", 0x2004},
+                                         refused_case{"past_eeprom", 0x2200}),
+                         [](const testing::TestParamInfo<refused_case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct stop_case {
+    const char* name;
+    int signal_number;
+};
+
+void PrintTo(const stop_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class stop_signal : public testing::TestWithParam<stop_case> {};
+
+TEST_P(stop_signal, ends_it_with_the_dump_and_the_log_written) {
+    chip_process chip({echo_firmware()});
+    ASSERT_FALSE(chip.line().empty()) << chip.account();
+    ASSERT_TRUE(chip.stop(GetParam().signal_number)) << chip.account();
+    EXPECT_EQ(chip.memory(), firmware_words());
+    ASSERT_FALSE(chip.log().empty());
+    EXPECT_EQ(chip.log().back(), "end");
+}
+
+INSTANTIATE_TEST_SUITE_P(signals, stop_signal,
+                         testing::Values(stop_case{"term", SIGTERM}, stop_case{"int", SIGINT},
+                                         stop_case{"hup", SIGHUP}),
+                         [](const testing::TestParamInfo<stop_case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
