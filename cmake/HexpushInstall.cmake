@@ -51,7 +51,8 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${staging}/copyright
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${staging}/changelog @ONLY)
 hexpush_gzip(${staging}/changelog ${staging}/changelog.gz)
 
-install(FILES docs/host.md docs/protocol.md ${staging}/copyright ${staging}/changelog.gz
+install(FILES docs/host.md docs/protocol.md docs/firmware.md
+              ${staging}/copyright ${staging}/changelog.gz
         DESTINATION share/doc/hexpush)
 install(DIRECTORY examples/ DESTINATION share/doc/hexpush/examples)
 
@@ -76,6 +77,15 @@ Intel HEX file in checksummed blocks of up to 16 words and starts the loaded
 program. It works with USB-serial adapters and built-in serial ports.
 hexpush-target, a simulated bootloader on a pseudo-terminal, lets you try it
 and test with it without a board.")
+if(TARGET hexpush_firmware)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION "
+The package also brings HEXPUSH's own bootloader firmware for the
+PIC16F873/874/876/877, as HEX files for a device programmer (docs/firmware.md).")
+endif()
+if(TARGET hexpush-chip)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION "
+hexpush-chip runs that firmware on a PIC16F877 simulated by gpsim.")
+endif()
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
