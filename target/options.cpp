@@ -10,6 +10,8 @@
 #include <map>
 #include <optional>
 
+#include "target/long_options.h"
+
 namespace target {
 
 const char kHelpText[] = R"(Usage: hexpush-target [OPTION]...
@@ -154,8 +156,7 @@ std::string host_speeds() {
     return text;
 }
 
-// Stores the value of an option where it belongs; false when the value is not one it takes.
-using Setter = std::function<bool(const std::string&)>;
+using Setter = long_options::setter;
 
 bool parse_unsigned(const std::string& text, unsigned long& value) {
     if (text.empty() || text[0] < '0' || text[0] > '9')
@@ -269,7 +270,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     ParsedOptions parsed;
     Options& o = parsed.options;
     Faults& f = o.faults;
-    const std::map<std::string, Setter> with_value = {
+    long_options::table table;
+    table.with_value = {
         {"--device", text(o.device)},
         {"--link", text(o.link)},
         {"--listen", listen_address(o.listen)},
@@ -291,7 +293,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
         {"--hangup", hangup(f)},
         {"--write-time", duration(f.write_time)},
     };
-    const std::map<std::string, bool*> flags = {
+    table.flags = {
         {"--pace", &o.pace},
         {"--keep-going", &o.keep_going},
         {"--firmware-map", &o.firmware_map},
@@ -299,46 +301,13 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
         {"--help", &parsed.help},
         {"-h", &parsed.help},
     };
-    // What a refused value must be, where the value's form alone does not say it.
-    const std::map<std::string, std::string> takes = {
+    table.takes = {
         {"--baud", "hexpush sets only " + host_speeds()},
     };
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        const std::size_t equals = name.find('=');
-        if (name.compare(0, 2, "--") == 0 && equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name.resize(equals);
-        }
-        if (const auto flag = flags.find(name); flag != flags.end()) {
-            if (value) {
-                parsed.error = "option " + name + " takes no value";
-                return parsed;
-            }
-            *flag->second = true;
-            continue;
-        }
-        const auto option = with_value.find(name);
-        if (option == with_value.end()) {
-            parsed.error = "unknown option " + args[i];
-            return parsed;
-        }
-        if (!value) {
-            if (i + 1 == args.size()) {
-                parsed.error = "option " + name + " needs a value";
-                return parsed;
-            }
-            value = args[++i];
-        }
-        if (!option->second(*value)) {
-            parsed.error = "bad value for " + name + ": " + *value;
-            if (const auto what = takes.find(name); what != takes.end())
-                parsed.error += " (" + what->second + ')';
-            return parsed;
-        }
-    }
+    parsed.error = long_options::parse(args, table);
+    if (!parsed.error.empty())
+        return parsed;
     if (o.listen && (!o.device.empty() || !o.link.empty()))
         parsed.error = "--listen goes with neither --device nor --link";
     return parsed;

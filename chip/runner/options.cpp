@@ -8,6 +8,8 @@
 #include <map>
 #include <optional>
 
+#include "target/long_options.h"
+
 namespace chip {
 
 const char help_text[] = R"(Usage: hexpush-chip [OPTION]...
@@ -75,8 +77,8 @@ bool port_pin(const std::string& text) {
 parsed_options parse_options(const std::vector<std::string>& args) {
     parsed_options parsed;
     options& o = parsed.values;
-    using setter = std::function<bool(const std::string&)>;
-    const std::map<std::string, setter> with_value = {
+    long_options::table table;
+    table.with_value = {
         {"--clock", [&](const std::string& v) { return number(v, o.clock) && o.clock > 0; }},
         {"--baud", [&](const std::string& v) { return number(v, o.baud) && o.baud > 0; }},
         {"--firmware", [&](const std::string& v) { return !(o.firmware = v).empty(); }},
@@ -97,45 +99,13 @@ parsed_options parse_options(const std::vector<std::string>& args) {
              return true;
          }},
     };
-    const std::map<std::string, bool*> flags = {
+    table.flags = {
         {"--reset-on-attach", &o.reset_on_attach},
         {"--real-time", &o.real_time},
         {"--help", &parsed.help},
         {"-h", &parsed.help},
     };
-    for (size_t i = 0; i < args.size(); i++) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        const size_t equals = name.find('=');
-        if (name.compare(0, 2, "--") == 0 && equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name.resize(equals);
-        }
-        if (const auto flag = flags.find(name); flag != flags.end()) {
-            if (value) {
-                parsed.error = "option " + name + " takes no value";
-                return parsed;
-            }
-            *flag->second = true;
-            continue;
-        }
-        const auto option = with_value.find(name);
-        if (option == with_value.end()) {
-            parsed.error = "unknown option " + args[i];
-            return parsed;
-        }
-        if (!value) {
-            if (i + 1 == args.size()) {
-                parsed.error = "option " + name + " needs a value";
-                return parsed;
-            }
-            value = args[++i];
-        }
-        if (!option->second(*value)) {
-            parsed.error = "bad value for " + name + ": " + *value;
-            return parsed;
-        }
-    }
+    parsed.error = long_options::parse(args, table);
     return parsed;
 }
 
