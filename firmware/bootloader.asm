@@ -16,8 +16,9 @@
 ;                                           file: a jump back into the command loop, so with
 ;                                           no program loaded the bootloader stays.
 ;     after the slot   goto 0x0004          reset words that do not jump fall through to 0x0004
-;   The code takes 231 of the region's 256 words (0x1F00 .. 0x1FE6, or 0x0F00 .. 0x0FE6);
-;   BOOT_USED in the listing says how many. Nothing is erased: memory that a download does not
+;   The code takes 232 of the region's 256 words (0x1F00 .. 0x1FE7), 236 on the 4K parts
+;   (0x0F00 .. 0x0FEB), which check the end of their smaller EEPROM too; BOOT_USED in the
+;   listing says how many. Nothing is erased: memory that a download does not
 ;   bring keeps what it held, in the reset slot too.
 ;
 ; After a reset the USART is opened and CMD_SYNC is awaited for the entry window (clock.inc):

@@ -6,6 +6,9 @@ namespace chip {
 event_log::event_log(const std::string& path) {
     if (!path.empty())
         file_ = fopen(path.c_str(), "we");
+    // Each line reaches the file as it is added, so that a reader can follow a running chip.
+    if (file_ != nullptr)
+        setvbuf(file_, nullptr, _IOLBF, 0);
 }
 
 event_log::~event_log() {

@@ -1,5 +1,6 @@
 // The module's event log: one event a line, in the order they happen ("attach", "rx 41",
-// "write program 1F01 3FFF", "edge rb0 123456" ...). Without a file the events are dropped.
+// "write program 1F01 3FFF", "edge rb0 123456" ...), each in the file as soon as it is added, so
+// that the log can be read while the chip runs. Without a file the events are dropped.
 #ifndef HEXPUSH_CHIP_MODULE_EVENT_LOG_H
 #define HEXPUSH_CHIP_MODULE_EVENT_LOG_H
 

@@ -73,6 +73,17 @@ std::vector<std::string> chip_process::events(const std::string& kind) const {
     return found;
 }
 
+bool chip_process::wait_for_events(const std::string& kind, size_t count, double seconds) const {
+    const double end = now_seconds() + seconds;
+    for (;;) {
+        if (events(kind).size() >= count)
+            return true;
+        if (now_seconds() >= end)
+            return false;
+        usleep(10000);
+    }
+}
+
 std::vector<uint8_t> chip_process::bytes_of(const std::string& kind) const {
     std::vector<uint8_t> bytes;
     for (const std::string& b : events(kind))

@@ -41,6 +41,9 @@ class chip_process {
     std::vector<std::string> log() const;
     // The events of the log whose first word is kind, without that word.
     std::vector<std::string> events(const std::string& kind) const;
+    // Waits until the log holds count events of kind (the log is written as the chip runs);
+    // false when seconds pass first.
+    bool wait_for_events(const std::string& kind, size_t count, double seconds) const;
     // Every byte the host sent the chip (rx) and every byte of the chip's that reached the host
     // (tx), in order.
     std::vector<uint8_t> received() const;

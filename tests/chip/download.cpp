@@ -1,0 +1,79 @@
+// Downloads into the simulated chip (see download.h).
+#include "tests/chip/download.h"
+
+#include <gtest/gtest.h>
+
+std::string firmware_file(unsigned long baud) {
+    return std::string(HEXPUSH_FIRMWARE_DIR) + "/hexpush-boot-16f877-20mhz-" +
+           std::to_string(baud) + ".hex";
+}
+
+word_map firmware_words(unsigned long baud) {
+    return hex_file_words(firmware_file(baud));
+}
+
+std::vector<std::string> chip_options(unsigned long baud, const std::vector<std::string>& more) {
+    std::vector<std::string> options = {"--firmware=" + firmware_file(baud)};
+    options.insert(options.end(), more.begin(), more.end());
+    return options;
+}
+
+run_result download(const chip_process& chip, unsigned long baud, const std::string& file,
+                    const std::vector<std::string>& more) {
+    std::vector<std::string> args = {"-P" + chip.line(), "-S" + std::to_string(baud)};
+    args.insert(args.end(), more.begin(), more.end());
+    args.push_back(file);
+    return run_hexpush(args, RUN_SECONDS);
+}
+
+word_map placed(const word_map& file) {
+    using namespace chip;
+    word_map words;
+    for (const auto& [address, value] : file) {
+        if (address < RESET_WORDS)
+            words[BOOT_START + RESET_SLOT_OFFSET + address] = value;
+        else if (address >= EEPROM_WORDS)
+            words[address] = value & 0xFF;
+        else if (address < ID_WORDS)
+            words[address] = value;
+    }
+    return words;
+}
+
+word_map overlaid(word_map under, const word_map& over) {
+    for (const auto& [address, value] : over)
+        under[address] = value;
+    for (auto at = under.begin(); at != under.end();) {
+        const bool blank =
+            at->first >= chip::EEPROM_WORDS ? at->second == 0xFF : at->second == 0x3FFF;
+        at = blank ? under.erase(at) : std::next(at);
+    }
+    return under;
+}
+
+std::vector<std::string> session_events(const chip_process& chip, size_t session,
+                                        const std::string& kind) {
+    std::vector<std::string> found;
+    size_t attaches = 0;
+    for (const std::string& line : chip.log()) {
+        if (line == "attach")
+            attaches++;
+        else if (attaches == session && line == kind)
+            found.push_back("");
+        else if (attaches == session && line.compare(0, kind.size() + 1, kind + " ") == 0)
+            found.push_back(line.substr(kind.size() + 1));
+    }
+    return found;
+}
+
+std::string past_search(const run_result& run) {
+    const std::string out = after_banner(run.out);
+    const std::string search = "Looking for bootloader - ", found = " - OK\n";
+    const size_t dots = out.find_first_not_of('.', search.size());
+    if (out.compare(0, search.size(), search) != 0 || dots == search.size() ||
+        dots == std::string::npos || out.compare(dots, found.size(), found) != 0) {
+        ADD_FAILURE() << "no search that succeeded: " << out;
+        return out;
+    }
+    return out.substr(dots + found.size());
+}

@@ -1,0 +1,57 @@
+// Downloads with the real hexpush into the simulated chip that runs the bootloader firmware: the
+// firmware's own words, hexpush run on the chip's line with a limit, and what a download of a
+// file leaves in the chip, in the form of the chip's dump.
+#ifndef HEXPUSH_TESTS_CHIP_DOWNLOAD_H
+#define HEXPUSH_TESTS_CHIP_DOWNLOAD_H
+
+#include <string>
+#include <vector>
+
+#include "chip/runner/memory_map.h"
+#include "tests/e2e/session.h"
+#include "tests/support/chip_process.h"
+
+// The chip's instruction cycles per second at its 20 MHz clock.
+constexpr double CHIP_CPS = 20e6 / 4;
+// A download of a few hundred words takes well under a second; the limit only keeps a hung run
+// from hanging the suite.
+constexpr double RUN_SECONDS = 30.0;
+
+const std::string BLINK = std::string(HEXPUSH_SOURCE_DIR) + "/examples/blink.hex";
+
+// The firmware's HEX file for the 16F877 at 20 MHz and baud; its words, which the chip holds
+// with nothing loaded.
+std::string firmware_file(unsigned long baud);
+word_map firmware_words(unsigned long baud);
+
+// hexpush-chip's options for that firmware, then more.
+std::vector<std::string> chip_options(unsigned long baud,
+                                      const std::vector<std::string>& more = {});
+
+// hexpush -P<the chip's line> -S<baud>, then more, then file, run to its end.
+run_result download(const chip_process& chip, unsigned long baud, const std::string& file,
+                    const std::vector<std::string>& more = {});
+
+// The words of a file as the bootloader places them: the reset words into its slot, the ID and
+// configuration words left out, the EEPROM words as their low byte.
+word_map placed(const word_map& file);
+
+// under with the words of over put on it, as the dump shows it: program words 3FFF and EEPROM
+// bytes FF left out.
+word_map overlaid(word_map under, const word_map& over);
+
+// What the chip holds after a download of file into a chip that held before.
+inline word_map after_download(const word_map& before, const word_map& file) {
+    return overlaid(before, placed(file));
+}
+
+// The log's events of kind in the nth session (from the nth attach to the next), counted from 1.
+std::vector<std::string> session_events(const chip_process& chip, size_t session,
+                                        const std::string& kind);
+
+// The standard output of a run after the banner and a search that succeeded after one or more
+// calls (a line opened a second time can bring a byte meant for the host before); the test fails
+// when the output holds no such search.
+std::string past_search(const run_result& run);
+
+#endif

@@ -1,0 +1,193 @@
+// Whole downloads with the real hexpush into the simulated chip: what the chip's flash and EEPROM
+// hold after, what its own writes were, the console, and the started program's pin.
+#include "tests/chip/download.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/case_names.h"
+
+namespace {
+
+using namespace chip;
+
+struct speed_case {
+    const char* name;
+    unsigned long baud;
+};
+
+void PrintTo(const speed_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class blink_download : public testing::TestWithParam<speed_case> {};
+
+// The example lands where the bootloader puts each word, and once started it runs: RB0 toggles
+// again and again, and only after the run command.
+TEST_P(blink_download, lands_in_flash_and_eeprom_and_runs) {
+    const unsigned long baud = GetParam().baud;
+    chip_process chip(chip_options(baud, {"--watch=rb0"}));
+    ASSERT_FALSE(chip.line().empty()) << chip.account();
+    const run_result run = download(chip, baud, BLINK);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(after_banner(run.out),
+              "Looking for bootloader - . - OK\nWriting: ..... - OK\n"
+              "Activating program... - OK\n");
+    EXPECT_TRUE(chip.wait_for_events("edge", 2, RUN_SECONDS)) << chip.account();
+    ASSERT_TRUE(chip.stop()) << chip.account();
+
+    const word_map file = hex_file_words(BLINK);
+    const word_map firmware = firmware_words(baud);
+    word_map held = chip.memory();
+    for (uint32_t a = 0; a < RESET_WORDS; a++) {
+        EXPECT_EQ(held[a], firmware.at(a)) << "the bootloader's jump at " << a;
+        if (file.count(a) != 0) {
+            EXPECT_EQ(held[BOOT_START + RESET_SLOT_OFFSET + a], file.at(a)) << "slot word " << a;
+        }
+    }
+    ASSERT_NE(file.at(CONFIG_WORD), firmware.at(CONFIG_WORD));
+    EXPECT_EQ(held[CONFIG_WORD], firmware.at(CONFIG_WORD)) << "the chip cannot write it";
+    EXPECT_EQ(held, after_download(firmware, file));
+
+    const std::vector<std::string> log = chip.log();
+    const auto run_command = std::find(log.begin(), log.end(), "rx ED");
+    const auto first_edge = std::find_if(log.begin(), log.end(), [](const std::string& line) {
+        return line.rfind("edge ", 0) == 0;
+    });
+    EXPECT_LT(run_command, first_edge) << chip.account();
+}
+
+INSTANTIATE_TEST_SUITE_P(speeds, blink_download,
+                         testing::Values(speed_case{"at_9600", 9600},
+                                         speed_case{"at_115200", 115200}),
+                         case_name());
+
+struct level_case {
+    const char* name;
+    const char* word;  // the diagnostic word; empty for level 0
+    int level;
+};
+
+void PrintTo(const level_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The worked example's console for a bootloader that answers the first call, as the chip does.
+std::string answered_at_first_call(std::string console, int level) {
+    const std::string search = "Looking for bootloader - ";
+    const size_t from = console.find(search) + search.size();
+    console.replace(from, console.find(" - OK\n", from) - from, level == 2 ? "[EA] {EB} ." : ".");
+    return console;
+}
+
+class worked_example_download : public testing::TestWithParam<level_case> {};
+
+// At the default speed, 9600: the console to the byte, every byte both ways, and the image in
+// the chip, its reset words in the slot.
+TEST_P(worked_example_download, console_line_and_memory_are_exact) {
+    const level_case& c = GetParam();
+    chip_process chip(chip_options(9600));
+    ASSERT_FALSE(chip.line().empty()) << chip.account();
+    scratch_folder files("chip-worked");
+    std::vector<std::string> args = {"-P" + chip.line(), worked_example_file(files.path())};
+    if (*c.word)
+        args.insert(args.begin(), c.word);
+    const run_result run = run_hexpush(args, RUN_SECONDS);
+    ASSERT_TRUE(chip.stop()) << chip.account();
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(after_banner(run.out),
+              answered_at_first_call(worked_example::console(c.level, chip.line()), c.level));
+    EXPECT_EQ(run.err, "");
+    const worked_example::bytes sent = worked_example::line_bytes();
+    EXPECT_EQ(chip.received(), worked_example::bytes(sent.begin() + 2, sent.end()));
+    EXPECT_EQ(chip.sent(), (std::vector<uint8_t>{0xEB, 0xE7, 0xE4, 0xE7, 0xE4, 0xE7, 0xE4, 0xE4}));
+    EXPECT_EQ(chip.memory(), after_download(firmware_words(9600), worked_example::memory()));
+}
+
+INSTANTIATE_TEST_SUITE_P(levels, worked_example_download,
+                         testing::Values(level_case{"level_0", "", 0},
+                                         level_case{"level_1", "-DEBUG_MODE=1", 1},
+                                         level_case{"level_2", "-DEBUG_MODE=2", 2}),
+                         case_name());
+
+// Downloads one after another into one chip, each after a reset (the chip resets as each host
+// opens the line): the same file writes nothing, a changed word is the one word written. Each
+// step's file is the one before with one word changed.
+TEST(downloads_after_a_reset, write_only_the_words_that_changed) {
+    struct step {
+        const char* name;
+        uint32_t address;  // the word changed; 0xFFFF for none
+        uint16_t value;
+        std::vector<std::string> writes;  // the chip's own writes
+    };
+    const std::vector<step> steps = {
+        {"the same file", 0xFFFF, 0, {}},
+        {"a program word", 0x000E, 0x3005, {"program 000E 3005"}},
+        {"a reset word", 0x0001, 0x2806, {"program 1F02 2806"}},
+        {"an EEPROM byte", 0x2105, 0x00C4, {"eeprom 2105 C4"}},
+    };
+    chip_process chip(chip_options(115200, {"--reset-on-attach", "--real-time"}));
+    ASSERT_FALSE(chip.line().empty()) << chip.account();
+    scratch_folder files("chip-again");
+    word_map file = hex_file_words(BLINK);
+    const run_result first = download(chip, 115200, BLINK);
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    ASSERT_FALSE(session_events(chip, 1, "write").empty()) << chip.account();
+
+    size_t session = 1;
+    for (const step& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.address != 0xFFFF)
+            file[s.address] = s.value;
+        const std::string path = files.write(name_part(s.name) + ".hex", hex_text_of(file, 16));
+        const run_result run = download(chip, 115200, path);
+        session++;
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(past_search(run), "Writing: ..... - OK\nActivating program... - OK\n");
+        EXPECT_EQ(session_events(chip, session, "reset").size(), 1u) << chip.account();
+        EXPECT_EQ(session_events(chip, session, "write"), s.writes) << chip.account();
+    }
+    ASSERT_TRUE(chip.stop()) << chip.account();
+    EXPECT_EQ(chip.memory(), after_download(firmware_words(115200), file));
+}
+
+// Every byte of the data EEPROM, written back to back 16 to a frame, each read back before the
+// next; a byte the EEPROM already holds (FF) is not written again. The ID words and the
+// configuration word are taken and not written.
+TEST(eeprom_ids_and_configuration, all_bytes_land_and_the_chips_own_words_stay) {
+    word_map file = {{0x2000, 0x0001},
+                     {0x2001, 0x0002},
+                     {0x2002, 0x0003},
+                     {0x2003, 0x0004},
+                     {CONFIG_WORD, 0x3F3A}};
+    std::vector<std::string> writes;
+    for (uint32_t i = 0; i < EEPROM_BYTES; i++) {
+        const uint8_t byte = static_cast<uint8_t>(i * 151 + 7);  // every value once
+        // Some words carry high bits too: only the low byte is the EEPROM's.
+        file[EEPROM_WORDS + i] = static_cast<uint16_t>((i % 16 == 5 ? 0x3F00 : 0) | byte);
+        if (byte != 0xFF)
+            writes.push_back("eeprom " + hex_part(EEPROM_WORDS + i) + " " +
+                             (byte < 0x10 ? "0" : "") + hex_part(byte));
+    }
+    chip_process chip(chip_options(115200));
+    ASSERT_FALSE(chip.line().empty()) << chip.account();
+    scratch_folder files("chip-eeprom");
+    const run_result run = download(chip, 115200, files.write("e.hex", hex_text_of(file, 16)));
+    ASSERT_TRUE(chip.stop()) << chip.account();
+
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(past_search(run), "Writing: .................. - OK\nActivating program... - OK\n");
+    EXPECT_EQ(chip.events("write"), writes) << chip.account();
+    const word_map firmware = firmware_words(115200);
+    const word_map held = chip.memory();
+    EXPECT_EQ(held, after_download(firmware, file));
+    EXPECT_EQ(held.at(CONFIG_WORD), firmware.at(CONFIG_WORD));
+    EXPECT_EQ(held.count(0x2000), 0u);
+}
+
+}  // namespace

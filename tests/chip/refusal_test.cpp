@@ -1,0 +1,114 @@
+// Downloads that the chip must not take: a host at a speed the firmware was not built for, and
+// frames refused by their count, their checksum or their addresses, with nothing of them written.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/chip/download.h"
+#include "tests/support/case_names.h"
+
+namespace {
+
+using namespace chip;
+
+struct speed_case {
+    const char* name;
+    unsigned long chip_baud;  // the firmware's
+    unsigned long host_baud;
+};
+
+void PrintTo(const speed_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class wrong_speed : public testing::TestWithParam<speed_case> {};
+
+// The calls reach the chip as garbage and its answers reach the host as garbage: the search
+// goes on until hexpush's limit ends it.
+TEST_P(wrong_speed, the_search_never_succeeds) {
+    const speed_case& c = GetParam();
+    chip_process chip(chip_options(c.chip_baud, {"--real-time"}));
+    ASSERT_FALSE(chip.line().empty()) << chip.account();
+    const run_result run = download(chip, c.host_baud, BLINK, {"--timeout=3"});
+    ASSERT_TRUE(chip.stop()) << chip.account();
+
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    const std::string search = after_banner(run.out);
+    const std::string start = "Looking for bootloader - ";
+    EXPECT_EQ(search.compare(0, start.size(), start), 0) << search;
+    EXPECT_EQ(search.find(" - OK"), std::string::npos) << search;
+    EXPECT_GT(chip.received().size(), 1u) << "the calls never left";
+    EXPECT_TRUE(chip.events("write").empty()) << chip.account();
+}
+
+INSTANTIATE_TEST_SUITE_P(speeds, wrong_speed,
+                         testing::Values(speed_case{"host_slower", 115200, 9600},
+                                         speed_case{"host_faster", 9600, 115200}),
+                         case_name());
+
+struct refusal_case {
+    const char* name;
+    word_map words;    // one frame's
+    const char* flip;  // hexpush-chip's --flip, or empty
+    const char* reply;
+};
+
+void PrintTo(const refusal_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// 16 words from address on, none of whose bytes is a command.
+word_map block_at(uint32_t address) {
+    word_map words;
+    for (uint32_t i = 0; i < 16; i++)
+        words[address + i] = static_cast<uint16_t>(0x1000 + 0x111 * i);
+    return words;
+}
+
+class refused_frame : public testing::TestWithParam<refusal_case> {};
+
+// The frame is refused with its byte and the run ends with status 1; the chip writes nothing
+// of it. After a reset the bootloader takes a download as ever.
+TEST_P(refused_frame, writes_nothing_and_the_bootloader_works_after_a_reset) {
+    const refusal_case& c = GetParam();
+    std::vector<std::string> more = {"--reset-on-attach"};
+    if (*c.flip)
+        more.push_back(std::string("--flip=") + c.flip);
+    chip_process chip(chip_options(115200, more));
+    ASSERT_FALSE(chip.line().empty()) << chip.account();
+    scratch_folder files("chip-refused");
+    const run_result refused =
+        download(chip, 115200, files.write("refused.hex", hex_text_of(c.words, 32)));
+    const run_result next = download(chip, 115200, BLINK);
+    ASSERT_TRUE(chip.stop()) << chip.account();
+
+    EXPECT_EQ(refused.status, 1) << refused.err;
+    EXPECT_EQ(after_banner(refused.out),
+              std::string("Looking for bootloader - . - OK\nWriting: . - data error [") + c.reply +
+                  "]\n");
+    EXPECT_EQ(session_events(chip, 1, "write"), std::vector<std::string>()) << chip.account();
+
+    EXPECT_EQ(next.status, 0) << next.out << next.err;
+    EXPECT_EQ(past_search(next), "Writing: ..... - OK\nActivating program... - OK\n");
+    EXPECT_EQ(session_events(chip, 2, "reset").size(), 1u) << chip.account();
+    EXPECT_EQ(chip.memory(), after_download(firmware_words(115200), hex_file_words(BLINK)));
+}
+
+// The flipped byte is counted from the first byte the host sends: its one call, then the
+// frame's command, address, count (5th) and checksum, then the data.
+INSTANTIATE_TEST_SUITE_P(
+    frames, refused_frame,
+    testing::Values(refusal_case{"count_flipped", block_at(0x0100), "5", "F1"},
+                    refusal_case{"data_byte_flipped", block_at(0x0100), "12", "F2"},
+                    refusal_case{"checksum_flipped", block_at(0x0100), "6:0x80", "F2"},
+                    refusal_case{"into_the_region", block_at(BOOT_START - 8), "", "F3"},
+                    refusal_case{"end_of_the_region", block_at(FLASH_WORDS - 16), "", "F3"},
+                    refusal_case{"past_the_region", block_at(FLASH_WORDS - 2), "", "F3"},
+                    refusal_case{"id_gap", block_at(ID_WORDS), "", "F3"},
+                    refusal_case{"past_the_eeprom", block_at(EEPROM_WORDS + EEPROM_BYTES - 8), "",
+                                 "F3"}),
+    case_name());
+
+}  // namespace
