@@ -8,9 +8,8 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <fstream>
-
 #include "platform/host/line_speed.h"
+#include "tests/support/event_log_file.h"
 
 namespace {
 
@@ -55,22 +54,11 @@ bool chip_process::finish(double seconds) {
 }
 
 std::vector<std::string> chip_process::log() const {
-    std::vector<std::string> lines;
-    std::ifstream in(folder_.file("log"));
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+    return event_log_lines(folder_.file("log"));
 }
 
 std::vector<std::string> chip_process::events(const std::string& kind) const {
-    std::vector<std::string> found;
-    for (const std::string& line : log()) {
-        if (line.compare(0, kind.size() + 1, kind + " ") == 0)
-            found.push_back(line.substr(kind.size() + 1));
-        else if (line == kind)
-            found.push_back("");
-    }
-    return found;
+    return events_of_kind(log(), kind);
 }
 
 bool chip_process::wait_for_events(const std::string& kind, size_t count, double seconds) const {
@@ -85,10 +73,7 @@ bool chip_process::wait_for_events(const std::string& kind, size_t count, double
 }
 
 std::vector<uint8_t> chip_process::bytes_of(const std::string& kind) const {
-    std::vector<uint8_t> bytes;
-    for (const std::string& b : events(kind))
-        bytes.push_back(static_cast<uint8_t>(std::stoul(b.substr(0, 2), nullptr, 16)));
-    return bytes;
+    return event_bytes(events(kind));
 }
 
 std::vector<uint8_t> chip_process::received() const {

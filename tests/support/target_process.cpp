@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
+#include "tests/support/event_log_file.h"
 #include "tests/support/worked_example.h"
 
 namespace {
@@ -42,29 +42,15 @@ bool target_process::finish(double seconds) {
 }
 
 std::vector<std::string> target_process::log() const {
-    std::vector<std::string> lines;
-    std::ifstream in(folder_.file("log"));
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+    return event_log_lines(folder_.file("log"));
 }
 
 std::vector<std::string> target_process::events(const std::string& kind) const {
-    std::vector<std::string> found;
-    for (const std::string& line : log()) {
-        if (line.compare(0, kind.size() + 1, kind + " ") == 0)
-            found.push_back(line.substr(kind.size() + 1));
-        else if (line == kind)
-            found.push_back("");
-    }
-    return found;
+    return events_of_kind(log(), kind);
 }
 
 std::vector<uint8_t> target_process::received() const {
-    std::vector<uint8_t> bytes;
-    for (const std::string& b : events("rx"))
-        bytes.push_back(static_cast<uint8_t>(std::stoul(b, nullptr, 16)));
-    return bytes;
+    return event_bytes(events("rx"));
 }
 
 word_map target_process::memory() const {
