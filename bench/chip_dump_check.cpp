@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         }
     }
     if (differences > 0) {
-        std::fprintf(stderr, "bench-chip-check: %u words differ\n", differences);
+        std::fprintf(stderr, "bench-chip-check: %u differences\n", differences);
         return 1;
     }
     return 0;
