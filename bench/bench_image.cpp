@@ -23,10 +23,10 @@ std::uint16_t image_word(unsigned address) {
     return static_cast<std::uint16_t>((address * 0x2F1u + 0x1234u) & 0x3FFFu);
 }
 
-std::string image_hex_text() {
+std::string image_hex_text(unsigned words) {
     std::string text;
     const unsigned words_per_record = kRecordBytes / 2;
-    for (unsigned first = 0; first < kImageWords; first += words_per_record) {
+    for (unsigned first = 0; first < words; first += words_per_record) {
         const unsigned byte_address = first * 2;
         unsigned sum = 0;
         std::string line = ":";
@@ -46,11 +46,11 @@ std::string image_hex_text() {
     return text;
 }
 
-bool write_image_hex(const std::string& path) {
+bool write_image_hex(const std::string& path, unsigned words) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         return false;
-    const std::string text = image_hex_text();
+    const std::string text = image_hex_text(words);
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     return std::fclose(file) == 0 && written;
 }

@@ -1,0 +1,73 @@
+// bench-chip-check FIRMWARE.HEX DUMP.HEX WORDS: checks that DUMP.HEX, what the simulated chip
+// held after a download of bench-image's first WORDS words, is exactly the firmware with that
+// image beside it: words 0x0004 up where the image has them, the image's words 0x0000-0x0003 in
+// the bootloader's reset slot, and every other word as the firmware's file has it (erased words,
+// 3FFF, are in neither file). Status 0 when it is, else 1 with the first differences.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bench_image.h"
+#include "chip/runner/intel_hex.h"
+#include "firmware/memory_map.inc"
+
+namespace {
+
+constexpr unsigned kFlashWords = 0x2000;
+constexpr unsigned kResetSlot = kFlashWords - BOOT_WORDS + RESET_SLOT_OFFSET;
+constexpr unsigned kErased = 0x3FFF;
+
+using chip::word_map;
+
+bool read_words(const char* path, word_map& words) {
+    std::string error;
+    if (!chip::read_hex_words(path, words, error)) {
+        std::fprintf(stderr, "bench-chip-check: %s: %s\n", path, error.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const unsigned long words = argc == 4 ? std::strtoul(argv[3], nullptr, 10) : 0;
+    if (words <= RESET_WORDS || words > kFlashWords - BOOT_WORDS) {
+        std::fprintf(stderr, "Usage: bench-chip-check FIRMWARE.HEX DUMP.HEX WORDS\n");
+        return 2;
+    }
+    word_map expected, dumped;
+    if (!read_words(argv[1], expected) || !read_words(argv[2], dumped))
+        return 1;
+    for (unsigned a = 0; a < words; a++)
+        expected[a < RESET_WORDS ? kResetSlot + a : a] = bench::image_word(a);
+    for (auto it = expected.begin(); it != expected.end();)
+        it = it->first < kFlashWords && it->second == kErased ? expected.erase(it) : ++it;
+
+    unsigned differences = 0;
+    auto report = [&](unsigned address, const char* want, const char* got) {
+        if (++differences <= 10)
+            std::fprintf(stderr, "  word %04X: expected %s, the chip holds %s\n", address, want,
+                         got);
+    };
+    char want[8], got[8];
+    for (const auto& [address, value] : expected) {
+        const auto found = dumped.find(address);
+        std::snprintf(want, sizeof want, "%04X", static_cast<unsigned>(value));
+        std::snprintf(got, sizeof got, "%04X",
+                      found == dumped.end() ? kErased : static_cast<unsigned>(found->second));
+        if (found == dumped.end() || found->second != value)
+            report(address, want, got);
+    }
+    for (const auto& [address, value] : dumped) {
+        if (expected.count(address) == 0) {
+            std::snprintf(got, sizeof got, "%04X", static_cast<unsigned>(value));
+            report(address, "nothing", got);
+        }
+    }
+    if (differences > 0) {
+        std::fprintf(stderr, "bench-chip-check: %u differences\n", differences);
+        return 1;
+    }
+    return 0;
+}
