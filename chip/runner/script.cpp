@@ -13,9 +13,15 @@ std::string gpsim_script(unsigned long clock, const std::string& image, const st
     s += "node hexpush_rx\nattach hexpush_rx portc7 chip.rx\n";
     s += "node hexpush_tx\nattach hexpush_tx portc6 chip.tx\n";
     if (!watch.empty()) {
-        // rb0 is pin 0 of port B: portb0.
-        s += "node hexpush_watch\nattach hexpush_watch port" + watch.substr(1, 1) +
-             watch.substr(2) + " chip.watch\n";
+        // rb0 is pin 0 of port B: portb0. A pin belongs to one node, so the line's own pins are
+        // watched on the line's nodes: a node of its own would take the pin off the line.
+        const std::string pin = "port" + watch.substr(1);
+        if (pin == "portc7")
+            s += "attach hexpush_rx chip.watch\n";
+        else if (pin == "portc6")
+            s += "attach hexpush_tx chip.watch\n";
+        else
+            s += "node hexpush_watch\nattach hexpush_watch " + pin + " chip.watch\n";
     }
     return s;
 }

@@ -152,6 +152,30 @@ TEST(watch, logs_every_edge_of_the_pin) {
         EXPECT_EQ(e.rfind("rb0 ", 0), 0u) << e;
 }
 
+// Watching one of the line's own pins leaves the line as it was: the byte still goes both ways,
+// and its start and data bits show as edges of that pin.
+class watch_line_pin : public testing::TestWithParam<std::string> {};
+
+TEST_P(watch_line_pin, keeps_the_line_working) {
+    chip_process chip({echo_firmware(9600), "--watch=" + GetParam()});
+    ASSERT_FALSE(chip.line().empty()) << chip.account();
+    {
+        chip_host host(chip.line(), 9600);
+        host.send({0x55});
+        EXPECT_EQ(host.receive(1, 10.0), std::vector<uint8_t>{0x56}) << chip.account();
+    }
+    ASSERT_TRUE(chip.stop()) << chip.account();
+    const std::vector<std::string> edges = chip.events("edge");
+    ASSERT_GE(edges.size(), 2u) << chip.account();
+    for (const std::string& e : edges)
+        EXPECT_EQ(e.rfind(GetParam() + " ", 0), 0u) << e;
+}
+
+INSTANTIATE_TEST_SUITE_P(pins, watch_line_pin, testing::Values("rc6", "rc7"),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
+
 // A chip that keeps talking while no host has the line open: its bytes are dropped, not kept
 // for the next host. In real time the chip sends 960 bytes a second at 9600 baud.
 TEST(no_host, the_chips_bytes_are_dropped_not_kept) {
