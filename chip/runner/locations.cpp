@@ -47,13 +47,13 @@ std::string under(const std::string& prefix, const std::string& rest) {
 
 }  // namespace
 
-std::string firmware_name(unsigned long clock, unsigned long baud) {
+std::string firmware_name(const std::string& chip, unsigned long clock, unsigned long baud) {
     char mhz[32];
     if (clock % 1000000 == 0)
         snprintf(mhz, sizeof mhz, "%lu", clock / 1000000);
     else
         snprintf(mhz, sizeof mhz, "%g", static_cast<double>(clock) / 1e6);
-    return std::string("hexpush-boot-16f877-") + mhz + "mhz-" + std::to_string(baud) + ".hex";
+    return "hexpush-boot-" + chip + "-" + mhz + "mhz-" + std::to_string(baud) + ".hex";
 }
 
 std::string find_firmware(const std::string& name) {

@@ -9,8 +9,8 @@
 
 namespace chip {
 
-// hexpush-boot-16f877-<clock in MHz>mhz-<baud>.hex, e.g. hexpush-boot-16f877-20mhz-9600.hex.
-std::string firmware_name(unsigned long clock, unsigned long baud);
+// hexpush-boot-<chip>-<clock in MHz>mhz-<baud>.hex, e.g. hexpush-boot-16f877-20mhz-9600.hex.
+std::string firmware_name(const std::string& chip, unsigned long clock, unsigned long baud);
 // The firmware file called name; empty when there is none.
 std::string find_firmware(const std::string& name);
 // The module's shared library; empty when there is none.

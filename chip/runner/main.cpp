@@ -1,4 +1,4 @@
-// hexpush-chip: a PIC16F877 in gpsim with the bootloader firmware, on a pseudo-terminal for
+// hexpush-chip: a PIC16F87x in gpsim with the bootloader firmware, on a pseudo-terminal for
 // hexpush (see options.cpp for what it does and how it ends).
 #include <limits.h>
 #include <poll.h>
@@ -15,6 +15,7 @@
 #include "chip/runner/gpsim_process.h"
 #include "chip/runner/intel_hex.h"
 #include "chip/runner/locations.h"
+#include "chip/runner/memory_map.h"
 #include "chip/runner/options.h"
 #include "chip/runner/program_load.h"
 #include "chip/runner/script.h"
@@ -99,9 +100,10 @@ bool await_answer(gpsim_process& gpsim, stop_signals& signals, int ms, std::stri
 }
 
 int run(const options& o) {
+    const chip_model& model = *chip_model_named(o.chip);
     std::string firmware = o.firmware;
     if (firmware.empty()) {
-        const std::string name = firmware_name(o.clock, o.baud);
+        const std::string name = firmware_name(model.firmware, o.clock, o.baud);
         firmware = find_firmware(name);
         if (firmware.empty())
             return fail(WRONG_USE, "no firmware " + name + " is installed or built");
@@ -114,10 +116,10 @@ int run(const options& o) {
         word_map program;
         if (!read_hex_words(o.load, program, error))
             return fail(WRONG_USE, error);
-        if (!merge_program(program, image, error))
+        if (!merge_program(program, model.map, image, error))
             return fail(WRONG_USE, o.load + ": " + error);
     }
-    erase_eeprom_gaps(image);
+    erase_eeprom_gaps(model.map, image);
     const std::string module = find_module();
     if (module.empty())
         return fail(FAILED, "the gpsim module hexpush-chip.so is neither installed nor built");
@@ -127,7 +129,7 @@ int run(const options& o) {
         return fail(FAILED, "can't make a temporary folder");
     std::ofstream(folder.file("image.hex")) << hex_text_of(image);
     std::ofstream(folder.file("chip.stc"))
-        << gpsim_script(o.clock, folder.file("image.hex"), module, o.watch);
+        << gpsim_script(model.name, o.clock, folder.file("image.hex"), module, o.watch);
 
     std::vector<std::string> environment;
     if (!o.log.empty())

@@ -10,6 +10,7 @@
 namespace chip {
 
 struct options {
+    std::string chip = "16f877";  // a name of CHIP_MODELS (memory_map.h)
     unsigned long clock = 20000000;
     unsigned long baud = 9600;
     std::string firmware;  // empty: the bootloader built for clock and baud

@@ -17,19 +17,21 @@ std::string word_text(uint32_t address) {
 
 }  // namespace
 
-bool merge_program(const word_map& program, word_map& firmware, std::string& error) {
+bool merge_program(const word_map& program, const memory_map& map, word_map& firmware,
+                   std::string& error) {
+    const uint32_t boot_start = map.boot_start(), flash_words = map.flash_words;
     for (const auto& [address, word] : program) {
         if (address < RESET_WORDS) {
-            firmware[BOOT_START + RESET_SLOT_OFFSET + address] = word & 0x3FFF;
-        } else if (address >= BOOT_START && address < FLASH_WORDS) {
+            firmware[map.reset_slot() + address] = word & 0x3FFF;
+        } else if (address >= boot_start && address < flash_words) {
             error = "word " + word_text(address) + " is in the bootloader's region " +
-                    word_text(BOOT_START) + "-" + word_text(FLASH_WORDS - 1);
+                    word_text(boot_start) + "-" + word_text(flash_words - 1);
             return false;
-        } else if (address < FLASH_WORDS) {
+        } else if (address < flash_words) {
             firmware[address] = word & 0x3FFF;
         } else if ((address >= ID_WORDS && address < ID_WORDS + 4) || address == CONFIG_WORD) {
             continue;
-        } else if (address >= EEPROM_WORDS && address < EEPROM_WORDS + EEPROM_BYTES) {
+        } else if (address >= EEPROM_WORDS && address < EEPROM_WORDS + map.eeprom_bytes) {
             firmware[address] = word & 0xFF;
         } else {
             error = "word " + word_text(address) + " is outside the chip's memory";
@@ -39,8 +41,8 @@ bool merge_program(const word_map& program, word_map& firmware, std::string& err
     return true;
 }
 
-void erase_eeprom_gaps(word_map& image) {
-    for (uint32_t address = EEPROM_WORDS; address < EEPROM_WORDS + EEPROM_BYTES; address++)
+void erase_eeprom_gaps(const memory_map& map, word_map& image) {
+    for (uint32_t address = EEPROM_WORDS; address < EEPROM_WORDS + map.eeprom_bytes; address++)
         image.try_emplace(address, 0xFF);
 }
 

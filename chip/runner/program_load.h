@@ -9,14 +9,16 @@
 #include <string>
 
 #include "chip/runner/intel_hex.h"
+#include "chip/runner/memory_map.h"
 
 namespace chip {
 
-// firmware with program in it; false with the reason in error.
-bool merge_program(const word_map& program, word_map& firmware, std::string& error);
-// Every data EEPROM byte that image leaves out set to FF, as on an erased chip (gpsim's EEPROM
-// starts at 00).
-void erase_eeprom_gaps(word_map& image);
+// firmware with program in it, on a chip with map; false with the reason in error.
+bool merge_program(const word_map& program, const memory_map& map, word_map& firmware,
+                   std::string& error);
+// Every byte of map's data EEPROM that image leaves out set to FF, as on an erased chip (gpsim's
+// EEPROM starts at 00).
+void erase_eeprom_gaps(const memory_map& map, word_map& image);
 
 }  // namespace chip
 

@@ -3,9 +3,9 @@
 
 namespace chip {
 
-std::string gpsim_script(unsigned long clock, const std::string& image, const std::string& module,
-                         const std::string& watch) {
-    std::string s = "processor p16f877\n";
+std::string gpsim_script(const std::string& chip, unsigned long clock, const std::string& image,
+                         const std::string& module, const std::string& watch) {
+    std::string s = "processor p" + chip + "\n";
     s += "frequency " + std::to_string(clock) + "\n";
     s += "load \"" + image + "\"\n";
     s += "module library \"" + module + "\"\n";
