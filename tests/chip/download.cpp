@@ -3,17 +3,20 @@
 
 #include <gtest/gtest.h>
 
-std::string firmware_file(unsigned long baud) {
-    return std::string(HEXPUSH_FIRMWARE_DIR) + "/hexpush-boot-16f877-20mhz-" +
+std::string firmware_file(unsigned long baud, const chip::chip_model& chip) {
+    return std::string(HEXPUSH_FIRMWARE_DIR) + "/hexpush-boot-" + chip.firmware + "-20mhz-" +
            std::to_string(baud) + ".hex";
 }
 
-word_map firmware_words(unsigned long baud) {
-    return hex_file_words(firmware_file(baud));
+word_map firmware_words(unsigned long baud, const chip::chip_model& chip) {
+    return hex_file_words(firmware_file(baud, chip));
 }
 
-std::vector<std::string> chip_options(unsigned long baud, const std::vector<std::string>& more) {
-    std::vector<std::string> options = {"--firmware=" + firmware_file(baud)};
+// The chip finds its firmware by the chip and the speed, as it does for a user.
+std::vector<std::string> chip_options(const chip::chip_model& chip, unsigned long baud,
+                                      const std::vector<std::string>& more) {
+    std::vector<std::string> options = {std::string("--chip=") + chip.name,
+                                        "--baud=" + std::to_string(baud)};
     options.insert(options.end(), more.begin(), more.end());
     return options;
 }
@@ -26,12 +29,12 @@ run_result download(const chip_process& chip, unsigned long baud, const std::str
     return run_hexpush(args, RUN_SECONDS);
 }
 
-word_map placed(const word_map& file) {
+word_map placed(const word_map& file, const chip::memory_map& map) {
     using namespace chip;
     word_map words;
     for (const auto& [address, value] : file) {
         if (address < RESET_WORDS)
-            words[BOOT_START + RESET_SLOT_OFFSET + address] = value;
+            words[map.reset_slot() + address] = value;
         else if (address >= EEPROM_WORDS)
             words[address] = value & 0xFF;
         else if (address < ID_WORDS)

@@ -19,30 +19,36 @@ constexpr double RUN_SECONDS = 30.0;
 
 const std::string BLINK = std::string(HEXPUSH_SOURCE_DIR) + "/examples/blink.hex";
 
-// The firmware's HEX file for the 16F877 at 20 MHz and baud; its words, which the chip holds
-// with nothing loaded.
-std::string firmware_file(unsigned long baud);
-word_map firmware_words(unsigned long baud);
+// The firmware's HEX file for the chip at 20 MHz and baud; its words, which the chip holds with
+// nothing loaded.
+std::string firmware_file(unsigned long baud, const chip::chip_model& chip = chip::DEFAULT_CHIP);
+word_map firmware_words(unsigned long baud, const chip::chip_model& chip = chip::DEFAULT_CHIP);
 
-// hexpush-chip's options for that firmware, then more.
-std::vector<std::string> chip_options(unsigned long baud,
+// hexpush-chip's options for the chip with its firmware for baud, then more.
+std::vector<std::string> chip_options(const chip::chip_model& chip, unsigned long baud,
                                       const std::vector<std::string>& more = {});
+// The same for the default chip, the 16F877.
+inline std::vector<std::string> chip_options(unsigned long baud,
+                                             const std::vector<std::string>& more = {}) {
+    return chip_options(chip::DEFAULT_CHIP, baud, more);
+}
 
 // hexpush -P<the chip's line> -S<baud>, then more, then file, run to its end.
 run_result download(const chip_process& chip, unsigned long baud, const std::string& file,
                     const std::vector<std::string>& more = {});
 
-// The words of a file as the bootloader places them: the reset words into its slot, the ID and
-// configuration words left out, the EEPROM words as their low byte.
-word_map placed(const word_map& file);
+// The words of a file as the bootloader of a chip with map places them: the reset words into its
+// slot, the ID and configuration words left out, the EEPROM words as their low byte.
+word_map placed(const word_map& file, const chip::memory_map& map);
 
 // under with the words of over put on it, as the dump shows it: program words 3FFF and EEPROM
 // bytes FF left out.
 word_map overlaid(word_map under, const word_map& over);
 
-// What the chip holds after a download of file into a chip that held before.
-inline word_map after_download(const word_map& before, const word_map& file) {
-    return overlaid(before, placed(file));
+// What a chip with map holds after a download of file into it when it held before.
+inline word_map after_download(const word_map& before, const word_map& file,
+                               const chip::memory_map& map = chip::MAP_8K) {
+    return overlaid(before, placed(file, map));
 }
 
 // The log's events of kind in the nth session (from the nth attach to the next), counted from 1.

@@ -15,22 +15,25 @@ namespace {
 
 using namespace chip;
 
-struct speed_case {
+struct blink_case {
     const char* name;
+    const chip_model* chip;
     unsigned long baud;
+    uint32_t reset_slot;  // where the chip's bootloader keeps the program's reset words
 };
 
-void PrintTo(const speed_case& c, std::ostream* os) {
+void PrintTo(const blink_case& c, std::ostream* os) {
     *os << c.name;
 }
 
-class blink_download : public testing::TestWithParam<speed_case> {};
+class blink_download : public testing::TestWithParam<blink_case> {};
 
 // The example lands where the bootloader puts each word, and once started it runs: RB0 toggles
 // again and again, and only after the run command.
 TEST_P(blink_download, lands_in_flash_and_eeprom_and_runs) {
-    const unsigned long baud = GetParam().baud;
-    chip_process chip(chip_options(baud, {"--watch=rb0"}));
+    const blink_case& c = GetParam();
+    const unsigned long baud = c.baud;
+    chip_process chip(chip_options(*c.chip, baud, {"--watch=rb0"}));
     ASSERT_FALSE(chip.line().empty()) << chip.account();
     const run_result run = download(chip, baud, BLINK);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
@@ -41,17 +44,17 @@ TEST_P(blink_download, lands_in_flash_and_eeprom_and_runs) {
     ASSERT_TRUE(chip.stop()) << chip.account();
 
     const word_map file = hex_file_words(BLINK);
-    const word_map firmware = firmware_words(baud);
+    const word_map firmware = firmware_words(baud, *c.chip);
     word_map held = chip.memory();
     for (uint32_t a = 0; a < RESET_WORDS; a++) {
         EXPECT_EQ(held[a], firmware.at(a)) << "the bootloader's jump at " << a;
         if (file.count(a) != 0) {
-            EXPECT_EQ(held[BOOT_START + RESET_SLOT_OFFSET + a], file.at(a)) << "slot word " << a;
+            EXPECT_EQ(held[c.reset_slot + a], file.at(a)) << "slot word " << a;
         }
     }
     ASSERT_NE(file.at(CONFIG_WORD), firmware.at(CONFIG_WORD));
     EXPECT_EQ(held[CONFIG_WORD], firmware.at(CONFIG_WORD)) << "the chip cannot write it";
-    EXPECT_EQ(held, after_download(firmware, file));
+    EXPECT_EQ(held, after_download(firmware, file, c.chip->map));
 
     const std::vector<std::string> log = chip.log();
     const auto run_command = std::find(log.begin(), log.end(), "rx ED");
@@ -61,10 +64,12 @@ TEST_P(blink_download, lands_in_flash_and_eeprom_and_runs) {
     EXPECT_LT(run_command, first_edge) << chip.account();
 }
 
-INSTANTIATE_TEST_SUITE_P(speeds, blink_download,
-                         testing::Values(speed_case{"at_9600", 9600},
-                                         speed_case{"at_115200", 115200}),
-                         case_name());
+INSTANTIATE_TEST_SUITE_P(
+    chips_and_speeds, blink_download,
+    testing::Values(blink_case{"16f877_at_9600", chip_model_named("16f877"), 9600, 0x1F01},
+                    blink_case{"16f877_at_115200", chip_model_named("16f877"), 115200, 0x1F01},
+                    blink_case{"16f874_at_115200", chip_model_named("16f874"), 115200, 0x0F01}),
+    case_name());
 
 struct level_case {
     const char* name;
@@ -166,7 +171,7 @@ TEST(eeprom_ids_and_configuration, all_bytes_land_and_the_chips_own_words_stay) 
                      {0x2003, 0x0004},
                      {CONFIG_WORD, 0x3F3A}};
     std::vector<std::string> writes;
-    for (uint32_t i = 0; i < EEPROM_BYTES; i++) {
+    for (uint32_t i = 0; i < MAP_8K.eeprom_bytes; i++) {
         const uint8_t byte = static_cast<uint8_t>(i * 151 + 7);  // every value once
         // Some words carry high bits too: only the low byte is the EEPROM's.
         file[EEPROM_WORDS + i] = static_cast<uint16_t>((i % 16 == 5 ? 0x3F00 : 0) | byte);

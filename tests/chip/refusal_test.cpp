@@ -53,6 +53,7 @@ struct refusal_case {
     word_map words;    // one frame's
     const char* flip;  // hexpush-chip's --flip, or empty
     const char* reply;
+    const chip_model* chip = &DEFAULT_CHIP;
 };
 
 void PrintTo(const refusal_case& c, std::ostream* os) {
@@ -76,7 +77,7 @@ TEST_P(refused_frame, writes_nothing_and_the_bootloader_works_after_a_reset) {
     std::vector<std::string> more = {"--reset-on-attach"};
     if (*c.flip)
         more.push_back(std::string("--flip=") + c.flip);
-    chip_process chip(chip_options(115200, more));
+    chip_process chip(chip_options(*c.chip, 115200, more));
     ASSERT_FALSE(chip.line().empty()) << chip.account();
     scratch_folder files("chip-refused");
     const run_result refused =
@@ -93,7 +94,8 @@ TEST_P(refused_frame, writes_nothing_and_the_bootloader_works_after_a_reset) {
     EXPECT_EQ(next.status, 0) << next.out << next.err;
     EXPECT_EQ(past_search(next), "Writing: ..... - OK\nActivating program... - OK\n");
     EXPECT_EQ(session_events(chip, 2, "reset").size(), 1u) << chip.account();
-    EXPECT_EQ(chip.memory(), after_download(firmware_words(115200), hex_file_words(BLINK)));
+    EXPECT_EQ(chip.memory(),
+              after_download(firmware_words(115200, *c.chip), hex_file_words(BLINK), c.chip->map));
 }
 
 // The flipped byte is counted from the first byte the host sends: its one call, then the
@@ -103,12 +105,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(refusal_case{"count_flipped", block_at(0x0100), "5", "F1"},
                     refusal_case{"data_byte_flipped", block_at(0x0100), "12", "F2"},
                     refusal_case{"checksum_flipped", block_at(0x0100), "6:0x80", "F2"},
-                    refusal_case{"into_the_region", block_at(BOOT_START - 8), "", "F3"},
-                    refusal_case{"end_of_the_region", block_at(FLASH_WORDS - 16), "", "F3"},
-                    refusal_case{"past_the_region", block_at(FLASH_WORDS - 2), "", "F3"},
+                    refusal_case{"into_the_region", block_at(0x1F00 - 8), "", "F3"},
+                    refusal_case{"end_of_the_region", block_at(0x2000 - 16), "", "F3"},
+                    refusal_case{"past_the_region", block_at(0x2000 - 2), "", "F3"},
                     refusal_case{"id_gap", block_at(ID_WORDS), "", "F3"},
-                    refusal_case{"past_the_eeprom", block_at(EEPROM_WORDS + EEPROM_BYTES - 8), "",
-                                 "F3"}),
+                    refusal_case{"past_the_eeprom", block_at(0x2200 - 8), "", "F3"},
+                    // Words that the 16F877 takes, in the 16F874's region and past its EEPROM.
+                    refusal_case{"16f874_region", block_at(0x0F00), "", "F3",
+                                 chip_model_named("16f874")},
+                    refusal_case{"16f874_past_the_eeprom", block_at(0x2180), "", "F3",
+                                 chip_model_named("16f874")}),
     case_name());
 
 }  // namespace

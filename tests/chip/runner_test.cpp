@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint32_t BOOT_START = 0x2000 - BOOT_WORDS;
-
 std::string echo_firmware() {
     return std::string("--firmware=") + HEXPUSH_CHIP_TEST_FIRMWARE + "/echo-20mhz-9600.hex";
 }
@@ -23,32 +21,55 @@ word_map firmware_words() {
     return hex_file_words(std::string(HEXPUSH_CHIP_TEST_FIRMWARE) + "/echo-20mhz-9600.hex");
 }
 
-TEST(load, puts_the_program_where_the_bootloader_would_have) {
+struct load_case {
+    const char* name;
+    const char* chip;
+    uint32_t reset_slot;   // the bootloader's slot for the program's reset words
+    uint32_t last_eeprom;  // the word of the data EEPROM's last byte
+};
+
+void PrintTo(const load_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class load : public testing::TestWithParam<load_case> {};
+
+TEST_P(load, puts_the_program_where_the_bootloader_would_have) {
+    const load_case& c = GetParam();
     scratch_folder files("chip-load");
     const word_map program = {
-        {0x0000, 0x3000}, {0x0001, 0x008A}, {0x0002, 0x2804}, {0x0003, 0x0000},  // reset words
-        {0x0200, 0x1683}, {0x0201, 0x0186},                                      // flash
-        {0x2000, 0x0001}, {0x2007, 0x3F3A},  // ID and configuration: left out
-        {0x2105, 0x0042}, {0x21FF, 0x0017},  // EEPROM
+        {0x0000, 0x3000}, {0x0001, 0x008A},
+        {0x0002, 0x2804}, {0x0003, 0x0000},         // reset words
+        {0x0200, 0x1683}, {0x0201, 0x0186},         // flash
+        {0x2000, 0x0001}, {0x2007, 0x3F3A},         // ID and configuration: left out
+        {0x2105, 0x0042}, {c.last_eeprom, 0x0017},  // EEPROM
     };
-    chip_process chip(
-        {echo_firmware(), "--load=" + files.write("p.hex", hex_text_of(program, 16))});
+    chip_process chip({std::string("--chip=") + c.chip, echo_firmware(),
+                       "--load=" + files.write("p.hex", hex_text_of(program, 16))});
     ASSERT_FALSE(chip.line().empty()) << chip.account();
     ASSERT_TRUE(chip.stop()) << chip.account();
 
     word_map expected = firmware_words();
     for (uint32_t i = 0; i < RESET_WORDS; i++)
-        expected[BOOT_START + RESET_SLOT_OFFSET + i] = program.at(i);
+        expected[c.reset_slot + i] = program.at(i);
     expected[0x0200] = 0x1683;
     expected[0x0201] = 0x0186;
     expected[0x2105] = 0x42;
-    expected[0x21FF] = 0x17;
+    expected[c.last_eeprom] = 0x17;
     EXPECT_EQ(chip.memory(), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(chips, load,
+                         testing::Values(load_case{"16f877", "16f877", 0x1F01, 0x21FF},
+                                         load_case{"16f874", "16f874", 0x0F01, 0x217F}),
+                         [](const testing::TestParamInfo<load_case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct refused_case {
     const char* name;
     uint32_t address;
+    const char* chip = "16f877";
 };
 
 void PrintTo(const refused_case& c, std::ostream* os) {
@@ -60,8 +81,8 @@ class load_refused : public testing::TestWithParam<refused_case> {};
 TEST_P(load_refused, ends_with_status_2_before_gpsim_starts) {
     scratch_folder files("chip-load");
     const word_map program = {{0x0100, 0x0000}, {GetParam().address, 0x0000}};
-    chip_process chip(
-        {echo_firmware(), "--load=" + files.write("p.hex", hex_text_of(program, 16))});
+    chip_process chip({std::string("--chip=") + GetParam().chip, echo_firmware(),
+                       "--load=" + files.write("p.hex", hex_text_of(program, 16))});
     EXPECT_TRUE(chip.line().empty());
     chip.finish();
     ASSERT_TRUE(chip.process().exited()) << chip.account();
@@ -70,10 +91,14 @@ TEST_P(load_refused, ends_with_status_2_before_gpsim_starts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(addresses, load_refused,
-                         testing::Values(refused_case{"bootloader_start", BOOT_START},
+                         testing::Values(refused_case{"bootloader_start", 0x1F00},
                                          refused_case{"bootloader_end", 0x1FFF},
                                          refused_case{"id_gap", 0x2004},
-                                         refused_case{"past_eeprom", 0x2200}),
+                                         refused_case{"past_eeprom", 0x2200},
+                                         refused_case{"16f874_bootloader_start", 0x0F00, "16f874"},
+                                         refused_case{"16f874_bootloader_end", 0x0FFF, "16f874"},
+                                         refused_case{"16f874_past_flash", 0x1000, "16f874"},
+                                         refused_case{"16f874_past_eeprom", 0x2180, "16f874"}),
                          [](const testing::TestParamInfo<refused_case>& info) {
                              return std::string(info.param.name);
                          });
