@@ -15,9 +15,10 @@ namespace chip {
 
 const char help_text[] = R"(Usage: hexpush-chip [OPTION]...
 A simulated PIC16F877, 16F876, 16F874 or 16F873 in gpsim, with the bootloader firmware in its
-flash, on a serial line for hexpush. It opens a pseudo-terminal and prints its path (e.g. /dev/pts/7) as the first line of
-standard output; the chip's USART is then at the far end of that line, bit by bit at the speed
-and stop bits that the host sets on it: a host at another speed than the chip's hears garbage.
+flash, on a serial line for hexpush. It opens a pseudo-terminal and prints its path (e.g.
+/dev/pts/7) as the first line of standard output; the chip's USART is then at the far end of that
+line, bit by bit at the speed and stop bits that the host sets on it: a host at another speed
+than the chip's hears garbage.
 SIGTERM, SIGINT and SIGHUP end it: the chip is halted, the dump and the log are written, status
 0. SIGUSR1 resets the chip, as a pulse on MCLR does, and prints "reset N" once the Nth is done.
 
