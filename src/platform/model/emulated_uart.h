@@ -33,14 +33,12 @@ class emulated_uart {
     bool decodes(uint16_t port) const { return port >= base_ && port < base_ + UART_REGISTERS; }
     // From now on this UART's registers drive the back end's line.
     void attach() { attached_ = true; }
-    bool attached() const { return attached_; }
 
     void write_register(uint16_t port, uint8_t value);
     uint8_t read_register(uint16_t port);
 
     // The UART asks for an interrupt: a byte in RBR, received-data interrupt on, OUT2 on.
     bool interrupt_request() const { return uart_requests_interrupt(ier_, mcr_, rbr_full_); }
-    bool receiver_full() const { return rbr_full_; }
     // The queue has room for what the device may hold.
     bool can_take_from_line() const { return attached_ && rx_end_ - rx_start_ < sizeof rx_; }
     // Moves what the device holds into the queue, in one read of at most the room left, and
