@@ -35,11 +35,7 @@ int progress_line_open(void) {
 }
 
 static void count_time(void) {
-    uint16_t now = read_ticks();
-    int16_t step = static_cast<int16_t>(now - last_reading);
-    if (step > 0)
-        elapsed += static_cast<uint16_t>(step);
-    last_reading = now;
+    elapsed += ticks_since(&last_reading);
 }
 
 static unsigned percent_done(void) {

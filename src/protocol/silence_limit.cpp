@@ -51,12 +51,7 @@ void silence_note_blocks(uint16_t written, uint16_t total) {
 }
 
 static void count_silence(void) {
-    uint16_t now = read_ticks();
-    // A step back of the count (midnight on a PC) counts as no time.
-    int16_t step = static_cast<int16_t>(now - last_reading);
-    if (step > 0)
-        silent_ticks += static_cast<uint16_t>(step);
-    last_reading = now;
+    silent_ticks += ticks_since(&last_reading);
 }
 
 uint16_t silence_attempt_ticks(uint16_t wanted) {

@@ -20,5 +20,8 @@ void flush_receive(void);
 
 // The timer tick count by which the waits are timed, for callers that measure time themselves.
 uint16_t read_ticks(void);
+// The ticks the count has moved on since *last_reading, which becomes the count now. A step back
+// of the count (midnight on a PC) counts as no time.
+uint16_t ticks_since(uint16_t* last_reading);
 
 #endif
