@@ -20,9 +20,7 @@ uint8_t wait_reply(void) {
         uint8_t attempts_left = REPLY_RETRIES;
         for (;;) {
             // With a silence limit the last attempt is cut short to end at the limit.
-            uint8_t reply = silence_limited()
-                                ? receive_byte(silence_attempt_ticks(1 * TICKS_PER_SECOND))
-                                : receive_byte_seconds(1);
+            uint8_t reply = receive_byte(silence_attempt_ticks(1 * TICKS_PER_SECOND));
             if (!timed_out)
                 return reply;
             end_if_silent_too_long();
