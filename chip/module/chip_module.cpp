@@ -174,7 +174,7 @@ void chip_module::finish(bool halt) {
     finished_ = true;
     note_dropped();
     if (!settings_.dump_file.empty() && cpu_ != nullptr) {
-        if (!write_file(settings_.dump_file, hex_text(chip_memory(*cpu_))))
+        if (!write_file(settings_.dump_file, hex_text_of(chip_memory(*cpu_), false)))
             log_.add("error: the dump could not be written to " + settings_.dump_file);
     }
     log_.add("end");
