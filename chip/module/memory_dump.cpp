@@ -5,14 +5,14 @@
 #include <gpsim/pic-processor.h>
 #include <stdio.h>
 
+#include "chip/runner/memory_map.h"
+
 namespace chip {
 
 namespace {
 
 constexpr unsigned BLANK_WORD = 0x3FFF;
 constexpr unsigned BLANK_BYTE = 0xFF;
-constexpr uint32_t CONFIG_WORD = 0x2007;
-constexpr uint32_t EEPROM_WORDS = 0x2100;
 
 }  // namespace
 
