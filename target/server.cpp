@@ -173,7 +173,6 @@ void Server::on_bytes(const std::uint8_t* bytes, std::size_t count, Instant now)
         incoming_.push_back({bytes[i], rx_pacer_.carry(now), !wrong.empty()});
 }
 
-// Returns true when the next session is to be served.
 // A host that ends its run puts its line's own settings back before it closes it, and bytes that
 // the target still sends meanwhile (the replies after a wrong one) can come back as the echo of
 // those settings. Such a tail after bytes at the right settings is not the host's fault.
@@ -186,6 +185,7 @@ void Server::settle_trouble() {
     settled_ = false;
 }
 
+// Returns true when the next session is to be served.
 bool Server::end_session() {
     log_.write("hangup host");
     settle_trouble();
