@@ -9,12 +9,13 @@
 
 #include "bench_image.h"
 #include "chip/runner/intel_hex.h"
-#include "firmware/memory_map.inc"
+#include "chip/runner/memory_map.h"
 
 namespace {
 
-constexpr unsigned kFlashWords = 0x2000;
-constexpr unsigned kResetSlot = kFlashWords - BOOT_WORDS + RESET_SLOT_OFFSET;
+// The image goes to a 16F877, as bench/run downloads it.
+constexpr unsigned kFlashWords = chip::MAP_8K.flash_words;
+constexpr unsigned kResetSlot = chip::MAP_8K.reset_slot();
 constexpr unsigned kErased = 0x3FFF;
 
 using chip::word_map;
@@ -32,7 +33,7 @@ bool read_words(const char* path, word_map& words) {
 
 int main(int argc, char** argv) {
     const unsigned long words = argc == 4 ? std::strtoul(argv[3], nullptr, 10) : 0;
-    if (words <= RESET_WORDS || words > kFlashWords - BOOT_WORDS) {
+    if (words <= RESET_WORDS || words > chip::MAP_8K.boot_start()) {
         std::fprintf(stderr, "Usage: bench-chip-check FIRMWARE.HEX DUMP.HEX WORDS\n");
         return 2;
     }

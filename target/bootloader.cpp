@@ -16,6 +16,15 @@ bool count_valid(unsigned count) {
     return count >= 2 && count % 2 == 0 && count <= kMaxFrameData;
 }
 
+// The word address of a frame's first word, and how many words it carries.
+std::uint32_t first_word(const std::vector<std::uint8_t>& frame) {
+    return (std::uint32_t{frame[0]} << 8) | frame[1];
+}
+
+unsigned word_count(const std::vector<std::uint8_t>& frame) {
+    return frame[kCountAt] / 2u;
+}
+
 // A frame refused by its count ends after the count byte: then only its address and count.
 std::string frame_event(const std::vector<std::uint8_t>& frame) {
     std::string line = "frame " + hex(frame[0], 2) + hex(frame[1], 2) + ' ' + hex(frame[2], 2);
@@ -188,8 +197,8 @@ bool Bootloader::refused(Instant now, Step& step) {
             why = "checksum " + hex(sum, 2);
             answer = kRefuseChecksum;
         } else {
-            const std::uint32_t first = (std::uint32_t{frame_[0]} << 8) | frame_[1];
-            for (std::uint32_t a = first; a < first + frame_[kCountAt] / 2u; ++a) {
+            const std::uint32_t first = first_word(frame_);
+            for (std::uint32_t a = first; a < first + word_count(frame_); ++a) {
                 if (destination(map_, a).placement == Placement::refused) {
                     why = "address " + hex(a, 4);
                     answer = kRefuseAddress;
@@ -230,7 +239,7 @@ void Bootloader::finish_frame(Instant now, Step& step) {
         step.events.push_back("fault duplicate-reply");
         reply(step, kDataOk, now);
     }
-    const Instant written = now + faults_.write_time * (frame_[kCountAt] / 2u);
+    const Instant written = now + faults_.write_time * word_count(frame_);
     if (block_ == faults_.second_reply.block) {
         step.events.push_back("fault second-reply");
         reply(step, faults_.second_reply.byte, written);
@@ -241,8 +250,8 @@ void Bootloader::finish_frame(Instant now, Step& step) {
 }
 
 void Bootloader::write_words(Step& step) {
-    const std::uint32_t first = (std::uint32_t{frame_[0]} << 8) | frame_[1];
-    const unsigned words = frame_[kCountAt] / 2u;
+    const std::uint32_t first = first_word(frame_);
+    const unsigned words = word_count(frame_);
     std::vector<Run> runs;
     for (unsigned i = 0; i < words; ++i) {
         const Destination to = destination(map_, first + i);

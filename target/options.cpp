@@ -5,9 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <functional>
 #include <iterator>
-#include <map>
 #include <optional>
 
 #include "target/long_options.h"

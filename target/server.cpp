@@ -20,6 +20,11 @@ namespace {
 // timeout is coarse. Bytes that arrive meanwhile wait at most this long to be read.
 constexpr Instant kExactSleep = std::chrono::microseconds(1000);
 
+void add_trouble(LineTrouble& into, const LineTrouble& more) {
+    into.bytes += more.bytes;
+    into.problems.insert(more.problems.begin(), more.problems.end());
+}
+
 }  // namespace
 
 Server::Server(const Options& options, Line& line, EventLog& log)
@@ -161,29 +166,26 @@ void Server::on_bytes(const std::uint8_t* bytes, std::size_t count, Instant now)
         tail_.problems.insert(wrong.begin(), wrong.end());
     } else {
         settled_ = true;
-        trouble_.bytes += tail_.bytes;
-        trouble_.problems.insert(tail_.problems.begin(), tail_.problems.end());
+        add_trouble(trouble_, tail_);
         tail_ = {};
     }
     for (std::size_t i = 0; i < count; ++i)
         incoming_.push_back({bytes[i], rx_pacer_.carry(now), !wrong.empty()});
 }
 
-// Returns true when the next session is to be served.
 // A host that ends its run puts its line's own settings back before it closes it, and bytes that
 // the target still sends meanwhile (the replies after a wrong one) can come back as the echo of
 // those settings. Such a tail after bytes at the right settings is not the host's fault.
 void Server::settle_trouble() {
     if (tail_.bytes > 0 && settled_)
         log_.write("tail " + std::to_string(tail_.bytes));
-    if (!settled_) {
-        trouble_.bytes += tail_.bytes;
-        trouble_.problems.insert(tail_.problems.begin(), tail_.problems.end());
-    }
+    if (!settled_)
+        add_trouble(trouble_, tail_);
     tail_ = {};
     settled_ = false;
 }
 
+// Returns true when the next session is to be served.
 bool Server::end_session() {
     log_.write("hangup host");
     settle_trouble();

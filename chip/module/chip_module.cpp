@@ -7,6 +7,7 @@
 #include <gpsim/pic-processor.h>
 
 #include "chip/module/memory_dump.h"
+#include "chip/runner/memory_map.h"
 
 namespace chip {
 
@@ -15,7 +16,6 @@ namespace {
 // How often the module looks at the line and its runner, in simulated time: well under a byte's
 // time at 115200 baud.
 constexpr double TICK_SECONDS = 50e-6;
-constexpr unsigned EEPROM_WORDS = 0x2100;
 
 enum pin_number { RX_PIN = 1, TX_PIN, WATCH_PIN };
 
@@ -174,7 +174,7 @@ void chip_module::finish(bool halt) {
     finished_ = true;
     note_dropped();
     if (!settings_.dump_file.empty() && cpu_ != nullptr) {
-        if (!write_file(settings_.dump_file, hex_text(chip_memory(*cpu_))))
+        if (!write_file(settings_.dump_file, hex_text_of(chip_memory(*cpu_), false)))
             log_.add("error: the dump could not be written to " + settings_.dump_file);
     }
     log_.add("end");

@@ -4,22 +4,16 @@
 #ifndef HEXPUSH_CHIP_MODULE_MEMORY_DUMP_H
 #define HEXPUSH_CHIP_MODULE_MEMORY_DUMP_H
 
-#include <stdint.h>
-
-#include <map>
 #include <string>
+
+#include "chip/runner/intel_hex.h"
 
 class pic_processor;
 
 namespace chip {
 
-// Word address to word.
-using word_map = std::map<uint32_t, uint16_t>;
-
 // What cpu holds now.
 word_map chip_memory(pic_processor& cpu);
-// words as Intel HEX text: data records of up to 16 bytes, then the end record.
-std::string hex_text(const word_map& words);
 // Writes text to path; false when it could not.
 bool write_file(const std::string& path, const std::string& text);
 

@@ -30,8 +30,6 @@ class pty_line {
 
     // Empty when no pseudo-terminal could be made.
     const std::string& path() const { return path_; }
-    // Whether a host has the slave side open now.
-    bool host_attached() const { return opened_ > 0; }
     // Takes in the hosts that have opened or closed the line since the last call; the changes
     // between no host and a host, in order, go to changes (true: a host came).
     void watch_hosts(std::vector<bool>& changes);

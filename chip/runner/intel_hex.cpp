@@ -92,8 +92,8 @@ bool read_hex_words(const std::string& path, word_map& words, std::string& error
     return true;
 }
 
-std::string hex_text_of(const word_map& words) {
-    std::string text = record(0, 4, {0, 0});
+std::string hex_text_of(const word_map& words, bool upper_address) {
+    std::string text = upper_address ? record(0, 4, {0, 0}) : "";
     std::vector<uint8_t> data;
     uint32_t start = 0;
     auto flush = [&]() {

@@ -4,10 +4,6 @@
 
 #include <stdlib.h>
 
-#include <functional>
-#include <map>
-#include <optional>
-
 #include "chip/runner/memory_map.h"
 #include "target/long_options.h"
 
