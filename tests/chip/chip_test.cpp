@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/case_names.h"
 #include "tests/support/chip_process.h"
 
 namespace {
@@ -40,10 +41,6 @@ struct line_case {
 
 void PrintTo(const line_case& c, std::ostream* os) {
     *os << c.name;
-}
-
-std::string name_of(const testing::TestParamInfo<line_case>& info) {
-    return info.param.name;
 }
 
 // Host and chip at the same speed: every byte goes through and back, 115200 against the chip's
@@ -79,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(speeds, matching_line,
                                          line_case{"at_9600_two_stop_bits", 9600, 9600, 2},
                                          line_case{"at_115200", 115200, 115200, 1},
                                          line_case{"at_115200_two_stop_bits", 115200, 115200, 2}),
-                         name_of);
+                         case_name());
 
 // A host at another speed than the chip's: what comes back is not the answer.
 class wrong_speed : public testing::TestWithParam<line_case> {};
@@ -101,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(speeds, wrong_speed,
                          testing::Values(line_case{"host_faster", 9600, 19200, 1},
                                          line_case{"host_slower", 9600, 4800, 1},
                                          line_case{"host_at_57600", 115200, 57600, 1}),
-                         name_of);
+                         case_name());
 
 TEST(flip, changes_the_chosen_bits_of_the_chosen_byte_only) {
     chip_process chip({echo_firmware(9600), "--flip=2:0x90"});
@@ -257,8 +254,6 @@ TEST_P(attach, resets_the_chip_only_when_asked) {
 INSTANTIATE_TEST_SUITE_P(hosts, attach,
                          testing::Values(attach_case{"kept", false},
                                          attach_case{"reset_on_attach", true}),
-                         [](const testing::TestParamInfo<attach_case>& info) {
-                             return std::string(info.param.name);
-                         });
+                         case_name());
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "firmware/memory_map.inc"
+#include "tests/support/case_names.h"
 #include "tests/support/chip_process.h"
 
 namespace {
@@ -62,9 +63,7 @@ TEST_P(load, puts_the_program_where_the_bootloader_would_have) {
 INSTANTIATE_TEST_SUITE_P(chips, load,
                          testing::Values(load_case{"16f877", "16f877", 0x1F01, 0x21FF},
                                          load_case{"16f874", "16f874", 0x0F01, 0x217F}),
-                         [](const testing::TestParamInfo<load_case>& info) {
-                             return std::string(info.param.name);
-                         });
+                         case_name());
 
 struct refused_case {
     const char* name;
@@ -99,9 +98,7 @@ INSTANTIATE_TEST_SUITE_P(addresses, load_refused,
                                          refused_case{"16f874_bootloader_end", 0x0FFF, "16f874"},
                                          refused_case{"16f874_past_flash", 0x1000, "16f874"},
                                          refused_case{"16f874_past_eeprom", 0x2180, "16f874"}),
-                         [](const testing::TestParamInfo<refused_case>& info) {
-                             return std::string(info.param.name);
-                         });
+                         case_name());
 
 struct stop_case {
     const char* name;
@@ -126,8 +123,6 @@ TEST_P(stop_signal, ends_it_with_the_dump_and_the_log_written) {
 INSTANTIATE_TEST_SUITE_P(signals, stop_signal,
                          testing::Values(stop_case{"term", SIGTERM}, stop_case{"int", SIGINT},
                                          stop_case{"hup", SIGHUP}),
-                         [](const testing::TestParamInfo<stop_case>& info) {
-                             return std::string(info.param.name);
-                         });
+                         case_name());
 
 }  // namespace

@@ -26,8 +26,6 @@ namespace {
 // COM1's far end: hexpush-target on a loopback TCP port, which DOSBox's nullmodem connects to.
 constexpr auto TCP = target_process::tcp_port;
 
-const std::string USAGE = "Usage:\n\tHEXPUSH [-Sbaud_rate] [-PCOMn] [-DEBUG_MODE={1,2}] FILE.HEX\n";
-
 using bytes = std::vector<uint8_t>;
 
 bytes concat(std::initializer_list<bytes> parts) {

@@ -25,8 +25,6 @@ namespace {
 using machine_double::machine;
 using machine_double::port_access;
 
-const std::string USAGE = "Usage:\n\tHEXPUSH [-Sbaud_rate] [-PCOMn] [-DEBUG_MODE={1,2}] FILE.HEX\n";
-
 struct run_result {
     captured_output output;
     int status = -1;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "tests/e2e/session.h"
+#include "tests/support/case_names.h"
 #include "tests/support/pty_bootloader.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/scratch_folder.h"
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                     break_case{"SighupAtTheRunCommand", SIGHUP, phase::run_reply, IN_RUN},
                     break_case{"SigquitAtTheRunCommand", SIGQUIT, phase::run_reply, IN_RUN},
                     break_case{"SigpipeAtTheRunCommand", SIGPIPE, phase::run_reply, IN_RUN}),
-    [](const testing::TestParamInfo<break_case>& info) { return info.param.name; });
+    case_name());
 
 // Standard output piped to a reader that goes away while the search runs, as `hexpush ... | head
 // -1` does: the next dot raises SIGPIPE, and the run ends by it with the device given back.

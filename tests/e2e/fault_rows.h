@@ -9,8 +9,8 @@
 #define HEXPUSH_TESTS_E2E_FAULT_ROWS_H
 
 #include <gtest/gtest.h>
-#include <stdio.h>
 
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -32,20 +32,7 @@ enum : uint32_t {
 // Every program word, 0x0000-0x1FFF, in 16-byte data records: 512 full blocks.
 inline std::string full_image(const std::string& folder) {
     const std::string path = folder + "/full_8192.hex";
-    FILE* f = fopen(path.c_str(), "w");
-    for (unsigned address = 0; address < 0x2000; address += 8) {
-        unsigned byte_address = address * 2;
-        unsigned sum = 0x10 + (byte_address >> 8) + (byte_address & 0xFF);
-        fprintf(f, ":10%04X00", byte_address);
-        for (unsigned a = address; a < address + 8; a++) {
-            unsigned word = (a * 0x9E5u + 0x1234u) & 0x3FFF;
-            fprintf(f, "%02X%02X", word & 0xFF, word >> 8);
-            sum += (word & 0xFF) + (word >> 8);
-        }
-        fprintf(f, "%02X\n", (0x100 - (sum & 0xFF)) & 0xFF);
-    }
-    fputs(":00000001FF\n", f);
-    fclose(f);
+    std::ofstream(path, std::ios::binary) << hex_text_of(all_program_words(), 16);
     return path;
 }
 
@@ -58,9 +45,7 @@ inline std::string into_the_bootloader(const std::string& folder) {
         words[0x1F00 + a] = static_cast<uint16_t>(0x3000 + a);
     }
     const std::string path = folder + "/into_the_bootloader.hex";
-    FILE* f = fopen(path.c_str(), "w");
-    fputs(hex_text_of(words, 16).c_str(), f);
-    fclose(f);
+    std::ofstream(path, std::ios::binary) << hex_text_of(words, 16);
     return path;
 }
 

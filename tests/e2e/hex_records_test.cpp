@@ -46,13 +46,6 @@ void PrintTo(const file_shape& s, std::ostream* os) {
     *os << s.name;
 }
 
-word_map all_program_words() {
-    word_map words;
-    for (uint32_t address = 0; address < 0x2000; address++)
-        words[address] = static_cast<uint16_t>((address * 0x9E5u + 0x1234u) & 0x3FFF);
-    return words;
-}
-
 class SoundHexFileTest : public testing::TestWithParam<file_shape> {};
 
 TEST_P(SoundHexFileTest, LandsWordForWord) {

@@ -21,3 +21,10 @@ std::string worked_example_file(const std::string& folder) {
     std::ofstream(path, std::ios::binary) << worked_example::hex_text();
     return path;
 }
+
+word_map all_program_words() {
+    word_map words;
+    for (uint32_t address = 0; address < 0x2000; address++)
+        words[address] = static_cast<uint16_t>((address * 0x9E5u + 0x1234u) & 0x3FFF);
+    return words;
+}

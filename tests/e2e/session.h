@@ -23,4 +23,7 @@ run_result run_hexpush(const std::vector<std::string>& args, double seconds = 30
 // The worked example's HEX file, written into folder; its path.
 std::string worked_example_file(const std::string& folder);
 
+// Every program word, 0x0000-0x1FFF, each with a value of its own address.
+word_map all_program_words();
+
 #endif

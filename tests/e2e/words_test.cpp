@@ -15,8 +15,6 @@
 
 namespace {
 
-const std::string USAGE = "Usage:\n\tHEXPUSH [-Sbaud_rate] [-PCOMn] [-DEBUG_MODE={1,2}] FILE.HEX\n";
-
 // A line of --progress: the figures that depend only on the blocks written, then the rate and
 // the time left, which depend on timing, or nothing when too little time was measured.
 void expect_progress_line(const std::string& line, const std::string& fixed) {

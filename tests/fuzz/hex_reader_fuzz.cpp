@@ -17,24 +17,15 @@
 
 #include "image/hex_reader.h"
 #include "image/line_input.h"
+#include "tests/support/hex_digit.h"
 
 namespace {
 
-int digit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // The byte that the two characters at text[at] spell, or -1.
 int byte_at(const std::string& text, size_t at) {
-    if (at + 2 > text.size() || digit(text[at]) < 0 || digit(text[at + 1]) < 0)
+    if (at + 2 > text.size() || hex_digit_value(text[at]) < 0 || hex_digit_value(text[at + 1]) < 0)
         return -1;
-    return digit(text[at]) * 16 + digit(text[at + 1]);
+    return hex_digit_value(text[at]) * 16 + hex_digit_value(text[at + 1]);
 }
 
 // The lines as the reader sees them: carriage returns dropped, the input ended by Ctrl-Z, a line

@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "0x11 0x00 0x22 0x00 -o OUT -intel -output-block-size=32 "
                           "-address-length=2 -disable=exec_start_address "
                           "-line-termination=crlf"}),
-    [](const testing::TestParamInfo<differential_case>& info) { return info.param.name; });
+    case_name());
 
 class RefusalDifferentialTest : public testing::TestWithParam<damaged::damaged_file>,
                                 protected SrecCatTest {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/host/serial_device.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -54,6 +55,6 @@ INSTANTIATE_TEST_SUITE_P(
         // The base alone picks the port: a text is never taken for a port name a second time.
         device_case{"Com2TextOnCom1", COM1, "com2", "/dev/ttyS0"},
         device_case{"PathOnCom2", COM2, "/dev/ttyUSB0", "/dev/ttyS1"}),
-    [](const testing::TestParamInfo<device_case>& info) { return std::string(info.param.name); });
+    case_name());
 
 }  // namespace

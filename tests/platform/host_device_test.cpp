@@ -289,6 +289,6 @@ INSTANTIATE_TEST_SUITE_P(
         device_fault_case{"PermissionForTheOwnerOnly", device_kind::owner_only,
                           DENIED + "Ask for read and write access to PATH, or run with a user "
                                    "that has it\n"}),
-    [](const testing::TestParamInfo<device_fault_case>& info) { return info.param.name; });
+    case_name());
 
 }  // namespace

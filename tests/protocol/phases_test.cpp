@@ -46,12 +46,6 @@ void add_word(uint16_t address, uint8_t high, uint8_t low) {
     word_image[word_count++] = {address, high, low};
 }
 
-// The worked example's image: three blocks, ended by the 16-word limit, by a gap and by the end.
-void load_example_image() {
-    for (const worked_example::word& w : worked_example::image())
-        add_word(w.address, static_cast<uint8_t>(w.value >> 8), static_cast<uint8_t>(w.value));
-}
-
 const bytes kFrame1 = worked_example::frames()[0];
 const bytes kFrame2 = worked_example::frames()[1];
 const bytes kFrame3 = worked_example::frames()[2];
@@ -158,7 +152,7 @@ class ExampleRunTest : public PhasesTest, public testing::WithParamInterface<int
 // The bootloader is silent for the first two syncs, answers the third and accepts every block.
 TEST_P(ExampleRunTest, ConsoleAndLineMatchTheLevel) {
     debug_mode = static_cast<int16_t>(GetParam());
-    load_example_image();
+    load_worked_example_image();
     peer.sync_answers = {{}, {}};
     int status = -1;
     captured_output out = capture(
@@ -185,7 +179,7 @@ class ProgressTest : public PhasesTest, public testing::WithParamInterface<conso
 // an attempt is on the console before its first byte is sent.
 TEST_P(ProgressTest, IsShownBeforeEachCommandGoesOut) {
     debug_mode = static_cast<int16_t>(GetParam().level);
-    load_example_image();
+    load_worked_example_image();
     peer.sync_answers = {{}, {}};
     auto peer_take = machine().on_send;
     machine().on_send = [peer_take](uint8_t b) {
@@ -255,7 +249,7 @@ class WrongReplyTest : public PhasesTest, public testing::WithParamInterface<wro
 TEST_P(WrongReplyTest, EndsWithStatus1AfterPuttingThePortBack) {
     const wrong_reply_case& c = GetParam();
     debug_mode = static_cast<int16_t>(c.level);
-    load_example_image();
+    load_worked_example_image();
     peer.frame_answers = c.frame_answers;
     peer.run_answer = {c.run_answer};
     int status = -1;

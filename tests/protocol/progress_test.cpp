@@ -114,10 +114,7 @@ TEST_F(ProgressBarTest, LeavesLevels1And2AndTheLineAlone) {
             scripted_peer fresh;
             fresh.attach();
             fresh.sync_answers = {{}, {}};
-            for (const worked_example::word& w : worked_example::image()) {
-                word_image[word_count++] = {w.address, static_cast<uint8_t>(w.value >> 8),
-                                            static_cast<uint8_t>(w.value)};
-            }
+            load_worked_example_image();
             debug_mode = static_cast<int16_t>(level);
             set_progress_style(style);
             captured_output out = capture([] {

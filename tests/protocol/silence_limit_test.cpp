@@ -52,10 +52,7 @@ class SilenceLimitTest : public testing::Test {
             send_ticks.push_back(machine().tick);
             peer_take(b);
         };
-        for (const worked_example::word& w : worked_example::image()) {
-            word_image[word_count++] = {w.address, static_cast<uint8_t>(w.value >> 8),
-                                        static_cast<uint8_t>(w.value)};
-        }
+        load_worked_example_image();
     }
 
     // The run ended through the ending routine: the port is back as port_close leaves it.

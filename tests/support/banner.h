@@ -1,4 +1,5 @@
-// The four lines that open every run's standard output, and the rest of the output without them.
+// The four lines that open every run's standard output, and the rest of the output without them;
+// and the usage lines that --help and a command line without a file print.
 #ifndef HEXPUSH_TESTS_SUPPORT_BANNER_H
 #define HEXPUSH_TESTS_SUPPORT_BANNER_H
 
@@ -14,6 +15,9 @@ const std::string BANNER = "HEXPUSH " HEXPUSH_VERSION
                            "Free software, without warranty of any kind.\n"
                            "Needs the serial bootloader resident on the target chip.\n"
                            "\n";
+
+// The usage text's opening lines.
+const std::string USAGE = "Usage:\n\tHEXPUSH [-Sbaud_rate] [-PCOMn] [-DEBUG_MODE={1,2}] FILE.HEX\n";
 
 // Standard output after the banner; the test fails when out does not open with it.
 inline std::string after_banner(const std::string& out) {

@@ -7,17 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+#include "tests/support/hex_digit.h"
 
-int digit_value(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
+namespace {
 
 // The bytes that the digits after the colon spell; false on a character that is no hex digit
 // or an odd count of digits.
@@ -25,8 +17,8 @@ bool line_bytes(const std::string& line, std::vector<uint8_t>* out) {
     if ((line.size() - 1) % 2 != 0)
         return false;
     for (size_t i = 1; i + 1 < line.size(); i += 2) {
-        const int high = digit_value(line[i]);
-        const int low = digit_value(line[i + 1]);
+        const int high = hex_digit_value(line[i]);
+        const int low = hex_digit_value(line[i + 1]);
         if (high < 0 || low < 0)
             return false;
         out->push_back(static_cast<uint8_t>(high << 4 | low));

@@ -10,6 +10,7 @@
 #include "serial/byte_io.h"
 #include "serial/port.h"
 #include "tests/support/machine_double.h"
+#include "tests/support/worked_example.h"
 
 void reset_program_state() {
     machine_double::reset();
@@ -32,4 +33,11 @@ void reset_program_state() {
     ring_write = 0;
     ring_read = 0;
     port_is_open = 0;
+}
+
+void load_worked_example_image() {
+    for (const worked_example::word& w : worked_example::image()) {
+        word_image[word_count++] = {w.address, static_cast<uint8_t>(w.value >> 8),
+                                    static_cast<uint8_t>(w.value)};
+    }
 }
