@@ -8,8 +8,8 @@
 #include <string>
 
 #include "bench_image.h"
-#include "chip/runner/intel_hex.h"
-#include "chip/runner/memory_map.h"
+#include "simulators/chip/runner/intel_hex.h"
+#include "simulators/chip/runner/memory_map.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // interrupt vector, holds interrupts off around shared state, times its waits by the BIOS tick
 // count and looks at the keyboard. On a PC under MS-DOS these are the hardware itself
 // (src/platform/dos); on a host they are a small virtual PC (src/platform/model) whose UART is
-// backed by a real serial device through the system's back end (src/platform/host for POSIX,
+// backed by a real serial device through the system's back end (src/platform/posix for POSIX,
 // src/platform/win32 for Windows); unit tests link a recording double
 // (tests/support). Which one is linked is chosen by the build.
 //

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chip/runner/memory_map.h"
+#include "simulators/chip/runner/memory_map.h"
 #include "tests/e2e/session.h"
 #include "tests/support/chip_process.h"
 

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/host/serial_device.h"
+#include "platform/posix/serial_device.h"
 #include "tests/support/case_names.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The advice after a refused open, for each state of the device's group and the user: join the
 // group, log in again when the user has joined but this session began before, or ask for access
 // when the group would not help.
-#include "platform/host/permission_advice.h"
+#include "platform/posix/permission_advice.h"
 
 #include <gtest/gtest.h>
 

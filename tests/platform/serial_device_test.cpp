@@ -1,12 +1,12 @@
 // The host's serial device over a pseudo-terminal whose far end closes: whichever call meets the
 // closed line first, a write or a read, and whichever step of the hang-up it lands in, the line
 // is lost by a hang-up, never by the EIO that a pseudo-terminal gives on the way.
-#include "platform/host/serial_device.h"
+#include "platform/posix/serial_device.h"
 
 #include <gtest/gtest.h>
 #include <termios.h>
 
-#include "platform/host/line_speed.h"
+#include "platform/posix/line_speed.h"
 #include "tests/support/pty_pair.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "platform/host/line_speed.h"
+#include "platform/posix/line_speed.h"
 #include "tests/support/event_log_file.h"
 
 namespace {

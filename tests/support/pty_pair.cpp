@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "platform/host/line_speed.h"
+#include "platform/posix/line_speed.h"
 
 pty_pair::pty_pair() {
     // Close-on-exec: a child that inherited the master would keep the line from hanging up.

@@ -1,13 +1,13 @@
 // The bootloader's state machine fed byte by byte, without a line: what it answers, what it
 // writes, and how each fault option bends that.
-#include "target/bootloader.h"
+#include "simulators/target/bootloader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "frames.h"
-#include "target/codes.h"
+#include "simulators/target/codes.h"
 
 using namespace target;
 using namespace std::chrono_literals;

@@ -1,6 +1,6 @@
 // The bootloader firmware's memory map: where each address goes at the boundaries of its parts,
 // and whole frames under it, refused as a whole or stored with the reset words in their slot.
-#include "target/firmware_map.h"
+#include "simulators/target/firmware_map.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "frames.h"
-#include "target/bootloader.h"
-#include "target/codes.h"
+#include "simulators/target/bootloader.h"
+#include "simulators/target/codes.h"
 #include "tests/support/case_names.h"
 
 using namespace target;

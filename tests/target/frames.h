@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "target/codes.h"
+#include "simulators/target/codes.h"
 
 using Bytes = std::vector<std::uint8_t>;
 

@@ -1,6 +1,6 @@
 // The Intel HEX dump: laid out as an assembler lays it out, and read back by the tests' strict
 // reader, which checks every record's checksum.
-#include "target/hex_dump.h"
+#include "simulators/target/hex_dump.h"
 
 #include <gtest/gtest.h>
 

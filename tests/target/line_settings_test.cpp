@@ -1,6 +1,6 @@
 // Judging the host's line settings: each way of being wrong is named, and raw 8N2 at the expected
 // speed is not.
-#include "target/line_settings.h"
+#include "simulators/target/line_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The PIC16F877 memory map at its boundaries, the ID locations' among them, and what each part
 // keeps of a written word.
-#include "target/memory.h"
+#include "simulators/target/memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The command line: the values that take some parsing (block:byte pairs, hang-up points, hex
 // bytes, listen addresses, the speeds hexpush sets), both spellings of an option with a value,
 // -h beside --help, and what is refused.
-#include "target/options.h"
+#include "simulators/target/options.h"
 
 #include <gtest/gtest.h>
 
-#include "target/codes.h"
-#include "target/firmware_map.h"
-#include "target/text.h"
+#include "simulators/target/codes.h"
+#include "simulators/target/firmware_map.h"
+#include "simulators/target/text.h"
 #include "tests/support/case_names.h"
 
 using namespace target;

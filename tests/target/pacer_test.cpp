@@ -1,6 +1,6 @@
 // Byte slots at the line rate, computed on made-up instants: exact, without drift, and restarted
 // after the line has been idle.
-#include "target/pacer.h"
+#include "simulators/target/pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The report's text, which scripts may read: what the chip holds and what went wrong.
-#include "target/report.h"
+#include "simulators/target/report.h"
 
 #include <gtest/gtest.h>
 

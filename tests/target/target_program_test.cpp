@@ -20,7 +20,7 @@
 #include <sstream>
 
 #include "frames.h"
-#include "target/fd.h"
+#include "simulators/target/fd.h"
 #include "tests/support/case_names.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"

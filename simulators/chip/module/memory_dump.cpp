@@ -1,0 +1,48 @@
+// Reading the chip's memory out of gpsim and writing it as HEX (see memory_dump.h).
+#include "simulators/chip/module/memory_dump.h"
+
+#include <gpsim/eeprom.h>
+#include <gpsim/pic-processor.h>
+#include <stdio.h>
+
+#include "simulators/chip/runner/memory_map.h"
+
+namespace chip {
+
+namespace {
+
+constexpr unsigned BLANK_WORD = 0x3FFF;
+constexpr unsigned BLANK_BYTE = 0xFF;
+
+}  // namespace
+
+word_map chip_memory(pic_processor& cpu) {
+    word_map words;
+    for (unsigned address = 0; address < cpu.program_memory_size(); address++) {
+        const unsigned word = cpu.pma->get_opcode(address);
+        if (word < BLANK_WORD)
+            words[address] = static_cast<uint16_t>(word);
+    }
+    const unsigned config = cpu.get_config_word(CONFIG_WORD);
+    if (config <= BLANK_WORD)
+        words[CONFIG_WORD] = static_cast<uint16_t>(config);
+    if (EEPROM* eeprom = cpu.get_eeprom()) {
+        Register** rom = eeprom->get_rom();
+        for (unsigned address = 0; address < eeprom->get_rom_size(); address++) {
+            const unsigned byte = rom[address]->get_value() & 0xFF;
+            if (byte != BLANK_BYTE)
+                words[EEPROM_WORDS + address] = static_cast<uint16_t>(byte);
+        }
+    }
+    return words;
+}
+
+bool write_file(const std::string& path, const std::string& text) {
+    FILE* file = fopen(path.c_str(), "we");
+    if (file == nullptr)
+        return false;
+    const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
+    return fclose(file) == 0 && written;
+}
+
+}  // namespace chip

@@ -1,0 +1,57 @@
+// The PIC16F87x's memory as the bootloader divides it, for the 8K-word parts (16F876/877) and
+// the 4K-word parts (16F873/874), and the chips that hexpush-chip can simulate. The bootloader's
+// own figures come from firmware/memory_map.inc, which the firmware is assembled with.
+#ifndef HEXPUSH_SIMULATORS_CHIP_RUNNER_MEMORY_MAP_H
+#define HEXPUSH_SIMULATORS_CHIP_RUNNER_MEMORY_MAP_H
+
+#include <stdint.h>
+
+#include <string>
+
+#include "firmware/memory_map.inc"
+
+namespace chip {
+
+constexpr uint32_t ID_WORDS = 0x2000;
+constexpr uint32_t CONFIG_WORD = 0x2007;
+constexpr uint32_t EEPROM_WORDS = 0x2100;
+
+// The sizes that differ between the parts; the bootloader sits at the top of the flash.
+struct memory_map {
+    uint32_t flash_words;
+    uint32_t eeprom_bytes;
+    constexpr uint32_t boot_start() const { return flash_words - BOOT_WORDS; }
+    constexpr uint32_t reset_slot() const { return boot_start() + RESET_SLOT_OFFSET; }
+};
+
+constexpr memory_map MAP_8K = {0x2000, 0x100};
+constexpr memory_map MAP_4K = {0x1000, 0x80};
+
+// A chip that hexpush-chip simulates. The 28-pin parts have the memory of their 40-pin
+// partners and run their firmware.
+struct chip_model {
+    const char* name;      // as --chip takes it; gpsim's processor is "p" + name
+    const char* firmware;  // the chip in the firmware file's name
+    memory_map map;
+};
+
+inline constexpr chip_model CHIP_MODELS[] = {
+    {"16f877", "16f877", MAP_8K},
+    {"16f876", "16f877", MAP_8K},
+    {"16f874", "16f874", MAP_4K},
+    {"16f873", "16f874", MAP_4K},
+};
+inline constexpr const chip_model& DEFAULT_CHIP = CHIP_MODELS[0];
+
+// The model called name; nullptr when there is none.
+inline const chip_model* chip_model_named(const std::string& name) {
+    for (const chip_model& model : CHIP_MODELS) {
+        if (name == model.name)
+            return &model;
+    }
+    return nullptr;
+}
+
+}  // namespace chip
+
+#endif

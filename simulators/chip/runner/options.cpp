@@ -1,0 +1,115 @@
+// Parsing hexpush-chip's command line; the help text documents every option, the log and the exit
+// status.
+#include "simulators/chip/runner/options.h"
+
+#include <stdlib.h>
+
+#include "simulators/chip/runner/memory_map.h"
+#include "simulators/target/long_options.h"
+
+namespace chip {
+
+const char help_text[] = R"(Usage: hexpush-chip [OPTION]...
+A simulated PIC16F877, 16F876, 16F874 or 16F873 in gpsim, with the bootloader firmware in its
+flash, on a serial line for hexpush. It opens a pseudo-terminal and prints its path (e.g.
+/dev/pts/7) as the first line of standard output; the chip's USART is then at the far end of that
+line, bit by bit at the speed and stop bits that the host sets on it: a host at another speed
+than the chip's hears garbage.
+SIGTERM, SIGINT and SIGHUP end it: the chip is halted, the dump and the log are written, status
+0. SIGUSR1 resets the chip, as a pulse on MCLR does, and prints "reset N" once the Nth is done.
+
+Chip:
+  --chip=NAME        the chip: 16f877 (the default), 16f876, 16f874 or 16f873; the 16f876 runs
+                     the 16f877's firmware, the 16f873 the 16f874's (same memory)
+  --clock=HZ         the chip's clock (default 20000000)
+  --baud=N           the line speed that the firmware is built for (default 9600); the
+                     firmware is hexpush-boot-<chip>-<clock in MHz>mhz-<N>.hex
+  --firmware=FILE    run this Intel HEX file instead of the bootloader firmware
+  --load=FILE        a program already loaded by the bootloader when the chip starts: its words
+                     0x0000-0x0003 in the bootloader's reset slot, its EEPROM words
+                     (0x2100-0x21FF; 0x2100-0x217F on the 16f874/873) in the data EEPROM, the
+                     rest in flash; its ID and configuration words are ignored. Words in the
+                     bootloader's own region (0x1F00-0x1FFF; 0x0F00-0x0FFF on the 16f874/873)
+                     or outside the chip's memory are refused (status 2)
+  --reset-on-attach  reset the chip whenever a host opens the line, as a board whose serial
+                     adapter pulls MCLR does
+  --real-time        hold the simulation to real time (else it runs as fast as it can)
+Line:
+  --flip=N[:MASK]    flip the bits MASK (default 0x01) of the Nth byte, counted from 1, that
+                     the host sends to the chip
+  --watch=PIN        count the edges of a port pin of the chip, e.g. rb0, in the log (ports
+                     D and E only on the 40-pin 16f877 and 16f874)
+Output:
+  --dump=FILE        at the end, write what the chip holds as Intel HEX (byte address = word
+                     address * 2, low byte first): program words other than 3FFF, the
+                     configuration word at 2007, data EEPROM bytes other than FF as words
+                     2100 + address
+  --log=FILE         write one line per event: attach, detach (a host opened or closed the
+                     line), reset, rx XX (a byte from the host), flip N XX->YY, tx XX (a byte
+                     from the chip to the host; "framing-error" after it when its stop bit was
+                     low), dropped N (bytes of the chip's that no host took), write program
+                     AAAA VVVV and write eeprom AAAA VV (a write the chip's program started; an
+                     EEPROM byte's address as 2100 + address), edge PIN CYCLE, end
+  -h, --help         show this text
+
+Exit status: 0 after a signal ended it; 1 when gpsim could not be started or ended by itself;
+2 when the command line or the --load file is wrong.
+)";
+
+namespace {
+
+bool number(const std::string& text, unsigned long& into) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    const unsigned long value = strtoul(text.c_str(), &end, 0);
+    if (*end != '\0' || text[0] == '-')
+        return false;
+    into = value;
+    return true;
+}
+
+bool port_pin(const std::string& text) {
+    return text.size() == 3 && text[0] == 'r' && text[1] >= 'a' && text[1] <= 'e' &&
+           text[2] >= '0' && text[2] <= '7';
+}
+
+}  // namespace
+
+parsed_options parse_options(const std::vector<std::string>& args) {
+    parsed_options parsed;
+    options& o = parsed.values;
+    long_options::table table;
+    table.with_value = {
+        {"--chip", [&](const std::string& v) { return chip_model_named(o.chip = v) != nullptr; }},
+        {"--clock", [&](const std::string& v) { return number(v, o.clock) && o.clock > 0; }},
+        {"--baud", [&](const std::string& v) { return number(v, o.baud) && o.baud > 0; }},
+        {"--firmware", [&](const std::string& v) { return !(o.firmware = v).empty(); }},
+        {"--dump", [&](const std::string& v) { return !(o.dump = v).empty(); }},
+        {"--log", [&](const std::string& v) { return !(o.log = v).empty(); }},
+        {"--load", [&](const std::string& v) { return !(o.load = v).empty(); }},
+        {"--watch", [&](const std::string& v) { return port_pin(o.watch = v); }},
+        {"--flip",
+         [&](const std::string& v) {
+             const size_t colon = v.find(':');
+             unsigned long mask = 0x01;
+             if (!number(v.substr(0, colon), o.flip_byte) || o.flip_byte == 0)
+                 return false;
+             if (colon != std::string::npos &&
+                 (!number(v.substr(colon + 1), mask) || mask == 0 || mask > 0xFF))
+                 return false;
+             o.flip_mask = static_cast<uint8_t>(mask);
+             return true;
+         }},
+    };
+    table.flags = {
+        {"--reset-on-attach", &o.reset_on_attach},
+        {"--real-time", &o.real_time},
+        {"--help", &parsed.help},
+        {"-h", &parsed.help},
+    };
+    parsed.error = long_options::parse(args, table);
+    return parsed;
+}
+
+}  // namespace chip

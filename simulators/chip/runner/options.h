@@ -1,0 +1,39 @@
+// The command line of hexpush-chip and its help text.
+#ifndef HEXPUSH_SIMULATORS_CHIP_RUNNER_OPTIONS_H
+#define HEXPUSH_SIMULATORS_CHIP_RUNNER_OPTIONS_H
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+namespace chip {
+
+struct options {
+    std::string chip = "16f877";  // a name of CHIP_MODELS (memory_map.h)
+    unsigned long clock = 20000000;
+    unsigned long baud = 9600;
+    std::string firmware;  // empty: the bootloader built for clock and baud
+    std::string dump;
+    std::string log;
+    std::string load;
+    bool reset_on_attach = false;
+    bool real_time = false;
+    std::string watch;  // a port pin, e.g. rb0
+    unsigned long flip_byte = 0;
+    uint8_t flip_mask = 0x01;
+};
+
+struct parsed_options {
+    options values;
+    bool help = false;
+    std::string error;  // set when the command line is wrong
+};
+
+parsed_options parse_options(const std::vector<std::string>& args);
+
+extern const char help_text[];
+
+}  // namespace chip
+
+#endif

@@ -1,0 +1,49 @@
+// Loading a program beside the bootloader (see program_load.h).
+#include "simulators/chip/runner/program_load.h"
+
+#include <stdio.h>
+
+#include "simulators/chip/runner/memory_map.h"
+
+namespace chip {
+
+namespace {
+
+std::string word_text(uint32_t address) {
+    char text[16];
+    snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(address));
+    return text;
+}
+
+}  // namespace
+
+bool merge_program(const word_map& program, const memory_map& map, word_map& firmware,
+                   std::string& error) {
+    const uint32_t boot_start = map.boot_start(), flash_words = map.flash_words;
+    for (const auto& [address, word] : program) {
+        if (address < RESET_WORDS) {
+            firmware[map.reset_slot() + address] = word & 0x3FFF;
+        } else if (address >= boot_start && address < flash_words) {
+            error = "word " + word_text(address) + " is in the bootloader's region " +
+                    word_text(boot_start) + "-" + word_text(flash_words - 1);
+            return false;
+        } else if (address < flash_words) {
+            firmware[address] = word & 0x3FFF;
+        } else if ((address >= ID_WORDS && address < ID_WORDS + 4) || address == CONFIG_WORD) {
+            continue;
+        } else if (address >= EEPROM_WORDS && address < EEPROM_WORDS + map.eeprom_bytes) {
+            firmware[address] = word & 0xFF;
+        } else {
+            error = "word " + word_text(address) + " is outside the chip's memory";
+            return false;
+        }
+    }
+    return true;
+}
+
+void erase_eeprom_gaps(const memory_map& map, word_map& image) {
+    for (uint32_t address = EEPROM_WORDS; address < EEPROM_WORDS + map.eeprom_bytes; address++)
+        image.try_emplace(address, 0xFF);
+}
+
+}  // namespace chip

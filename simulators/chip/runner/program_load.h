@@ -1,0 +1,25 @@
+// A program already loaded through the bootloader, put into the firmware's image as the
+// bootloader would have put it: the program's words 0x0000-0x0003 into the reset slot, its EEPROM
+// words (low byte) into the data EEPROM, its ID and configuration words left out (the chip cannot
+// write them), the rest into flash. Words in the bootloader's region or outside the chip's memory
+// are refused.
+#ifndef HEXPUSH_SIMULATORS_CHIP_RUNNER_PROGRAM_LOAD_H
+#define HEXPUSH_SIMULATORS_CHIP_RUNNER_PROGRAM_LOAD_H
+
+#include <string>
+
+#include "simulators/chip/runner/intel_hex.h"
+#include "simulators/chip/runner/memory_map.h"
+
+namespace chip {
+
+// firmware with program in it, on a chip with map; false with the reason in error.
+bool merge_program(const word_map& program, const memory_map& map, word_map& firmware,
+                   std::string& error);
+// Every byte of map's data EEPROM that image leaves out set to FF, as on an erased chip (gpsim's
+// EEPROM starts at 00).
+void erase_eeprom_gaps(const memory_map& map, word_map& image);
+
+}  // namespace chip
+
+#endif

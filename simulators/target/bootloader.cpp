@@ -1,0 +1,275 @@
+// The bootloader's state machine and the faults that bend it.
+#include "simulators/target/bootloader.h"
+
+#include "simulators/target/codes.h"
+#include "simulators/target/text.h"
+
+namespace target {
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 4;  // address high, address low, count, checksum
+
+constexpr std::size_t kCountAt = 2;  // the count byte's place after kWrite
+
+bool count_valid(unsigned count) {
+    return count >= 2 && count % 2 == 0 && count <= kMaxFrameData;
+}
+
+// The word address of a frame's first word, and how many words it carries.
+std::uint32_t first_word(const std::vector<std::uint8_t>& frame) {
+    return (std::uint32_t{frame[0]} << 8) | frame[1];
+}
+
+unsigned word_count(const std::vector<std::uint8_t>& frame) {
+    return frame[kCountAt] / 2u;
+}
+
+// A frame refused by its count ends after the count byte: then only its address and count.
+std::string frame_event(const std::vector<std::uint8_t>& frame) {
+    std::string line = "frame " + hex(frame[0], 2) + hex(frame[1], 2) + ' ' + hex(frame[2], 2);
+    if (frame.size() < kHeaderSize)
+        return line;
+    line += ' ' + hex(frame[3], 2);
+    for (std::size_t i = kHeaderSize; i < frame.size(); i += 2) {
+        line += ' ' + hex(frame[i], 2);
+        if (i + 1 < frame.size())
+            line += hex(frame[i + 1], 2);
+    }
+    return line;
+}
+
+// "write AAAA BBBB" for words stored at AAAA to BBBB, "skip AAAA BBBB" for words accepted and
+// not stored, a line for each run of words placed alike at consecutive addresses.
+struct Run {
+    Placement placement;
+    std::uint32_t first, last;
+};
+
+std::string run_event(const Run& run) {
+    return std::string(run.placement == Placement::stored ? "write " : "skip ") +
+           hex(run.first, 4) + ' ' + hex(run.last, 4);
+}
+
+}  // namespace
+
+void Bootloader::new_session() {
+    state_ = State::search;
+    syncs_seen_ = 0;
+    block_ = 0;
+    silent_ = false;
+    dropped_ = false;
+    frame_.clear();
+}
+
+Step Bootloader::feed(std::uint8_t byte, Instant now) {
+    Step step;
+    switch (state_) {
+        case State::search:
+            on_search(byte, now, step);
+            break;
+        case State::connected:
+            on_connected(byte, now, step);
+            break;
+        case State::frame:
+            on_frame_byte(byte, now, step);
+            break;
+        case State::started:
+            ignore(byte, step);
+            break;
+    }
+    return step;
+}
+
+void Bootloader::reply(Step& step, std::uint8_t byte, Instant due) const {
+    if (!silent_)
+        step.replies.push_back({byte, due + faults_.reply_delay});
+}
+
+void Bootloader::ignore(std::uint8_t byte, Step& step) {
+    ++tally_.bytes_ignored;
+    step.events.push_back("ignore " + hex(byte, 2));
+}
+
+void Bootloader::answer_sync(Instant now, Step& step) {
+    const Instant due = now + faults_.sync_delay;
+    for (unsigned i = 0; i < faults_.noise; ++i)
+        reply(step, kNoise, due);
+    reply(step, kSyncReply, due);
+    step.events.push_back("sync");
+}
+
+void Bootloader::on_search(std::uint8_t byte, Instant now, Step& step) {
+    if (byte != kSync) {
+        ignore(byte, step);
+        return;
+    }
+    if (faults_.hangup == Hangup::search) {
+        step.events.push_back("fault hangup");
+        step.hang_up = true;
+        return;
+    }
+    if (++syncs_seen_ <= faults_.ignore_syncs) {
+        ++tally_.bytes_ignored;
+        step.events.push_back("fault ignore-sync");
+        return;
+    }
+    answer_sync(now, step);
+    state_ = State::connected;
+}
+
+void Bootloader::on_connected(std::uint8_t byte, Instant now, Step& step) {
+    if (byte == kWrite) {
+        ++block_;
+        ++tally_.blocks;
+        frame_.clear();
+        frame_start_ = now;
+        state_ = State::frame;
+        if (block_ == faults_.silent_from && !silent_) {
+            silent_ = true;
+            step.events.push_back("fault silent");
+        }
+    } else if (byte == kRun) {
+        on_run(now, step);
+    } else if (byte == kSync && faults_.answer_every_sync) {
+        answer_sync(now, step);
+    } else {
+        ignore(byte, step);
+    }
+}
+
+void Bootloader::on_run(Instant now, Step& step) {
+    step.events.push_back("run");
+    if (faults_.hangup == Hangup::run) {
+        step.events.push_back("fault hangup");
+        step.hang_up = true;
+        return;
+    }
+    if (silent_)
+        return;
+    if (faults_.run_reply) {
+        step.events.push_back("fault run-reply");
+        reply(step, *faults_.run_reply, now);
+        return;
+    }
+    reply(step, kDone, now);
+    step.events.push_back("start");
+    state_ = State::started;
+    ++tally_.sessions_started;
+}
+
+void Bootloader::on_frame_byte(std::uint8_t byte, Instant now, Step& step) {
+    const bool count_known = frame_.size() > kCountAt;
+    const std::size_t length = count_known ? kHeaderSize + frame_[kCountAt] : 0;
+    if (block_ == faults_.corrupt && frame_.size() == kHeaderSize && length > kHeaderSize) {
+        const std::uint8_t flipped = byte ^ 0x01;
+        step.events.push_back("fault corrupt " + hex(byte, 2) + ' ' + hex(flipped, 2));
+        byte = flipped;
+    }
+    if (block_ == faults_.drop && !dropped_ && count_known && frame_.size() + 1 == length) {
+        dropped_ = true;
+        step.events.push_back("fault drop " + hex(byte, 2));
+        return;
+    }
+    frame_.push_back(byte);
+    // A wrong count leaves the frame's length unknown: it ends here, and the bytes that follow
+    // are taken as between frames.
+    if (frame_.size() == kCountAt + 1 && !count_valid(byte))
+        finish_frame(now, step);
+    else if (frame_.size() > kCountAt && frame_.size() == kHeaderSize + frame_[kCountAt])
+        finish_frame(now, step);
+}
+
+// Refuses the frame when its count, its checksum or, with the firmware's map, a word's address
+// is wrong; true when it did.
+bool Bootloader::refused(Instant now, Step& step) {
+    std::string why;
+    std::uint8_t answer = 0;
+    if (!count_valid(frame_[kCountAt])) {
+        why = "count";
+        answer = kRefuseCount;
+    } else {
+        unsigned sum = 0;
+        for (std::size_t i = kHeaderSize; i < frame_.size(); ++i)
+            sum += frame_[i];
+        sum &= 0xFF;
+        if (sum != frame_[3]) {
+            why = "checksum " + hex(sum, 2);
+            answer = kRefuseChecksum;
+        } else {
+            const std::uint32_t first = first_word(frame_);
+            for (std::uint32_t a = first; a < first + word_count(frame_); ++a) {
+                if (destination(map_, a).placement == Placement::refused) {
+                    why = "address " + hex(a, 4);
+                    answer = kRefuseAddress;
+                    break;
+                }
+            }
+        }
+    }
+    if (why.empty())
+        return false;
+    ++tally_.blocks_refused;
+    step.events.push_back("refuse " + why);
+    reply(step, answer, now);
+    return true;
+}
+
+void Bootloader::finish_frame(Instant now, Step& step) {
+    state_ = State::connected;
+    tally_.frame_time += now - frame_start_;
+    tally_.frame_intervals += frame_.size();
+    step.events.push_back(frame_event(frame_));
+
+    if (faults_.hangup == Hangup::block && block_ == faults_.hangup_block) {
+        step.events.push_back("fault hangup");
+        step.hang_up = true;
+        return;
+    }
+    if (silent_ || refused(now, step))
+        return;
+    if (block_ == faults_.first_reply.block) {
+        step.events.push_back("fault first-reply");
+        reply(step, faults_.first_reply.byte, now);
+        return;
+    }
+
+    reply(step, kDataOk, now);
+    if (block_ == faults_.duplicate_reply) {
+        step.events.push_back("fault duplicate-reply");
+        reply(step, kDataOk, now);
+    }
+    const Instant written = now + faults_.write_time * word_count(frame_);
+    if (block_ == faults_.second_reply.block) {
+        step.events.push_back("fault second-reply");
+        reply(step, faults_.second_reply.byte, written);
+        return;
+    }
+    write_words(step);
+    reply(step, kDone, written);
+}
+
+void Bootloader::write_words(Step& step) {
+    const std::uint32_t first = first_word(frame_);
+    const unsigned words = word_count(frame_);
+    std::vector<Run> runs;
+    for (unsigned i = 0; i < words; ++i) {
+        const Destination to = destination(map_, first + i);
+        if (to.placement == Placement::stored) {
+            const std::size_t at = kHeaderSize + 2 * i;
+            memory_.write(to.address,
+                          static_cast<std::uint16_t>((frame_[at] << 8) | frame_[at + 1]));
+        } else {
+            ++tally_.words_skipped;
+        }
+        if (!runs.empty() && runs.back().placement == to.placement &&
+            runs.back().last + 1 == to.address)
+            runs.back().last = to.address;
+        else
+            runs.push_back({to.placement, to.address, to.address});
+    }
+    for (const Run& run : runs)
+        step.events.push_back(run_event(run));
+}
+
+}  // namespace target

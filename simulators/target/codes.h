@@ -1,0 +1,36 @@
+// The bytes of the bootloader's wire protocol, the refusal bytes of the bootloader firmware,
+// and the byte this simulation adds of its own.
+#ifndef HEXPUSH_SIMULATORS_TARGET_CODES_H
+#define HEXPUSH_SIMULATORS_TARGET_CODES_H
+
+#include <cstdint>
+
+// The refusal bytes are the bootloader firmware's own, so that the simulated chip and a real one
+// tell hexpush the same reason for a refused frame. firmware/replies.inc holds them in bare
+// #define lines that both the firmware's assembler and this code read (the repository's root is
+// on the include path). hexpush takes any byte but kDataOk as a data error and prints it.
+#include "firmware/replies.inc"
+
+namespace target {
+
+constexpr std::uint8_t kSync = 0xEA;
+constexpr std::uint8_t kSyncReply = 0xEB;
+constexpr std::uint8_t kWrite = 0xE3;
+constexpr std::uint8_t kDataOk = 0xE7;
+constexpr std::uint8_t kDone = 0xE4;
+constexpr std::uint8_t kRun = 0xED;
+
+// The answers to a frame that is not taken: its byte count is not even and 2 to 32 (sent at once
+// after the count byte, as the frame's length is then unknown), its checksum is wrong, or with
+// the firmware's memory map a word's address is one the firmware does not take.
+constexpr std::uint8_t kRefuseCount = REFUSE_COUNT;
+constexpr std::uint8_t kRefuseChecksum = REFUSE_CHECKSUM;
+constexpr std::uint8_t kRefuseAddress = REFUSE_ADDRESS;
+// What --noise sends: alternating bits, and none of the replies the host waits for.
+constexpr std::uint8_t kNoise = 0x55;
+
+constexpr unsigned kMaxFrameData = 32;
+
+}  // namespace target
+
+#endif

@@ -1,0 +1,39 @@
+// The faults the simulated bootloader can be told to show. Blocks are counted from 1 within a
+// session; 0 means "no block", so a fault whose block is 0 never fires.
+#ifndef HEXPUSH_SIMULATORS_TARGET_FAULTS_H
+#define HEXPUSH_SIMULATORS_TARGET_FAULTS_H
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+namespace target {
+
+struct BlockReply {
+    unsigned block = 0;
+    std::uint8_t byte = 0;
+};
+
+enum class Hangup { never, search, block, run };
+
+struct Faults {
+    unsigned ignore_syncs = 0;
+    std::chrono::milliseconds sync_delay{0};
+    bool answer_every_sync = false;
+    BlockReply first_reply;
+    BlockReply second_reply;
+    std::optional<std::uint8_t> run_reply;
+    unsigned silent_from = 0;
+    unsigned noise = 0;
+    std::chrono::milliseconds reply_delay{0};
+    unsigned duplicate_reply = 0;
+    unsigned corrupt = 0;
+    unsigned drop = 0;
+    Hangup hangup = Hangup::never;
+    unsigned hangup_block = 0;
+    std::chrono::microseconds write_time{0};  // per word
+};
+
+}  // namespace target
+
+#endif

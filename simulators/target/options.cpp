@@ -1,0 +1,314 @@
+// Parsing the command line, and the help text that documents every option, the log and the
+// exit status.
+#include "simulators/target/options.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <iterator>
+#include <optional>
+
+#include "simulators/target/long_options.h"
+
+namespace target {
+
+const char kHelpText[] = R"(Usage: hexpush-target [OPTION]...
+A simulated PIC16F877 serial bootloader for hexpush. It opens a pseudo-terminal and prints the
+path that hexpush opens (e.g. /dev/pts/7) as the first line of standard output once the line
+can be opened; then it answers the sync, takes block frames, writes their words and answers the
+run command. It serves one session: it ends when the host closes the line after sending at
+least one byte. SIGTERM and SIGINT end it cleanly: dump, report, link removed, status 0.
+With --listen it listens on a TCP port instead and prints the address it listens on.
+
+Line:
+  --device PATH      use the serial device PATH (set raw 8N2 at --baud) instead of a
+                     pseudo-terminal; its path is printed all the same. A device shows no close
+                     of the far end, so the target then runs until a signal or a hang-up
+  --link PATH        also make PATH a symbolic link to the line; removed at exit
+  --listen HOST:PORT  listen on TCP instead, for a PC emulator's serial port (DOSBox's
+                     nullmodem): HOST is a loopback address (127.0.0.1, [::1], localhost) or
+                     another of this machine's, PORT 0 picks a free port. The address bound
+                     is printed (e.g. 127.0.0.1:40123). A connection is a session, its bytes
+                     raw both ways; it ends when the host closes it, and with --keep-going
+                     the next is taken. A connection from anywhere but a loopback address or
+                     HOST is closed at once. A socket has no settings: --baud only paces
+  --baud N           the speed the host must use (default 9600): one of the speeds that
+                     hexpush sets, 115200, 57600, 38400, 28800, 19200, 14400, 9600, 7200, 4800,
+                     3600, 2400, 1800 and 1200. Bytes that arrive while the line is not N baud,
+                     8 data bits, no parity, 2 stop bits and raw are not acted on, as a chip at
+                     another setting would hear garbage. On a pseudo-terminal the kernel forces
+                     8 data bits and no parity, so there only the speed, the stop bits and raw
+                     mode can be seen wrong
+  --pace             carry bytes at the line rate both ways: a byte per 11 bit times, on
+                     absolute deadlines; the report then gives the rate the frames came at
+  --keep-going       serve sessions one after another until SIGTERM or SIGINT. The path is
+                     printed again each time the target is ready for the next session: open
+                     the line only after that line. Memory is kept, as a chip's flash is
+Output:
+  --dump FILE        write what the chip holds as an Intel HEX file (8-bit merged, byte
+                     address = word address * 2, low byte first) at the end of each session
+                     and at exit; only written words, records cut at gaps and 16-byte bounds.
+                     Checked at start-up, leaving an existing FILE as it is and no new one: a
+                     FILE that can't be written ends the target before the line is opened
+  --log FILE         write one line per event (see below)
+Chip:
+  --firmware-map     take frames as the bootloader firmware does (see docs/firmware.md): a
+                     frame with a word in the bootloader's region 0x1F00-0x1FFF or where the
+                     chip has no memory (0x2004-0x2006, 0x2008-0x20FF, 0x2200 and up) is refused
+                     with F3 and nothing of it is written; words 0x0000-0x0003 are written to
+                     the reset slot 0x1F01-0x1F04, and dumped and reported there; ID locations
+                     and the configuration word are accepted and not written
+Faults (a block K is the K-th frame of a session, counted from 1; BYTE is hex, e.g. E4):
+  --ignore-syncs N   stay silent to the first N syncs
+  --sync-delay MS    answer a sync MS milliseconds late
+  --answer-every-sync  answer every sync, not only the first
+  --first-reply K:BYTE   answer block K with BYTE instead of E7 and write nothing
+  --second-reply K:BYTE  answer block K with E7 and then BYTE instead of E4; write nothing
+  --run-reply BYTE   answer the run command with BYTE instead of E4; the program does not start
+  --silent-from K    from block K on take frames but answer nothing and write nothing, the run
+                     command included
+  --noise N          send N noise bytes (55) before each sync answer
+  --reply-delay MS   hold every reply back MS milliseconds, as a USB adapter's latency does
+  --duplicate-reply K    send block K's E7 twice
+  --corrupt K        flip bit 0 of block K's first data byte as it arrives (its checksum fails)
+  --drop K           lose the last byte of block K's frame as it arrives; the frame then waits
+                     for the host's retransmission of that byte
+  --hangup WHEN      close the line and exit: WHEN is search (at the first sync), block:K
+                     (when block K's frame is complete, before replying) or run (at the run
+                     command, before replying)
+  --write-time US    take US microseconds per word to write a block, delaying its E4
+  -h, --help         show this text
+
+Behaviour of our own: a frame is refused, and nothing of it is written, with F1 when its byte
+count is not even and 2 to 32 (at once after the count byte: the bytes that follow are taken as
+between frames), with F2 when its checksum is wrong, and with --firmware-map with F3 when a
+word's address is one the firmware refuses: the refusal bytes of the bootloader firmware. Other
+bytes outside a frame are ignored. Without --firmware-map words go to program memory
+0x0000-0x1FFF, the ID locations 0x2000-0x2003, the configuration word 0x2007 or EEPROM
+0x2100-0x21FF (the word's low byte); all of them are reported and dumped. A real chip's
+bootloader cannot write the ID locations or the configuration word; this one keeps what it is
+sent there, so that it can be seen. Words at other addresses are kept aside as sent, reported
+and dumped.
+
+Log lines (bytes and addresses in upper-case hex):
+  line PATH          the line is open at PATH (with --listen: the address); written before
+                     PATH is printed
+  connect ADDRESS    with --listen: a host connected from ADDRESS (e.g. 127.0.0.1:51234)
+  reject ADDRESS     with --listen: a connection from ADDRESS was closed, as it came from
+                     neither a loopback address nor HOST
+  session N          the N-th session began: its first byte arrived
+  settings BAUD FRAME MODE   the line's settings, when first seen in a session and when they
+                     change: e.g. "settings 9600 8N2 raw" or "settings 9600 8N1 ICANON,ECHO";
+                     never with --listen
+  rx XX              byte XX was taken off the line
+  garbled XX         byte XX arrived while the settings were wrong and was not acted on
+  tx XX              byte XX was sent
+  ignore XX          byte XX meant nothing in the bootloader's state
+  sync               a sync is answered
+  frame AAAA NN CC WWWW...   a complete frame: word address, byte count, checksum, then the
+                     data two bytes (one word, high byte first) to a field; only AAAA NN when
+                     the count is refused
+  write AAAA BBBB    words of the frame are written at AAAA to BBBB (with --firmware-map a
+                     line for each run, the reset words at their slot)
+  skip AAAA BBBB     with --firmware-map: the words AAAA to BBBB are accepted and not written
+  refuse count | refuse checksum SS | refuse address AAAA   the frame is refused (SS: the sum
+                     of its data; AAAA: its first word that the firmware refuses)
+  run                the run command arrived
+  start              the program is started
+  fault NAME [...]   a fault option acted: ignore-sync, silent, first-reply, second-reply,
+                     duplicate-reply, run-reply, hangup, corrupt XX YY, drop XX
+  hangup host | hangup target   the host closed the line, or the target hung it up
+  stop               a signal ended the target
+  exit STATUS        the last line
+The report goes to standard error at exit, each line starting "hexpush-target: ".
+
+Exit status: 0 done; 1 the line, the dump or the log failed (at start-up or later); 2 wrong
+command line;
+3 bytes arrived while the line settings were wrong.
+)";
+
+namespace {
+
+// The speeds that hexpush can set, the rows of its speed table. Written here again on purpose,
+// not taken from hexpush's sources: the target is an independent reading of what the program
+// does, so a speed missing from the program's table is caught instead of copied.
+constexpr unsigned long kHostSpeeds[] = {115200, 57600, 38400, 28800, 19200, 14400, 9600,
+                                         7200,   4800,  3600,  2400,  1800,  1200};
+
+bool is_host_speed(unsigned long baud) {
+    for (unsigned long speed : kHostSpeeds) {
+        if (speed == baud)
+            return true;
+    }
+    return false;
+}
+
+// "115200, 57600, ... or 1200", for the message that refuses another speed.
+std::string host_speeds() {
+    std::string text;
+    for (std::size_t i = 0; i < std::size(kHostSpeeds); ++i) {
+        if (i > 0)
+            text += i + 1 == std::size(kHostSpeeds) ? " or " : ", ";
+        text += std::to_string(kHostSpeeds[i]);
+    }
+    return text;
+}
+
+using Setter = long_options::setter;
+
+bool parse_unsigned(const std::string& text, unsigned long& value) {
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoul(text.c_str(), &end, 10);
+    return errno == 0 && *end == '\0';
+}
+
+bool parse_number(const std::string& text, unsigned long least, unsigned& value) {
+    unsigned long v;
+    if (!parse_unsigned(text, v) || v < least || v > 0xFFFFFFFFul)
+        return false;
+    value = static_cast<unsigned>(v);
+    return true;
+}
+
+bool parse_byte(std::string text, std::uint8_t& byte) {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text = text.substr(2);
+    if (text.empty() || text.size() > 2)
+        return false;
+    for (char c : text) {
+        if (std::isxdigit(static_cast<unsigned char>(c)) == 0)
+            return false;
+    }
+    byte = static_cast<std::uint8_t>(std::stoul(text, nullptr, 16));
+    return true;
+}
+
+Setter text(std::string& field) {
+    return [&field](const std::string& v) {
+        field = v;
+        return !v.empty();
+    };
+}
+
+Setter number(unsigned& field) {
+    return [&field](const std::string& v) { return parse_number(v, 0, field); };
+}
+
+Setter block(unsigned& field) {
+    return [&field](const std::string& v) { return parse_number(v, 1, field); };
+}
+
+template <typename Duration>
+Setter duration(Duration& field) {
+    return [&field](const std::string& v) {
+        unsigned long n;
+        if (!parse_unsigned(v, n))
+            return false;
+        field = Duration(n);
+        return true;
+    };
+}
+
+Setter byte(std::optional<std::uint8_t>& field) {
+    return [&field](const std::string& v) {
+        std::uint8_t b;
+        if (!parse_byte(v, b))
+            return false;
+        field = b;
+        return true;
+    };
+}
+
+// BLOCK:BYTE
+Setter block_reply(BlockReply& field) {
+    return [&field](const std::string& v) {
+        const std::size_t colon = v.find(':');
+        return colon != std::string::npos && parse_number(v.substr(0, colon), 1, field.block) &&
+               parse_byte(v.substr(colon + 1), field.byte);
+    };
+}
+
+// HOST:PORT, an IPv6 HOST in brackets: [::1]:5000.
+Setter listen_address(std::optional<ListenAddress>& field) {
+    return [&field](const std::string& v) {
+        const std::size_t colon = v.rfind(':');
+        if (colon == std::string::npos)
+            return false;
+        std::string host = v.substr(0, colon);
+        if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+            host = host.substr(1, host.size() - 2);
+        else if (host.find_first_of("[]:") != std::string::npos)
+            return false;
+        unsigned long port;
+        if (host.empty() || !parse_unsigned(v.substr(colon + 1), port) || port > 0xFFFF)
+            return false;
+        field = ListenAddress{host, static_cast<std::uint16_t>(port)};
+        return true;
+    };
+}
+
+Setter hangup(Faults& faults) {
+    return [&faults](const std::string& v) {
+        const std::string prefix = "block:";
+        if (v.compare(0, prefix.size(), prefix) == 0) {
+            faults.hangup = Hangup::block;
+            return parse_number(v.substr(prefix.size()), 1, faults.hangup_block);
+        }
+        faults.hangup = v == "search" ? Hangup::search : Hangup::run;
+        return v == "search" || v == "run";
+    };
+}
+
+}  // namespace
+
+ParsedOptions parse_options(const std::vector<std::string>& args) {
+    ParsedOptions parsed;
+    Options& o = parsed.options;
+    Faults& f = o.faults;
+    long_options::table table;
+    table.with_value = {
+        {"--device", text(o.device)},
+        {"--link", text(o.link)},
+        {"--listen", listen_address(o.listen)},
+        {"--baud",
+         [&o](const std::string& v) { return parse_unsigned(v, o.baud) && is_host_speed(o.baud); }},
+        {"--dump", text(o.dump)},
+        {"--log", text(o.log)},
+        {"--ignore-syncs", number(f.ignore_syncs)},
+        {"--sync-delay", duration(f.sync_delay)},
+        {"--first-reply", block_reply(f.first_reply)},
+        {"--second-reply", block_reply(f.second_reply)},
+        {"--run-reply", byte(f.run_reply)},
+        {"--silent-from", block(f.silent_from)},
+        {"--noise", number(f.noise)},
+        {"--reply-delay", duration(f.reply_delay)},
+        {"--duplicate-reply", block(f.duplicate_reply)},
+        {"--corrupt", block(f.corrupt)},
+        {"--drop", block(f.drop)},
+        {"--hangup", hangup(f)},
+        {"--write-time", duration(f.write_time)},
+    };
+    table.flags = {
+        {"--pace", &o.pace},
+        {"--keep-going", &o.keep_going},
+        {"--firmware-map", &o.firmware_map},
+        {"--answer-every-sync", &f.answer_every_sync},
+        {"--help", &parsed.help},
+        {"-h", &parsed.help},
+    };
+    table.takes = {
+        {"--baud", "hexpush sets only " + host_speeds()},
+    };
+
+    parsed.error = long_options::parse(args, table);
+    if (!parsed.error.empty())
+        return parsed;
+    if (o.listen && (!o.device.empty() || !o.link.empty()))
+        parsed.error = "--listen goes with neither --device nor --link";
+    return parsed;
+}
+
+}  // namespace target

@@ -1,0 +1,45 @@
+// The command line of hexpush-target and its help text.
+#ifndef HEXPUSH_SIMULATORS_TARGET_OPTIONS_H
+#define HEXPUSH_SIMULATORS_TARGET_OPTIONS_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "simulators/target/faults.h"
+
+namespace target {
+
+// Where --listen listens.
+struct ListenAddress {
+    std::string host;        // a name or a numeric address; an IPv6 one without its brackets
+    std::uint16_t port = 0;  // 0: one that the system picks
+};
+
+struct Options {
+    std::string device;                   // empty: a new pseudo-terminal
+    std::optional<ListenAddress> listen;  // instead of a line
+    std::string link;
+    unsigned long baud = 9600;
+    bool pace = false;
+    bool keep_going = false;
+    bool firmware_map = false;  // the bootloader firmware's memory map instead of the whole chip
+    std::string dump;
+    std::string log;
+    Faults faults;
+};
+
+struct ParsedOptions {
+    Options options;
+    bool help = false;
+    std::string error;  // set when the command line is wrong
+};
+
+ParsedOptions parse_options(const std::vector<std::string>& args);
+
+extern const char kHelpText[];
+
+}  // namespace target
+
+#endif

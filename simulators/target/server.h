@@ -1,0 +1,76 @@
+// The target's event loop: takes bytes off the line, passes them through the bootloader and
+// sends its replies when they are due. Single-threaded; between events it sleeps in ppoll, so an
+// idle target costs no CPU.
+#ifndef HEXPUSH_SIMULATORS_TARGET_SERVER_H
+#define HEXPUSH_SIMULATORS_TARGET_SERVER_H
+
+#include <deque>
+#include <string>
+
+#include "simulators/target/bootloader.h"
+#include "simulators/target/event_log.h"
+#include "simulators/target/line.h"
+#include "simulators/target/line_settings.h"
+#include "simulators/target/options.h"
+#include "simulators/target/pacer.h"
+#include "simulators/target/stop_signals.h"
+
+namespace target {
+
+class Server {
+  public:
+    Server(const Options& options, Line& line, EventLog& log);
+
+    // Serves one session, or with keep_going sessions until a stop signal; a hang-up fault or a
+    // device's hang-up ends it too. Prints the line's address (its path, or the TCP address it
+    // listens on) on standard output whenever it is ready for a session: a host that opens the
+    // line before that may find the session before still under way. Writes the dump at each
+    // session's end. Returns the exit status.
+    int run(const StopSignals& stop);
+
+    const Bootloader& bootloader() const { return bootloader_; }
+    const LineTrouble& trouble() const { return trouble_; }
+    unsigned long sessions() const { return sessions_; }
+
+  private:
+    struct Incoming {
+        std::uint8_t byte;
+        Instant take;  // when the line has carried it
+        bool garbled;  // arrived while the settings were wrong
+    };
+    enum class Event { none, host_gone, target_hangup };
+
+    void announce_ready() const;
+    Event take_due(Instant now);
+    void send_due(Instant now);
+    Event wait_and_read(Instant now, const StopSignals& stop);
+    Event read_line();
+    void on_bytes(const std::uint8_t* bytes, std::size_t count, Instant now);
+    bool end_session();
+    void settle_trouble();
+    bool save_dump();
+
+    const Options& options_;
+    Line& line_;
+    EventLog& log_;
+    Bootloader bootloader_;
+    Pacer rx_pacer_;
+    Pacer tx_pacer_;
+    std::deque<Incoming> incoming_;
+    std::deque<Reply> outgoing_;  // due: when to write it, pacing included
+    bool wait_writable_ = false;
+    LineTrouble trouble_;
+    // Bytes at wrong settings since the session's last byte at the right ones: the trouble of a
+    // session that never had the right settings, but only the tail of one that had, where the
+    // host has given its line its own settings back and bytes still arrive (see settle_trouble).
+    LineTrouble tail_;
+    bool settled_ = false;  // this session has had a byte at the right settings
+    std::string settings_seen_;
+    unsigned long sessions_ = 0;
+    bool in_session_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace target
+
+#endif

@@ -1,0 +1,18 @@
+// Whether a file that is to be written at exit can be written, found out at start-up so that a
+// wrong path ends the target before a session instead of after it. The check leaves no trace: an
+// existing file keeps its content, a missing one is not left behind.
+#ifndef HEXPUSH_SIMULATORS_TARGET_WRITABLE_H
+#define HEXPUSH_SIMULATORS_TARGET_WRITABLE_H
+
+#include <string>
+
+namespace target {
+
+// True when path can be written now. A regular file is opened for writing, not truncated, and
+// closed; a missing one is created and removed again; a FIFO or a device is only asked about
+// (access), since opening one acts on it. False, with errno set, when it can't be written.
+bool can_write_file(const std::string& path);
+
+}  // namespace target
+
+#endif

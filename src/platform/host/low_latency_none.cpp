@@ -1,7 +1,0 @@
-// Hosts whose serial drivers offer no low-latency setting.
-#include "platform/host/low_latency.h"
-
-int ask_low_latency(int) {
-    return -1;
-}
-void restore_low_latency(int, int) {}

@@ -1,0 +1,168 @@
+// The POSIX back end of the virtual PC (back_end.h): the line is a terminal device (serial_device),
+// the wait is poll() over it and the break pipe, the keyboard is standard input when it is a
+// terminal, and the break is a signal (break_signals).
+#include <errno.h>
+#include <poll.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "platform/model/back_end.h"
+#include "platform/posix/break_signals.h"
+#include "platform/posix/permission_advice.h"
+#include "platform/posix/serial_device.h"
+
+namespace {
+
+serial_device device;
+bool keyboard_is_terminal = false;
+
+void print_permission_advice(const char* path) {
+    permission_facts facts;
+    if (gather_permission_facts(path, &facts))
+        fputs(permission_advice(facts).c_str(), stderr);
+}
+
+void drain_break_pipe() {
+    char drain[16];
+    while (read(break_wake_fd(), drain, sizeof drain) > 0) {
+    }
+}
+
+}  // namespace
+
+bool line_open(uint16_t base, const char* port_text) {
+    std::string path = device_for_port(base, port_text);
+    switch (device.open(path)) {
+        case serial_device::open_result::ok:
+            return true;
+        case serial_device::open_result::cannot_open: {
+            int error = errno;
+            fprintf(stderr, "Can't open serial port %s: %s\n", path.c_str(), strerror(error));
+            if (error == EACCES || error == EPERM)
+                print_permission_advice(path.c_str());
+            return false;
+        }
+        case serial_device::open_result::in_use:
+            fprintf(stderr, "Serial port %s is in use by another program\n", path.c_str());
+            return false;
+        case serial_device::open_result::not_a_terminal:
+            fprintf(stderr, "Not a serial port: %s\n", path.c_str());
+            return false;
+        case serial_device::open_result::own_terminal:
+            fprintf(stderr, "Serial port %s is this program's own terminal\n", path.c_str());
+            return false;
+    }
+    return false;
+}
+
+bool line_is_open(void) {
+    return device.is_open();
+}
+
+const char* line_name(void) {
+    return device.path().c_str();
+}
+
+bool line_apply(const line_settings& settings, std::string* reason) {
+    if (device.apply(settings))
+        return true;
+    *reason = strerror(errno);
+    return false;
+}
+
+void line_set_modem_lines(bool dtr, bool rts) {
+    device.set_modem_lines(dtr, rts);
+}
+
+size_t line_read_some(uint8_t* data, size_t length) {
+    return device.read_some(data, length);
+}
+
+long line_write_some(const uint8_t* data, size_t length) {
+    return device.write_some(data, length);
+}
+
+line_event line_wait(int64_t timeout_ns, bool watch_line) {
+    struct pollfd fds[2];
+    int count = 0;
+    int device_slot = -1;
+    int wake_slot = -1;
+    if (watch_line && device.is_open()) {
+        device_slot = count;
+        fds[count++] = {device.fd(), POLLIN, 0};
+    }
+    if (break_wake_fd() >= 0) {
+        wake_slot = count;
+        fds[count++] = {break_wake_fd(), POLLIN, 0};
+    }
+    int ms = static_cast<int>((timeout_ns + 999999) / 1000000);
+    int ready = poll(fds, static_cast<nfds_t>(count), ms);
+    if (ready <= 0)
+        return line_event::quiet;
+    if (wake_slot >= 0 && (fds[wake_slot].revents & POLLIN))
+        drain_break_pipe();
+    if (device_slot < 0)
+        return line_event::quiet;
+    short events = fds[device_slot].revents;
+    const short ended = POLLHUP | POLLERR | POLLNVAL;
+    if (events & ended)
+        return (events & POLLIN) ? line_event::ending_with_data : line_event::ending;
+    return (events & POLLIN) ? line_event::readable : line_event::quiet;
+}
+
+void line_wait_writable(int timeout_ms) {
+    struct pollfd p[2] = {{device.fd(), POLLOUT, 0}, {break_wake_fd(), POLLIN, 0}};
+    (void)poll(p, break_wake_fd() >= 0 ? 2 : 1, timeout_ms);
+}
+
+bool line_lost(void) {
+    return device.lost();
+}
+
+void line_mark_hung_up(void) {
+    device.mark_lost(0);
+}
+
+std::string line_lost_reason(void) {
+    int error = device.lost_error();
+    return error != 0 ? strerror(error) : "the line hung up";
+}
+
+void line_drain(void) {
+    device.drain();
+}
+
+void line_release(void) {
+    device.release();
+}
+
+void start_keyboard(void) {
+    keyboard_is_terminal = isatty(STDIN_FILENO);
+}
+
+int key_present(void) {
+    if (!keyboard_is_terminal)
+        return 0;
+    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+}
+
+uint8_t take_key(void) {
+    unsigned char c = 0;
+    if (keyboard_is_terminal && read(STDIN_FILENO, &c, 1) != 1)
+        c = 0;
+    return c;
+}
+
+void install_break_handler(void) {
+    install_break_signals();
+}
+
+void end_by_break(int break_number) {
+    end_by_signal(break_number);
+}
+
+int console_is_terminal(void) {
+    return isatty(STDOUT_FILENO);
+}

@@ -1,0 +1,79 @@
+// The host's serial device behind the emulated UART: opened exclusively, set raw, given the
+// line settings and modem lines that the UART's registers ask for, and on release put back
+// exactly as it was found and closed.
+#ifndef HEXPUSH_PLATFORM_POSIX_SERIAL_DEVICE_H
+#define HEXPUSH_PLATFORM_POSIX_SERIAL_DEVICE_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <termios.h>
+
+#include <string>
+
+#include "platform/model/back_end.h"
+
+// The device behind the UART at base, the one that the program chose from its port text: the
+// second serial port's UART (COM2) is /dev/ttyS1; the first one's is the port text itself when
+// that holds a "/", /dev/TEXT when the text is the name of a character device there (ttyUSB0,
+// cu.usbserial-1410; never com1 or com2, nor a name that leads out of /dev), else /dev/ttyS0.
+// The text is never read for a port name.
+std::string device_for_port(uint16_t base, const char* port_text);
+
+class serial_device {
+  public:
+    enum class open_result { ok, cannot_open, in_use, not_a_terminal, own_terminal };
+
+    serial_device() = default;
+    serial_device(const serial_device&) = delete;
+    serial_device& operator=(const serial_device&) = delete;
+    ~serial_device() { release(); }
+
+    // On failure errno tells why (for cannot_open). The terminal that this program runs on (its
+    // controlling terminal, or the one on standard input, output or error) is refused before
+    // any of its settings is touched: a download would take the user's terminal away.
+    open_result open(const std::string& path);
+    bool is_open() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+
+    // Each returns false with errno set when the device refused.
+    bool apply(const line_settings& settings);
+    void set_modem_lines(bool dtr, bool rts);
+
+    // Takes up to length received bytes in one read. Gives how many came: 0 when none were
+    // waiting or the device is gone (then lost() is set).
+    size_t read_some(uint8_t* data, size_t length);
+    // Bytes written: 0 when the device takes none now, or when this write found it gone (then
+    // lost() is set). Once the line is lost, or with no device open, nothing is written and the
+    // whole length is given: the bytes have nowhere to go.
+    long write_some(const uint8_t* data, size_t length);
+
+    // Waits until the device has sent what it was given; gives up on a device that is gone.
+    void drain();
+    // Puts back the saved settings and closes; safe to call more than once.
+    void release();
+    // The line is gone: later calls do nothing with it but close it. error is the errno that
+    // told it, 0 for a hang-up.
+    void mark_lost(int error) {
+        lost_ = true;
+        lost_error_ = error;
+    }
+    bool lost() const { return lost_; }
+    int lost_error() const { return lost_error_; }
+
+  private:
+    // After a failed read or write: true when it was only interrupted and is to be tried again;
+    // otherwise the device either had nothing to give or take now, or is gone (then lost()).
+    bool retry_after_failure();
+
+    int fd_ = -1;
+    std::string path_;
+    struct termios saved_ {};
+    bool saved_valid_ = false;
+    bool has_modem_lines_ = false;
+    int saved_serial_flags_ = -1;  // the driver's flags before low latency was asked for
+    bool lost_ = false;
+    int lost_error_ = 0;
+};
+
+#endif
