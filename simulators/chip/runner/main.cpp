@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "simulators/chip/link_contract.h"
 #include "simulators/chip/runner/gpsim_process.h"
 #include "simulators/chip/runner/intel_hex.h"
 #include "simulators/chip/runner/locations.h"
@@ -133,19 +134,18 @@ int run(const options& o) {
 
     std::vector<std::string> environment;
     if (!o.log.empty())
-        environment.push_back("HEXPUSH_CHIP_LOG=" + absolute(o.log));
+        environment.push_back(link::setting(link::LOG_FILE, absolute(o.log)));
     if (!o.dump.empty())
-        environment.push_back("HEXPUSH_CHIP_DUMP=" + absolute(o.dump));
+        environment.push_back(link::setting(link::DUMP_FILE, absolute(o.dump)));
     if (!o.watch.empty())
-        environment.push_back("HEXPUSH_CHIP_WATCH=" + o.watch);
-    if (o.flip_byte != 0) {
-        environment.push_back("HEXPUSH_CHIP_FLIP=" + std::to_string(o.flip_byte) + ":" +
-                              std::to_string(o.flip_mask));
-    }
+        environment.push_back(link::setting(link::WATCH_PIN, o.watch));
+    if (o.flip_byte != 0)
+        environment.push_back(
+            link::setting(link::FLIP, link::flip_text({o.flip_byte, o.flip_mask})));
     if (o.real_time)
-        environment.push_back("HEXPUSH_CHIP_REAL_TIME=1");
+        environment.push_back(link::setting(link::REAL_TIME, link::ON));
     if (o.reset_on_attach)
-        environment.push_back("HEXPUSH_CHIP_RESET_ON_ATTACH=1");
+        environment.push_back(link::setting(link::RESET_ON_ATTACH, link::ON));
 
     stop_signals signals;
     const std::string output = folder.file("gpsim.out");
@@ -155,17 +155,18 @@ int run(const options& o) {
 
     std::string line;
     signal_event pending = signal_event::none;
-    if (!await_answer(gpsim, signals, START_MS, line, &pending) || line.rfind("line ", 0) != 0) {
+    const std::string prefix = link::LINE_PREFIX;
+    if (!await_answer(gpsim, signals, START_MS, line, &pending) || line.rfind(prefix, 0) != 0) {
         if (pending == signal_event::stop)
             return 0;
         return fail(FAILED, "gpsim did not come up with the chip's line" +
                                 (line.empty() ? "" : " (" + line + ")") + "; its output:\n" +
                                 tail_of(output));
     }
-    std::cout << line.substr(5) << std::endl;
+    std::cout << line.substr(prefix.size()) << std::endl;
     gpsim.command("run");
     if (pending == signal_event::reset)
-        gpsim.request('r');
+        gpsim.request(link::RESET_REQUEST);
 
     unsigned long resets = 0;
     while (pending != signal_event::stop) {
@@ -175,7 +176,7 @@ int run(const options& o) {
         if ((p[0].revents & POLLIN) != 0) {
             const signal_event e = signals.next();
             if (e == signal_event::reset)
-                gpsim.request('r');
+                gpsim.request(link::RESET_REQUEST);
             else if (e == signal_event::stop)
                 pending = e;
         }
@@ -187,7 +188,7 @@ int run(const options& o) {
             }
             // A reset that SIGUSR1 asked for is done.
             while (gpsim.next_answer(line)) {
-                if (line == "reset")
+                if (line == link::RESET_DONE)
                     std::cout << "reset " << ++resets << std::endl;
             }
         }
@@ -196,11 +197,11 @@ int run(const options& o) {
     // The module writes the dump and the log, then halts the simulation; gpsim then reads its
     // next commands. A simulation that gpsim has halted by itself takes the same end from the
     // prompt.
-    gpsim.request('f');
-    gpsim.command("chip.finish = 1");
+    gpsim.request(link::FINISH_REQUEST);
+    gpsim.command(finish_command());
     bool finished = false;
     while (await_answer(gpsim, signals, FINISH_MS, line, nullptr)) {
-        if (line == "finished") {
+        if (line == link::FINISHED) {
             finished = true;
             break;
         }
