@@ -76,10 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
         agreement_case{"word_at_no_memory", joined(run_of(0x0300, 3), run_of(0x2004, 1)), {}, {}},
         agreement_case{"word_past_the_eeprom", run_of(0x2200, 1), {}, {}},
         agreement_case{"id_and_configuration_words",
-                       joined(run_of(0x2000, 4), run_of(CONFIG_WORD, 1, 0x3F3A)),
+                       joined(run_of(0x2000, 4), run_of(CONFIG_ADDRESS, 1, 0x3F3A)),
                        {},
                        {}},
-        agreement_case{"eeprom_bytes", run_of(EEPROM_WORDS + 0x40, 24, 0x0110), {}, {}},
+        agreement_case{"eeprom_bytes", run_of(EEPROM_BASE + 0x40, 24, 0x0110), {}, {}},
         agreement_case{"checksum_refused", run_of(0x0400, 16), {"--flip=7"}, {"--corrupt", "1"}}),
     case_name());
 

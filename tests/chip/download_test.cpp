@@ -52,8 +52,8 @@ TEST_P(blink_download, lands_in_flash_and_eeprom_and_runs) {
             EXPECT_EQ(held[c.reset_slot + a], file.at(a)) << "slot word " << a;
         }
     }
-    ASSERT_NE(file.at(CONFIG_WORD), firmware.at(CONFIG_WORD));
-    EXPECT_EQ(held[CONFIG_WORD], firmware.at(CONFIG_WORD)) << "the chip cannot write it";
+    ASSERT_NE(file.at(CONFIG_ADDRESS), firmware.at(CONFIG_ADDRESS));
+    EXPECT_EQ(held[CONFIG_ADDRESS], firmware.at(CONFIG_ADDRESS)) << "the chip cannot write it";
     EXPECT_EQ(held, after_download(firmware, file, c.chip->map));
 
     const std::vector<std::string> log = chip.log();
@@ -169,14 +169,14 @@ TEST(eeprom_ids_and_configuration, all_bytes_land_and_the_chips_own_words_stay) 
                      {0x2001, 0x0002},
                      {0x2002, 0x0003},
                      {0x2003, 0x0004},
-                     {CONFIG_WORD, 0x3F3A}};
+                     {CONFIG_ADDRESS, 0x3F3A}};
     std::vector<std::string> writes;
     for (uint32_t i = 0; i < MAP_8K.eeprom_bytes; i++) {
         const uint8_t byte = static_cast<uint8_t>(i * 151 + 7);  // every value once
         // Some words carry high bits too: only the low byte is the EEPROM's.
-        file[EEPROM_WORDS + i] = static_cast<uint16_t>((i % 16 == 5 ? 0x3F00 : 0) | byte);
+        file[EEPROM_BASE + i] = static_cast<uint16_t>((i % 16 == 5 ? 0x3F00 : 0) | byte);
         if (byte != 0xFF)
-            writes.push_back("eeprom " + hex_part(EEPROM_WORDS + i) + " " +
+            writes.push_back("eeprom " + hex_part(EEPROM_BASE + i) + " " +
                              (byte < 0x10 ? "0" : "") + hex_part(byte));
     }
     chip_process chip(chip_options(115200));
@@ -191,7 +191,7 @@ TEST(eeprom_ids_and_configuration, all_bytes_land_and_the_chips_own_words_stay) 
     const word_map firmware = firmware_words(115200);
     const word_map held = chip.memory();
     EXPECT_EQ(held, after_download(firmware, file));
-    EXPECT_EQ(held.at(CONFIG_WORD), firmware.at(CONFIG_WORD));
+    EXPECT_EQ(held.at(CONFIG_ADDRESS), firmware.at(CONFIG_ADDRESS));
     EXPECT_EQ(held.count(0x2000), 0u);
 }
 

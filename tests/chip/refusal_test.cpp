@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                     refusal_case{"into_the_region", block_at(0x1F00 - 8), "", "F3"},
                     refusal_case{"end_of_the_region", block_at(0x2000 - 16), "", "F3"},
                     refusal_case{"past_the_region", block_at(0x2000 - 2), "", "F3"},
-                    refusal_case{"id_gap", block_at(ID_WORDS), "", "F3"},
+                    refusal_case{"id_gap", block_at(ID_BASE), "", "F3"},
                     refusal_case{"past_the_eeprom", block_at(0x2200 - 8), "", "F3"},
                     // Words that the 16F877 takes, in the 16F874's region and past its EEPROM.
                     refusal_case{"16f874_region", block_at(0x0F00), "", "F3",

@@ -56,8 +56,7 @@ chip_module::chip_module(const char* name)
             if (w.program)
                 log_.add("write program " + hex(w.address, 4) + " " + hex(w.value, 4));
             else
-                log_.add("write eeprom " + hex(EEPROM_WORDS + w.address, 4) + " " +
-                         hex(w.value, 2));
+                log_.add("write eeprom " + hex(EEPROM_BASE + w.address, 4) + " " + hex(w.value, 2));
         });
         if (!writes_->installed()) {
             delete writes_;
