@@ -2,14 +2,16 @@
 // downloaded into each gives the same console and status, and the same words written.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/chip/case_printer.h"
 #include "tests/chip/download.h"
 #include "tests/support/case_names.h"
 
 namespace {
+
+using case_printer::operator<<;
 
 using namespace chip;
 
@@ -19,10 +21,6 @@ struct agreement_case {
     std::vector<std::string> chip_faults;
     std::vector<std::string> target_faults;
 };
-
-void PrintTo(const agreement_case& c, std::ostream* os) {
-    *os << c.name;
-}
 
 // count words from address on, with values that no word of the firmware's holds there.
 word_map run_of(uint32_t address, uint32_t count, uint16_t first = 0x0A00) {

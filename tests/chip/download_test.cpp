@@ -5,13 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/chip/case_printer.h"
 #include "tests/support/case_names.h"
 
 namespace {
+
+using case_printer::operator<<;
 
 using namespace chip;
 
@@ -21,10 +23,6 @@ struct blink_case {
     unsigned long baud;
     uint32_t reset_slot;  // where the chip's bootloader keeps the program's reset words
 };
-
-void PrintTo(const blink_case& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class blink_download : public testing::TestWithParam<blink_case> {};
 
@@ -37,9 +35,7 @@ TEST_P(blink_download, lands_in_flash_and_eeprom_and_runs) {
     ASSERT_FALSE(chip.line().empty()) << chip.account();
     const run_result run = download(chip, baud, BLINK);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(after_banner(run.out),
-              "Looking for bootloader - . - OK\nWriting: ..... - OK\n"
-              "Activating program... - OK\n");
+    EXPECT_EQ(after_banner(run.out), BLINK_CONSOLE);
     EXPECT_TRUE(chip.wait_for_events("edge", 2, RUN_SECONDS)) << chip.account();
     ASSERT_TRUE(chip.stop()) << chip.account();
 
@@ -76,10 +72,6 @@ struct level_case {
     const char* word;  // the diagnostic word; empty for level 0
     int level;
 };
-
-void PrintTo(const level_case& c, std::ostream* os) {
-    *os << c.name;
-}
 
 // The worked example's console for a bootloader that answers the first call, as the chip does.
 std::string answered_at_first_call(std::string console, int level) {
@@ -153,7 +145,7 @@ TEST(downloads_after_a_reset, write_only_the_words_that_changed) {
         const run_result run = download(chip, 115200, path);
         session++;
         EXPECT_EQ(run.status, 0) << run.out << run.err;
-        EXPECT_EQ(past_search(run), "Writing: ..... - OK\nActivating program... - OK\n");
+        EXPECT_EQ(past_search(run), BLINK_WRITTEN);
         EXPECT_EQ(session_events(chip, session, "reset").size(), 1u) << chip.account();
         EXPECT_EQ(session_events(chip, session, "write"), s.writes) << chip.account();
     }
