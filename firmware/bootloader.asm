@@ -6,7 +6,8 @@
 ; start of the loaded program; serial.inc, frame.inc and self_write.inc hold the USART, the frame
 ; and the memory writes, clock.inc what the clock and the line speed make of the timing.
 ;
-; Memory map (FLASH_WORDS = 8192, or 4096 on the 4K parts; BOOT_WORDS from memory_map.inc):
+; Memory map (FLASH_WORDS = 8192, or 4096 on the 4K parts; from memory_map.inc: BOOT_WORDS,
+; RESET_SLOT_OFFSET, RESET_WORDS, and the addresses ID_BASE, CONFIG_ADDRESS and EEPROM_BASE):
 ;   0x0000 .. 0x0003  the bootloader's own jump, never overwritten
 ;   BOOT_START = FLASH_WORDS - BOOT_WORDS (0x1F00, or 0x0F00) up to FLASH_WORDS - 1: the
 ;   bootloader, refused to frames. Its first words are fixed:
@@ -72,10 +73,6 @@ EEPROM_BYTES    equ     0x80
 
 BOOT_START      equ     FLASH_WORDS - BOOT_WORDS
 RESET_SLOT      equ     BOOT_START + RESET_SLOT_OFFSET
-ID_WORDS        equ     0x2000
-ID_COUNT        equ     4
-CONFIG_WORD     equ     0x2007
-EEPROM_WORDS    equ     0x2100
 
         if      LOW (BOOT_START) != 0
         error   "the address checks want the bootloader's region to start on a 256-word boundary"

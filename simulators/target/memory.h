@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <map>
 
+#include "firmware/memory_map.inc"
+
 namespace target {
 
 enum class Region { program, id, config, eeprom, aside };
@@ -16,10 +18,11 @@ constexpr std::uint32_t kProgramEnd = 0x2000;  // one past the last program word
 // real chip's bootloader cannot write them (its self-write reaches program memory only, as for
 // the configuration word), but an assembler puts them into the HEX file and hexpush sends them
 // like any word, so the simulated chip keeps what it is sent, as it keeps the configuration word.
-constexpr std::uint32_t kIdBegin = 0x2000;
-constexpr std::uint32_t kIdEnd = 0x2004;  // one past the last ID location
-constexpr std::uint32_t kConfigAddress = 0x2007;
-constexpr std::uint32_t kEepromBegin = 0x2100;
+// The addresses of the configuration space are the firmware's: firmware/memory_map.inc.
+constexpr std::uint32_t kIdBegin = ID_BASE;
+constexpr std::uint32_t kIdEnd = ID_BASE + ID_COUNT;  // one past the last ID location
+constexpr std::uint32_t kConfigAddress = CONFIG_ADDRESS;
+constexpr std::uint32_t kEepromBegin = EEPROM_BASE;
 constexpr std::uint32_t kEepromEnd = 0x2200;
 
 Region region_of(std::uint32_t word_address);

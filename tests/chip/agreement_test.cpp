@@ -2,14 +2,16 @@
 // downloaded into each gives the same console and status, and the same words written.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/chip/case_printer.h"
 #include "tests/chip/download.h"
 #include "tests/support/case_names.h"
 
 namespace {
+
+using case_printer::operator<<;
 
 using namespace chip;
 
@@ -19,10 +21,6 @@ struct agreement_case {
     std::vector<std::string> chip_faults;
     std::vector<std::string> target_faults;
 };
-
-void PrintTo(const agreement_case& c, std::ostream* os) {
-    *os << c.name;
-}
 
 // count words from address on, with values that no word of the firmware's holds there.
 word_map run_of(uint32_t address, uint32_t count, uint16_t first = 0x0A00) {
@@ -76,10 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         agreement_case{"word_at_no_memory", joined(run_of(0x0300, 3), run_of(0x2004, 1)), {}, {}},
         agreement_case{"word_past_the_eeprom", run_of(0x2200, 1), {}, {}},
         agreement_case{"id_and_configuration_words",
-                       joined(run_of(0x2000, 4), run_of(CONFIG_WORD, 1, 0x3F3A)),
+                       joined(run_of(0x2000, 4), run_of(CONFIG_ADDRESS, 1, 0x3F3A)),
                        {},
                        {}},
-        agreement_case{"eeprom_bytes", run_of(EEPROM_WORDS + 0x40, 24, 0x0110), {}, {}},
+        agreement_case{"eeprom_bytes", run_of(EEPROM_BASE + 0x40, 24, 0x0110), {}, {}},
         agreement_case{"checksum_refused", run_of(0x0400, 16), {"--flip=7"}, {"--corrupt", "1"}}),
     case_name());
 

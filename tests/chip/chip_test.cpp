@@ -6,22 +6,20 @@
 #include <unistd.h>
 
 #include <numeric>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/chip/case_printer.h"
+#include "tests/chip/echo_program.h"
 #include "tests/support/case_names.h"
 #include "tests/support/chip_process.h"
 
 namespace {
 
+using case_printer::operator<<;
+
 constexpr double CPS = 20e6 / 4;  // the chip's instruction cycles per second at 20 MHz
 constexpr uint8_t STREAM = 0x00, WRITE_FLASH = 0x01, WRITE_EEPROM = 0x03;
-
-std::string echo_firmware(unsigned long baud) {
-    return std::string("--firmware=") + HEXPUSH_CHIP_TEST_FIRMWARE + "/echo-20mhz-" +
-           std::to_string(baud) + ".hex";
-}
 
 std::vector<uint8_t> plus_one(const std::vector<uint8_t>& bytes) {
     std::vector<uint8_t> answers;
@@ -38,10 +36,6 @@ struct line_case {
     unsigned long host_baud;
     unsigned stop_bits;
 };
-
-void PrintTo(const line_case& c, std::ostream* os) {
-    *os << c.name;
-}
 
 // Host and chip at the same speed: every byte goes through and back, 115200 against the chip's
 // true 113636 (1.4 % slow) too; the edges of RB0 come one frame apart, and a frame is as long as
@@ -125,8 +119,7 @@ TEST(dump, holds_the_firmware_and_the_chips_own_writes) {
     EXPECT_EQ(chip.events("write"),
               (std::vector<std::string>{"program 0800 1234", "eeprom 2110 A5"}));
 
-    word_map expected =
-        hex_file_words(std::string(HEXPUSH_CHIP_TEST_FIRMWARE) + "/echo-20mhz-9600.hex");
+    word_map expected = echo_words(9600);
     expected[0x0800] = 0x1234;
     expected[0x2110] = 0xA5;
     EXPECT_EQ(chip.memory(), expected);
@@ -214,10 +207,6 @@ struct attach_case {
     const char* name;
     bool reset_on_attach;
 };
-
-void PrintTo(const attach_case& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class attach : public testing::TestWithParam<attach_case> {};
 

@@ -35,9 +35,9 @@ word_map placed(const word_map& file, const chip::memory_map& map) {
     for (const auto& [address, value] : file) {
         if (address < RESET_WORDS)
             words[map.reset_slot() + address] = value;
-        else if (address >= EEPROM_WORDS)
+        else if (address >= EEPROM_BASE)
             words[address] = value & 0xFF;
-        else if (address < ID_WORDS)
+        else if (address < ID_BASE)
             words[address] = value;
     }
     return words;
@@ -47,8 +47,7 @@ word_map overlaid(word_map under, const word_map& over) {
     for (const auto& [address, value] : over)
         under[address] = value;
     for (auto at = under.begin(); at != under.end();) {
-        const bool blank =
-            at->first >= chip::EEPROM_WORDS ? at->second == 0xFF : at->second == 0x3FFF;
+        const bool blank = at->first >= EEPROM_BASE ? at->second == 0xFF : at->second == 0x3FFF;
         at = blank ? under.erase(at) : std::next(at);
     }
     return under;

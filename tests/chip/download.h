@@ -18,6 +18,11 @@ constexpr double CHIP_CPS = 20e6 / 4;
 constexpr double RUN_SECONDS = 30.0;
 
 const std::string BLINK = std::string(HEXPUSH_SOURCE_DIR) + "/examples/blink.hex";
+// hexpush's console after its banner for a download of BLINK (or of a file of as many words)
+// that succeeds: its five frames written, then the start; before them, the search answered at
+// the first call.
+const std::string BLINK_WRITTEN = "Writing: ..... - OK\nActivating program... - OK\n";
+const std::string BLINK_CONSOLE = "Looking for bootloader - . - OK\n" + BLINK_WRITTEN;
 
 // The firmware's HEX file for the chip at 20 MHz and baud; its words, which the chip holds with
 // nothing loaded.

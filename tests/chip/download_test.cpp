@@ -5,13 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/chip/case_printer.h"
 #include "tests/support/case_names.h"
 
 namespace {
+
+using case_printer::operator<<;
 
 using namespace chip;
 
@@ -21,10 +23,6 @@ struct blink_case {
     unsigned long baud;
     uint32_t reset_slot;  // where the chip's bootloader keeps the program's reset words
 };
-
-void PrintTo(const blink_case& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class blink_download : public testing::TestWithParam<blink_case> {};
 
@@ -37,9 +35,7 @@ TEST_P(blink_download, lands_in_flash_and_eeprom_and_runs) {
     ASSERT_FALSE(chip.line().empty()) << chip.account();
     const run_result run = download(chip, baud, BLINK);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(after_banner(run.out),
-              "Looking for bootloader - . - OK\nWriting: ..... - OK\n"
-              "Activating program... - OK\n");
+    EXPECT_EQ(after_banner(run.out), BLINK_CONSOLE);
     EXPECT_TRUE(chip.wait_for_events("edge", 2, RUN_SECONDS)) << chip.account();
     ASSERT_TRUE(chip.stop()) << chip.account();
 
@@ -52,8 +48,8 @@ TEST_P(blink_download, lands_in_flash_and_eeprom_and_runs) {
             EXPECT_EQ(held[c.reset_slot + a], file.at(a)) << "slot word " << a;
         }
     }
-    ASSERT_NE(file.at(CONFIG_WORD), firmware.at(CONFIG_WORD));
-    EXPECT_EQ(held[CONFIG_WORD], firmware.at(CONFIG_WORD)) << "the chip cannot write it";
+    ASSERT_NE(file.at(CONFIG_ADDRESS), firmware.at(CONFIG_ADDRESS));
+    EXPECT_EQ(held[CONFIG_ADDRESS], firmware.at(CONFIG_ADDRESS)) << "the chip cannot write it";
     EXPECT_EQ(held, after_download(firmware, file, c.chip->map));
 
     const std::vector<std::string> log = chip.log();
@@ -76,10 +72,6 @@ struct level_case {
     const char* word;  // the diagnostic word; empty for level 0
     int level;
 };
-
-void PrintTo(const level_case& c, std::ostream* os) {
-    *os << c.name;
-}
 
 // The worked example's console for a bootloader that answers the first call, as the chip does.
 std::string answered_at_first_call(std::string console, int level) {
@@ -153,7 +145,7 @@ TEST(downloads_after_a_reset, write_only_the_words_that_changed) {
         const run_result run = download(chip, 115200, path);
         session++;
         EXPECT_EQ(run.status, 0) << run.out << run.err;
-        EXPECT_EQ(past_search(run), "Writing: ..... - OK\nActivating program... - OK\n");
+        EXPECT_EQ(past_search(run), BLINK_WRITTEN);
         EXPECT_EQ(session_events(chip, session, "reset").size(), 1u) << chip.account();
         EXPECT_EQ(session_events(chip, session, "write"), s.writes) << chip.account();
     }
@@ -169,14 +161,14 @@ TEST(eeprom_ids_and_configuration, all_bytes_land_and_the_chips_own_words_stay) 
                      {0x2001, 0x0002},
                      {0x2002, 0x0003},
                      {0x2003, 0x0004},
-                     {CONFIG_WORD, 0x3F3A}};
+                     {CONFIG_ADDRESS, 0x3F3A}};
     std::vector<std::string> writes;
     for (uint32_t i = 0; i < MAP_8K.eeprom_bytes; i++) {
         const uint8_t byte = static_cast<uint8_t>(i * 151 + 7);  // every value once
         // Some words carry high bits too: only the low byte is the EEPROM's.
-        file[EEPROM_WORDS + i] = static_cast<uint16_t>((i % 16 == 5 ? 0x3F00 : 0) | byte);
+        file[EEPROM_BASE + i] = static_cast<uint16_t>((i % 16 == 5 ? 0x3F00 : 0) | byte);
         if (byte != 0xFF)
-            writes.push_back("eeprom " + hex_part(EEPROM_WORDS + i) + " " +
+            writes.push_back("eeprom " + hex_part(EEPROM_BASE + i) + " " +
                              (byte < 0x10 ? "0" : "") + hex_part(byte));
     }
     chip_process chip(chip_options(115200));
@@ -191,7 +183,7 @@ TEST(eeprom_ids_and_configuration, all_bytes_land_and_the_chips_own_words_stay) 
     const word_map firmware = firmware_words(115200);
     const word_map held = chip.memory();
     EXPECT_EQ(held, after_download(firmware, file));
-    EXPECT_EQ(held.at(CONFIG_WORD), firmware.at(CONFIG_WORD));
+    EXPECT_EQ(held.at(CONFIG_ADDRESS), firmware.at(CONFIG_ADDRESS));
     EXPECT_EQ(held.count(0x2000), 0u);
 }
 

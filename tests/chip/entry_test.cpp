@@ -37,9 +37,7 @@ TEST(entry_window, without_a_program_the_bootloader_stays) {
     const run_result run = download(chip, 115200, BLINK);
     ASSERT_TRUE(chip.stop()) << chip.account();
     EXPECT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(after_banner(run.out),
-              "Looking for bootloader - . - OK\nWriting: ..... - OK\n"
-              "Activating program... - OK\n");
+    EXPECT_EQ(after_banner(run.out), BLINK_CONSOLE);
 }
 
 }  // namespace

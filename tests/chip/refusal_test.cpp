@@ -2,14 +2,16 @@
 // frames refused by their count, their checksum or their addresses, with nothing of them written.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/chip/case_printer.h"
 #include "tests/chip/download.h"
 #include "tests/support/case_names.h"
 
 namespace {
+
+using case_printer::operator<<;
 
 using namespace chip;
 
@@ -18,10 +20,6 @@ struct speed_case {
     unsigned long chip_baud;  // the firmware's
     unsigned long host_baud;
 };
-
-void PrintTo(const speed_case& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class wrong_speed : public testing::TestWithParam<speed_case> {};
 
@@ -56,10 +54,6 @@ struct refusal_case {
     const chip_model* chip = &DEFAULT_CHIP;
 };
 
-void PrintTo(const refusal_case& c, std::ostream* os) {
-    *os << c.name;
-}
-
 // 16 words from address on, none of whose bytes is a command.
 word_map block_at(uint32_t address) {
     word_map words;
@@ -92,7 +86,7 @@ TEST_P(refused_frame, writes_nothing_and_the_bootloader_works_after_a_reset) {
     EXPECT_EQ(session_events(chip, 1, "write"), std::vector<std::string>()) << chip.account();
 
     EXPECT_EQ(next.status, 0) << next.out << next.err;
-    EXPECT_EQ(past_search(next), "Writing: ..... - OK\nActivating program... - OK\n");
+    EXPECT_EQ(past_search(next), BLINK_WRITTEN);
     EXPECT_EQ(session_events(chip, 2, "reset").size(), 1u) << chip.account();
     EXPECT_EQ(chip.memory(),
               after_download(firmware_words(115200, *c.chip), hex_file_words(BLINK), c.chip->map));
@@ -108,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                     refusal_case{"into_the_region", block_at(0x1F00 - 8), "", "F3"},
                     refusal_case{"end_of_the_region", block_at(0x2000 - 16), "", "F3"},
                     refusal_case{"past_the_region", block_at(0x2000 - 2), "", "F3"},
-                    refusal_case{"id_gap", block_at(ID_WORDS), "", "F3"},
+                    refusal_case{"id_gap", block_at(ID_BASE), "", "F3"},
                     refusal_case{"past_the_eeprom", block_at(0x2200 - 8), "", "F3"},
                     // Words that the 16F877 takes, in the 16F874's region and past its EEPROM.
                     refusal_case{"16f874_region", block_at(0x0F00), "", "F3",

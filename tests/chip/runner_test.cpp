@@ -4,22 +4,25 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "firmware/memory_map.inc"
+#include "tests/chip/case_printer.h"
+#include "tests/chip/echo_program.h"
 #include "tests/support/case_names.h"
 #include "tests/support/chip_process.h"
 
 namespace {
 
-std::string echo_firmware() {
-    return std::string("--firmware=") + HEXPUSH_CHIP_TEST_FIRMWARE + "/echo-20mhz-9600.hex";
-}
+using case_printer::operator<<;
 
-word_map firmware_words() {
-    return hex_file_words(std::string(HEXPUSH_CHIP_TEST_FIRMWARE) + "/echo-20mhz-9600.hex");
+// hexpush-chip's options for chip with the echo program and program already loaded (from p.hex
+// in files).
+std::vector<std::string> with_loaded(const char* chip, const word_map& program,
+                                     const scratch_folder& files) {
+    return {std::string("--chip=") + chip, echo_firmware(9600),
+            "--load=" + files.write("p.hex", hex_text_of(program, 16))};
 }
 
 struct load_case {
@@ -28,10 +31,6 @@ struct load_case {
     uint32_t reset_slot;   // the bootloader's slot for the program's reset words
     uint32_t last_eeprom;  // the word of the data EEPROM's last byte
 };
-
-void PrintTo(const load_case& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class load : public testing::TestWithParam<load_case> {};
 
@@ -45,12 +44,11 @@ TEST_P(load, puts_the_program_where_the_bootloader_would_have) {
         {0x2000, 0x0001}, {0x2007, 0x3F3A},         // ID and configuration: left out
         {0x2105, 0x0042}, {c.last_eeprom, 0x0017},  // EEPROM
     };
-    chip_process chip({std::string("--chip=") + c.chip, echo_firmware(),
-                       "--load=" + files.write("p.hex", hex_text_of(program, 16))});
+    chip_process chip(with_loaded(c.chip, program, files));
     ASSERT_FALSE(chip.line().empty()) << chip.account();
     ASSERT_TRUE(chip.stop()) << chip.account();
 
-    word_map expected = firmware_words();
+    word_map expected = echo_words(9600);
     for (uint32_t i = 0; i < RESET_WORDS; i++)
         expected[c.reset_slot + i] = program.at(i);
     expected[0x0200] = 0x1683;
@@ -71,17 +69,12 @@ struct refused_case {
     const char* chip = "16f877";
 };
 
-void PrintTo(const refused_case& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class load_refused : public testing::TestWithParam<refused_case> {};
 
 TEST_P(load_refused, ends_with_status_2_before_gpsim_starts) {
     scratch_folder files("chip-load");
     const word_map program = {{0x0100, 0x0000}, {GetParam().address, 0x0000}};
-    chip_process chip({std::string("--chip=") + GetParam().chip, echo_firmware(),
-                       "--load=" + files.write("p.hex", hex_text_of(program, 16))});
+    chip_process chip(with_loaded(GetParam().chip, program, files));
     EXPECT_TRUE(chip.line().empty());
     chip.finish();
     ASSERT_TRUE(chip.process().exited()) << chip.account();
@@ -105,17 +98,13 @@ struct stop_case {
     int signal_number;
 };
 
-void PrintTo(const stop_case& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class stop_signal : public testing::TestWithParam<stop_case> {};
 
 TEST_P(stop_signal, ends_it_with_the_dump_and_the_log_written) {
-    chip_process chip({echo_firmware()});
+    chip_process chip({echo_firmware(9600)});
     ASSERT_FALSE(chip.line().empty()) << chip.account();
     ASSERT_TRUE(chip.stop(GetParam().signal_number)) << chip.account();
-    EXPECT_EQ(chip.memory(), firmware_words());
+    EXPECT_EQ(chip.memory(), echo_words(9600));
     ASSERT_FALSE(chip.log().empty());
     EXPECT_EQ(chip.log().back(), "end");
 }

@@ -33,9 +33,9 @@ chip_module::chip_module(const char* name)
     cpu_ = dynamic_cast<pic_processor*>(get_active_cpu());
 
     create_pkg(3);
-    rx_pin_ = new drive_pin("rx");
-    tx_pin_ = new sense_pin("tx", true, [this](bool level) { receiver_->edge(level); });
-    watch_pin_ = new sense_pin("watch", false, [this](bool level) {
+    rx_pin_ = new drive_pin(link::RX_PIN);
+    tx_pin_ = new sense_pin(link::TX_PIN, true, [this](bool level) { receiver_->edge(level); });
+    watch_pin_ = new sense_pin(link::WATCH_INPUT, false, [this](bool level) {
         (void)level;
         log_.add("edge " + settings_.watch_pin + " " + std::to_string(get_cycles().get()));
     });
@@ -56,8 +56,7 @@ chip_module::chip_module(const char* name)
             if (w.program)
                 log_.add("write program " + hex(w.address, 4) + " " + hex(w.value, 4));
             else
-                log_.add("write eeprom " + hex(EEPROM_WORDS + w.address, 4) + " " +
-                         hex(w.value, 2));
+                log_.add("write eeprom " + hex(EEPROM_BASE + w.address, 4) + " " + hex(w.value, 2));
         });
         if (!writes_->installed()) {
             delete writes_;
@@ -67,11 +66,11 @@ chip_module::chip_module(const char* name)
     addSymbol(&finish_request_);
 
     if (line_.path().empty()) {
-        link_.answer("error: no pseudo-terminal could be opened");
+        link_.answer(link::NO_LINE);
         return;
     }
     get_cycles().set_break(get_cycles().get() + cycles_in(TICK_SECONDS), &ticker_);
-    link_.answer("line " + line_.path());
+    link_.answer(link::LINE_PREFIX + line_.path());
 }
 
 chip_module::~chip_module() {
@@ -96,7 +95,7 @@ void chip_module::tick() {
     switch (link_.next()) {
         case request::reset:
             reset_chip();
-            link_.answer("reset");
+            link_.answer(link::RESET_DONE);
             break;
         case request::finish:
             finish(true);
@@ -130,8 +129,8 @@ void chip_module::send_next() {
     uint8_t byte = pending_[pending_at_++];
     host_bytes_++;
     log_.add("rx " + hex(byte, 2));
-    if (host_bytes_ == settings_.flip_byte) {
-        const uint8_t flipped = byte ^ settings_.flip_mask;
+    if (host_bytes_ == settings_.flip.byte) {
+        const uint8_t flipped = byte ^ settings_.flip.mask;
         log_.add("flip " + std::to_string(host_bytes_) + " " + hex(byte, 2) + "->" +
                  hex(flipped, 2));
         byte = flipped;
@@ -179,7 +178,7 @@ void chip_module::finish(bool halt) {
     }
     log_.add("end");
     log_.flush();
-    link_.answer("finished");
+    link_.answer(link::FINISHED);
     if (halt)
         get_bp().halt();
 }
@@ -189,7 +188,7 @@ void chip_module::finish(bool halt) {
 // The module types this library offers gpsim.
 extern "C" Module_Types* get_mod_list() {
     static Module_Types types[] = {
-        {{"hexpush_chip", "hexpush_chip"}, chip::chip_module::construct},
+        {{chip::link::MODULE_TYPE, chip::link::MODULE_TYPE}, chip::chip_module::construct},
         {{nullptr, nullptr}, nullptr},
     };
     return types;

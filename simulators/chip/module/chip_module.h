@@ -4,7 +4,8 @@
 // bytes between it and the pins at the host's line settings, logs what happens (bytes, the chip's
 // own flash and EEPROM writes, edges, resets, a host coming and going), resets the chip when its
 // runner asks (and when a host opens the line, if asked), holds the simulation to real time if
-// asked, and writes the chip's memory as Intel HEX at the end. Its settings: settings.h.
+// asked, and writes the chip's memory as Intel HEX at the end. Its settings: settings.h; what it
+// and its runner agree on: simulators/chip/link_contract.h.
 #ifndef HEXPUSH_SIMULATORS_CHIP_MODULE_CHIP_MODULE_H
 #define HEXPUSH_SIMULATORS_CHIP_MODULE_CHIP_MODULE_H
 
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "simulators/chip/link_contract.h"
 #include "simulators/chip/module/event_log.h"
 #include "simulators/chip/module/pins.h"
 #include "simulators/chip/module/pty_line.h"
@@ -43,7 +45,8 @@ class chip_module : public Module {
     class finish_request : public Integer {
       public:
         explicit finish_request(chip_module& owner)
-            : Integer("finish", 0, "set to end: write the dump and the log"), owner_(owner) {}
+            : Integer(link::FINISH_ATTRIBUTE, 0, "set to end: write the dump and the log"),
+              owner_(owner) {}
         void set(gint64 v) override {
             Integer::set(v);
             owner_.finish(false);

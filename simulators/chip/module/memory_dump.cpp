@@ -23,15 +23,15 @@ word_map chip_memory(pic_processor& cpu) {
         if (word < BLANK_WORD)
             words[address] = static_cast<uint16_t>(word);
     }
-    const unsigned config = cpu.get_config_word(CONFIG_WORD);
+    const unsigned config = cpu.get_config_word(CONFIG_ADDRESS);
     if (config <= BLANK_WORD)
-        words[CONFIG_WORD] = static_cast<uint16_t>(config);
+        words[CONFIG_ADDRESS] = static_cast<uint16_t>(config);
     if (EEPROM* eeprom = cpu.get_eeprom()) {
         Register** rom = eeprom->get_rom();
         for (unsigned address = 0; address < eeprom->get_rom_size(); address++) {
             const unsigned byte = rom[address]->get_value() & 0xFF;
             if (byte != BLANK_BYTE)
-                words[EEPROM_WORDS + address] = static_cast<uint16_t>(byte);
+                words[EEPROM_BASE + address] = static_cast<uint16_t>(byte);
         }
     }
     return words;

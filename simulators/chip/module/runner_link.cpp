@@ -5,6 +5,8 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include "simulators/chip/link_contract.h"
+
 namespace chip {
 
 runner_link::runner_link(int requests_fd, int answers_fd)
@@ -22,9 +24,9 @@ request runner_link::next() {
     if (requests_fd_ < 0 || read(requests_fd_, &c, 1) != 1)
         return request::none;
     switch (c) {
-        case 'r':
+        case link::RESET_REQUEST:
             return request::reset;
-        case 'f':
+        case link::FINISH_REQUEST:
             return request::finish;
         default:
             return request::none;

@@ -1,7 +1,8 @@
 // The module's link to the program that started gpsim with it: requests arrive on one pipe (a
 // reset, the end) and the module's answers go back on another (the line's path, "finished").
-// Both descriptors are named in the environment; without them the module reads no requests and
-// writes its answers to standard output.
+// Both descriptors are named in the environment (simulators/chip/link_contract.h, with the
+// requests and answers); without them the module reads no requests and writes its answers to
+// standard output.
 #ifndef HEXPUSH_SIMULATORS_CHIP_MODULE_RUNNER_LINK_H
 #define HEXPUSH_SIMULATORS_CHIP_MODULE_RUNNER_LINK_H
 

@@ -21,19 +21,16 @@ int descriptor_of(const char* name) {
 
 settings settings_from_environment() {
     settings s;
-    s.log_file = text_of("HEXPUSH_CHIP_LOG");
-    s.dump_file = text_of("HEXPUSH_CHIP_DUMP");
-    s.watch_pin = text_of("HEXPUSH_CHIP_WATCH");
-    const std::string flip = text_of("HEXPUSH_CHIP_FLIP");
-    if (!flip.empty()) {
-        char* end = nullptr;
-        s.flip_byte = strtoul(flip.c_str(), &end, 0);
-        s.flip_mask = *end == ':' ? static_cast<uint8_t>(strtoul(end + 1, nullptr, 0)) : 0x01;
-    }
-    s.real_time = text_of("HEXPUSH_CHIP_REAL_TIME") == "1";
-    s.reset_on_attach = text_of("HEXPUSH_CHIP_RESET_ON_ATTACH") == "1";
-    s.requests_fd = descriptor_of("HEXPUSH_CHIP_REQUESTS");
-    s.answers_fd = descriptor_of("HEXPUSH_CHIP_ANSWERS");
+    s.log_file = text_of(link::LOG_FILE);
+    s.dump_file = text_of(link::DUMP_FILE);
+    s.watch_pin = text_of(link::WATCH_PIN);
+    const std::string flip = text_of(link::FLIP);
+    if (!flip.empty())
+        s.flip = link::flip_of(flip);
+    s.real_time = text_of(link::REAL_TIME) == link::ON;
+    s.reset_on_attach = text_of(link::RESET_ON_ATTACH) == link::ON;
+    s.requests_fd = descriptor_of(link::REQUESTS_FD);
+    s.answers_fd = descriptor_of(link::ANSWERS_FD);
     return s;
 }
 

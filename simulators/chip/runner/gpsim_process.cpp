@@ -9,6 +9,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "simulators/chip/link_contract.h"
+
 namespace chip {
 
 namespace {
@@ -52,8 +54,8 @@ gpsim_process::gpsim_process(const std::string& script, const std::vector<std::s
         // The module's two pipes stay open across exec; the rest are closed by it.
         const int requests_fd = dup(requests[0]);
         const int answers_fd = dup(answers[1]);
-        setenv("HEXPUSH_CHIP_REQUESTS", std::to_string(requests_fd).c_str(), 1);
-        setenv("HEXPUSH_CHIP_ANSWERS", std::to_string(answers_fd).c_str(), 1);
+        setenv(link::REQUESTS_FD, std::to_string(requests_fd).c_str(), 1);
+        setenv(link::ANSWERS_FD, std::to_string(answers_fd).c_str(), 1);
         for (const std::string& setting : environment)
             putenv(const_cast<char*>(setting.c_str()));
         execlp("gpsim", "gpsim", "-i", script.c_str(), static_cast<char*>(nullptr));

@@ -1,7 +1,8 @@
 // gpsim as a child process: started in a process group of its own (a Ctrl-C at the terminal
 // reaches hexpush-chip alone, which then ends gpsim in order), its standard input a pipe that is
 // never left at end of file (gpsim would spin), its output to a file that only a failure message
-// shows, and two more pipes to the module: requests to it, answer lines from it.
+// shows, and two more pipes to the module: requests to it, answer lines from it
+// (simulators/chip/link_contract.h).
 #ifndef HEXPUSH_SIMULATORS_CHIP_RUNNER_GPSIM_PROCESS_H
 #define HEXPUSH_SIMULATORS_CHIP_RUNNER_GPSIM_PROCESS_H
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "simulators/chip/link_contract.h"
 #include "simulators/chip/runner/gpsim_process.h"
 #include "simulators/chip/runner/intel_hex.h"
 #include "simulators/chip/runner/locations.h"
@@ -99,27 +100,131 @@ bool await_answer(gpsim_process& gpsim, stop_signals& signals, int ms, std::stri
     return false;
 }
 
-int run(const options& o) {
-    const chip_model& model = *chip_model_named(o.chip);
-    std::string firmware = o.firmware;
-    if (firmware.empty()) {
-        const std::string name = firmware_name(model.firmware, o.clock, o.baud);
-        firmware = find_firmware(name);
-        if (firmware.empty())
-            return fail(WRONG_USE, "no firmware " + name + " is installed or built");
-    }
-    word_map image;
-    std::string error;
+// The HEX file of the firmware to run: --firmware's, or the bootloader built for the chip, its
+// clock and its line speed. Empty, with the message in error, when there is none.
+std::string firmware_file(const options& o, const chip_model& model, std::string& error) {
+    if (!o.firmware.empty())
+        return o.firmware;
+    const std::string name = firmware_name(model.firmware, o.clock, o.baud);
+    const std::string file = find_firmware(name);
+    if (file.empty())
+        error = "no firmware " + name + " is installed or built";
+    return file;
+}
+
+// What the chip holds at the start: the firmware, with --load's program where the bootloader
+// would have put it, and the data EEPROM blank where neither brings a byte.
+bool initial_image(const options& o, const chip_model& model, const std::string& firmware,
+                   word_map& image, std::string& error) {
     if (!read_hex_words(firmware, image, error))
-        return fail(WRONG_USE, error);
+        return false;
     if (!o.load.empty()) {
         word_map program;
         if (!read_hex_words(o.load, program, error))
-            return fail(WRONG_USE, error);
-        if (!merge_program(program, model.map, image, error))
-            return fail(WRONG_USE, o.load + ": " + error);
+            return false;
+        if (!merge_program(program, model.map, image, error)) {
+            error = o.load + ": " + error;
+            return false;
+        }
     }
     erase_eeprom_gaps(model.map, image);
+    return true;
+}
+
+// gpsim's script, which sets up the chip with the module, and the image it loads, in folder.
+void write_set_up(const scratch& folder, const options& o, const chip_model& model,
+                  const word_map& image, const std::string& module) {
+    std::ofstream(folder.file("image.hex")) << hex_text_of(image);
+    std::ofstream(folder.file("chip.stc"))
+        << gpsim_script(model.name, o.clock, folder.file("image.hex"), module, o.watch);
+}
+
+// The module's settings, for gpsim's environment (link_contract.h).
+std::vector<std::string> module_environment(const options& o) {
+    std::vector<std::string> environment;
+    if (!o.log.empty())
+        environment.push_back(link::setting(link::LOG_FILE, absolute(o.log)));
+    if (!o.dump.empty())
+        environment.push_back(link::setting(link::DUMP_FILE, absolute(o.dump)));
+    if (!o.watch.empty())
+        environment.push_back(link::setting(link::WATCH_PIN, o.watch));
+    if (o.flip_byte != 0)
+        environment.push_back(
+            link::setting(link::FLIP, link::flip_text({o.flip_byte, o.flip_mask})));
+    if (o.real_time)
+        environment.push_back(link::setting(link::REAL_TIME, link::ON));
+    if (o.reset_on_attach)
+        environment.push_back(link::setting(link::RESET_ON_ATTACH, link::ON));
+    return environment;
+}
+
+// Waits for the module's first answer, the chip's line, and gives its path in path; false when
+// it did not come (the answer, if any, in answer) or a stop signal came first. A signal that
+// arrives meanwhile is kept in pending.
+bool await_line(gpsim_process& gpsim, stop_signals& signals, std::string& path, std::string& answer,
+                signal_event& pending) {
+    const std::string prefix = link::LINE_PREFIX;
+    if (!await_answer(gpsim, signals, START_MS, answer, &pending) || answer.rfind(prefix, 0) != 0)
+        return false;
+    path = answer.substr(prefix.size());
+    return true;
+}
+
+// Runs the chip until a stop signal, resetting it at each SIGUSR1 and printing "reset N" once the
+// Nth reset is done; false when gpsim ended by itself first.
+bool serve_until_stopped(gpsim_process& gpsim, stop_signals& signals) {
+    unsigned long resets = 0;
+    for (;;) {
+        pollfd p[2] = {{signals.fd(), POLLIN, 0}, {gpsim.answers_fd(), POLLIN, 0}};
+        if (poll(p, 2, -1) < 0)
+            continue;
+        if ((p[0].revents & POLLIN) != 0) {
+            const signal_event e = signals.next();
+            if (e == signal_event::reset)
+                gpsim.request(link::RESET_REQUEST);
+            else if (e == signal_event::stop)
+                return true;
+        }
+        if ((p[1].revents & (POLLIN | POLLHUP)) != 0) {
+            if (!gpsim.read_answers())
+                return false;
+            std::string line;
+            while (gpsim.next_answer(line)) {
+                if (line == link::RESET_DONE)
+                    std::cout << "reset " << ++resets << std::endl;
+            }
+        }
+    }
+}
+
+// Ends the simulation and gpsim: the module writes the dump and the log, then halts the
+// simulation; gpsim then reads its next commands. A simulation that gpsim has halted by itself
+// takes the same end from the prompt. False when the module did not say it had finished.
+bool finish_chip(gpsim_process& gpsim, stop_signals& signals) {
+    gpsim.request(link::FINISH_REQUEST);
+    gpsim.command(finish_command());
+    bool finished = false;
+    std::string line;
+    while (await_answer(gpsim, signals, FINISH_MS, line, nullptr)) {
+        if (line == link::FINISHED) {
+            finished = true;
+            break;
+        }
+    }
+    gpsim.command("quit");
+    gpsim.wait(QUIT_SECONDS);
+    return finished;
+}
+
+int run(const options& o) {
+    const chip_model& model = *chip_model_named(o.chip);
+    std::string error;
+    const std::string firmware = firmware_file(o, model, error);
+    if (firmware.empty())
+        return fail(WRONG_USE, error);
+    word_map image;
+    if (!initial_image(o, model, firmware, image, error))
+        return fail(WRONG_USE, error);
     const std::string module = find_module();
     if (module.empty())
         return fail(FAILED, "the gpsim module hexpush-chip.so is neither installed nor built");
@@ -127,87 +232,34 @@ int run(const options& o) {
     scratch folder;
     if (folder.path().empty())
         return fail(FAILED, "can't make a temporary folder");
-    std::ofstream(folder.file("image.hex")) << hex_text_of(image);
-    std::ofstream(folder.file("chip.stc"))
-        << gpsim_script(model.name, o.clock, folder.file("image.hex"), module, o.watch);
-
-    std::vector<std::string> environment;
-    if (!o.log.empty())
-        environment.push_back("HEXPUSH_CHIP_LOG=" + absolute(o.log));
-    if (!o.dump.empty())
-        environment.push_back("HEXPUSH_CHIP_DUMP=" + absolute(o.dump));
-    if (!o.watch.empty())
-        environment.push_back("HEXPUSH_CHIP_WATCH=" + o.watch);
-    if (o.flip_byte != 0) {
-        environment.push_back("HEXPUSH_CHIP_FLIP=" + std::to_string(o.flip_byte) + ":" +
-                              std::to_string(o.flip_mask));
-    }
-    if (o.real_time)
-        environment.push_back("HEXPUSH_CHIP_REAL_TIME=1");
-    if (o.reset_on_attach)
-        environment.push_back("HEXPUSH_CHIP_RESET_ON_ATTACH=1");
+    write_set_up(folder, o, model, image, module);
 
     stop_signals signals;
     const std::string output = folder.file("gpsim.out");
-    gpsim_process gpsim(folder.file("chip.stc"), environment, output);
+    gpsim_process gpsim(folder.file("chip.stc"), module_environment(o), output);
     if (!gpsim.started())
         return fail(FAILED, "can't start gpsim");
 
-    std::string line;
+    std::string path, answer;
     signal_event pending = signal_event::none;
-    if (!await_answer(gpsim, signals, START_MS, line, &pending) || line.rfind("line ", 0) != 0) {
+    if (!await_line(gpsim, signals, path, answer, pending)) {
         if (pending == signal_event::stop)
             return 0;
         return fail(FAILED, "gpsim did not come up with the chip's line" +
-                                (line.empty() ? "" : " (" + line + ")") + "; its output:\n" +
+                                (answer.empty() ? "" : " (" + answer + ")") + "; its output:\n" +
                                 tail_of(output));
     }
-    std::cout << line.substr(5) << std::endl;
+    std::cout << path << std::endl;
     gpsim.command("run");
     if (pending == signal_event::reset)
-        gpsim.request('r');
+        gpsim.request(link::RESET_REQUEST);
 
-    unsigned long resets = 0;
-    while (pending != signal_event::stop) {
-        pollfd p[2] = {{signals.fd(), POLLIN, 0}, {gpsim.answers_fd(), POLLIN, 0}};
-        if (poll(p, 2, -1) < 0)
-            continue;
-        if ((p[0].revents & POLLIN) != 0) {
-            const signal_event e = signals.next();
-            if (e == signal_event::reset)
-                gpsim.request('r');
-            else if (e == signal_event::stop)
-                pending = e;
-        }
-        if (pending != signal_event::stop && (p[1].revents & (POLLIN | POLLHUP)) != 0) {
-            if (!gpsim.read_answers()) {
-                const int status = gpsim.wait(QUIT_SECONDS);
-                return fail(FAILED, "gpsim ended by itself (status " + std::to_string(status) +
-                                        "); its output:\n" + tail_of(output));
-            }
-            // A reset that SIGUSR1 asked for is done.
-            while (gpsim.next_answer(line)) {
-                if (line == "reset")
-                    std::cout << "reset " << ++resets << std::endl;
-            }
-        }
+    if (!serve_until_stopped(gpsim, signals)) {
+        const int status = gpsim.wait(QUIT_SECONDS);
+        return fail(FAILED, "gpsim ended by itself (status " + std::to_string(status) +
+                                "); its output:\n" + tail_of(output));
     }
-
-    // The module writes the dump and the log, then halts the simulation; gpsim then reads its
-    // next commands. A simulation that gpsim has halted by itself takes the same end from the
-    // prompt.
-    gpsim.request('f');
-    gpsim.command("chip.finish = 1");
-    bool finished = false;
-    while (await_answer(gpsim, signals, FINISH_MS, line, nullptr)) {
-        if (line == "finished") {
-            finished = true;
-            break;
-        }
-    }
-    gpsim.command("quit");
-    gpsim.wait(QUIT_SECONDS);
-    if (!finished)
+    if (!finish_chip(gpsim, signals))
         return fail(FAILED, "the chip did not finish; gpsim's output:\n" + tail_of(output));
     return 0;
 }

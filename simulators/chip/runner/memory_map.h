@@ -1,6 +1,15 @@
 // The PIC16F87x's memory as the bootloader divides it, for the 8K-word parts (16F876/877) and
 // the 4K-word parts (16F873/874), and the chips that hexpush-chip can simulate. The bootloader's
-// own figures come from firmware/memory_map.inc, which the firmware is assembled with.
+// own figures and the addresses of the configuration space come from firmware/memory_map.inc,
+// which the firmware is assembled with: #define lines without comments (gpasm reads C's #define
+// but not its comments), all word addresses or counts of words:
+//   BOOT_WORDS         the size of the bootloader's region at the top of the flash
+//   RESET_SLOT_OFFSET  where in that region the reset slot begins, which holds the program's
+//   RESET_WORDS        reset words, 0x0000 up to RESET_WORDS - 1
+//   ID_BASE, ID_COUNT  the first ID word, and how many there are
+//   CONFIG_ADDRESS     the configuration word
+//   EEPROM_BASE        the data EEPROM's first byte: a HEX file's word EEPROM_BASE + n is the
+//                      EEPROM's byte n
 #ifndef HEXPUSH_SIMULATORS_CHIP_RUNNER_MEMORY_MAP_H
 #define HEXPUSH_SIMULATORS_CHIP_RUNNER_MEMORY_MAP_H
 
@@ -11,10 +20,6 @@
 #include "firmware/memory_map.inc"
 
 namespace chip {
-
-constexpr uint32_t ID_WORDS = 0x2000;
-constexpr uint32_t CONFIG_WORD = 0x2007;
-constexpr uint32_t EEPROM_WORDS = 0x2100;
 
 // The sizes that differ between the parts; the bootloader sits at the top of the flash.
 struct memory_map {

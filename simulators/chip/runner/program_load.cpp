@@ -29,9 +29,10 @@ bool merge_program(const word_map& program, const memory_map& map, word_map& fir
             return false;
         } else if (address < flash_words) {
             firmware[address] = word & 0x3FFF;
-        } else if ((address >= ID_WORDS && address < ID_WORDS + 4) || address == CONFIG_WORD) {
+        } else if ((address >= ID_BASE && address < ID_BASE + ID_COUNT) ||
+                   address == CONFIG_ADDRESS) {
             continue;
-        } else if (address >= EEPROM_WORDS && address < EEPROM_WORDS + map.eeprom_bytes) {
+        } else if (address >= EEPROM_BASE && address < EEPROM_BASE + map.eeprom_bytes) {
             firmware[address] = word & 0xFF;
         } else {
             error = "word " + word_text(address) + " is outside the chip's memory";
@@ -42,7 +43,7 @@ bool merge_program(const word_map& program, const memory_map& map, word_map& fir
 }
 
 void erase_eeprom_gaps(const memory_map& map, word_map& image) {
-    for (uint32_t address = EEPROM_WORDS; address < EEPROM_WORDS + map.eeprom_bytes; address++)
+    for (uint32_t address = EEPROM_BASE; address < EEPROM_BASE + map.eeprom_bytes; address++)
         image.try_emplace(address, 0xFF);
 }
 

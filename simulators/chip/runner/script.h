@@ -12,6 +12,9 @@ namespace chip {
 std::string gpsim_script(const std::string& chip, unsigned long clock, const std::string& image,
                          const std::string& module, const std::string& watch);
 
+// The command at gpsim's prompt that ends the module as its finish request does.
+std::string finish_command();
+
 }  // namespace chip
 
 #endif
