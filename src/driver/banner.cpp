@@ -4,7 +4,7 @@
 
 #include "driver/version.h"
 
-const char* const VERSION_TEXT = HEXPUSH_VERSION;
+static const char* const VERSION_TEXT = HEXPUSH_VERSION;
 
 void show_banner(void) {
     printf(

@@ -3,8 +3,6 @@
 #ifndef HEXPUSH_DRIVER_BANNER_H
 #define HEXPUSH_DRIVER_BANNER_H
 
-extern const char* const VERSION_TEXT;
-
 void show_banner(void);
 void show_usage(void);
 void show_help(void);

@@ -28,7 +28,7 @@ void run_download(char* const* words) {
             break;
     }
     show_banner();
-    hex_file_name = nullptr;
+    set_default_settings();
     for (char* const* word = words + 1; *word != nullptr; word++)
         parse_argument(*word);
 

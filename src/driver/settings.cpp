@@ -4,12 +4,22 @@
 #include <stdio.h>
 #include <string.h>
 
-const char* port_name = "com1";
-const char* speed_text = "9600";
+const char* port_name;
+const char* speed_text;
 const char* hex_file_name;
 uint16_t timeout_seconds;
 uint8_t progress_wanted;
-reset_line_choice reset_line_wanted = RESET_LINE_NONE;
+reset_line_choice reset_line_wanted;
+
+void set_default_settings(void) {
+    port_name = "com1";
+    speed_text = "9600";
+    hex_file_name = nullptr;
+    timeout_seconds = 0;
+    progress_wanted = 0;
+    reset_line_wanted = RESET_LINE_NONE;
+    debug_mode = 0;
+}
 
 // The file name with ".HEX" added. A name too long for this buffer is cut, but what is kept is
 // still longer than any path the host can open, so a cut name can only fail to open.

@@ -1,5 +1,9 @@
 // The run's settings and the command-line words that set them.
 //
+// set_default_settings puts every setting, the diagnostic level too, to its default: port "com1",
+// speed "9600", no file, no silence limit, no progress bar, no reset pulse, level 0. A run starts
+// from it (run_download) before the words are handled; until then the settings are unset.
+//
 // parse_argument handles one word: -P/-p sets the port text, -S/-s the speed text (both exactly
 // as typed after the prefix), "-DEBUG_MODE=1" and "-DEBUG_MODE=2" the diagnostic level, and the
 // first word that does not begin with "-" the HEX file name (".HEX" added when it has no dot).
@@ -24,6 +28,8 @@ extern const char* hex_file_name;  // null until a file word is seen
 extern uint16_t timeout_seconds;   // 0: the bootloader may stay silent for ever
 extern uint8_t progress_wanted;
 extern reset_line_choice reset_line_wanted;
+
+void set_default_settings(void);
 
 enum information_word { INFORMATION_NONE, INFORMATION_HELP, INFORMATION_VERSION };
 

@@ -1,6 +1,5 @@
-// Position-based conversion of HEX record fields; no character is refused by the conversion
-// itself, is_hex_digit tells the reader which characters are digits.
-#include "image/hex_reader.h"
+// Position-based conversion of HEX record fields.
+#include "image/hex_digits.h"
 
 int is_hex_digit(uint8_t c) {
     return (c >= 0x30 && c <= 0x39) || (c >= 0x41 && c <= 0x46) || (c >= 0x61 && c <= 0x66);

@@ -3,6 +3,7 @@
 
 #include <stdio.h>
 
+#include "image/hex_digits.h"
 #include "image/line_input.h"
 
 word_record word_image[MAX_WORDS];

@@ -6,6 +6,7 @@
 #include "protocol/silence_limit.h"
 #include "serial/byte_io.h"
 #include "serial/debug_mode.h"
+#include "serial/ticks.h"
 
 uint8_t last_sent;
 
@@ -20,7 +21,7 @@ uint8_t wait_reply(void) {
         uint8_t attempts_left = REPLY_RETRIES;
         for (;;) {
             // With a silence limit the last attempt is cut short to end at the limit.
-            uint8_t reply = receive_byte(silence_attempt_ticks(1 * TICKS_PER_SECOND));
+            uint8_t reply = receive_byte(silence_attempt_ticks(seconds_to_ticks(1)));
             if (!timed_out)
                 return reply;
             end_if_silent_too_long();

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "image/hex_reader.h"
+#include "protocol/block.h"
 #include "protocol/command.h"
 #include "protocol/progress.h"
 #include "protocol/silence_limit.h"

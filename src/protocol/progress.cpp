@@ -5,6 +5,7 @@
 
 #include "serial/byte_io.h"
 #include "serial/debug_mode.h"
+#include "serial/ticks.h"
 
 enum { BAR_WIDTH = 20 };
 
@@ -44,11 +45,6 @@ static unsigned percent_done(void) {
     return static_cast<unsigned>(static_cast<uint32_t>(words_written) * 100u / words_total);
 }
 
-// Ticks as tenths of a second, at about 18.2 ticks a second.
-static uint32_t ticks_as_tenths(uint32_t ticks) {
-    return ticks * 50u / 91u;
-}
-
 // The percentage, the words, and once there is something to measure, the rate and time left.
 static int print_figures(void) {
     int n = printf("%3u%%  %u/%u words", percent_done(), static_cast<unsigned>(words_written),
@@ -56,11 +52,11 @@ static int print_figures(void) {
     uint32_t ticks = elapsed < LONGEST_ELAPSED ? elapsed : LONGEST_ELAPSED;
     if (ticks == 0 || words_written == 0)
         return n;
-    uint32_t rate = static_cast<uint32_t>(words_written) * 182u / (ticks * 10u);
+    uint32_t rate = per_second(words_written, ticks);
     uint32_t left_ticks =
         static_cast<uint32_t>(words_total - words_written) * ticks / words_written;
-    // Whole seconds, rounded up, at about 18.2 ticks a second: never 0:00 while words remain.
-    uint32_t left_seconds = (left_ticks * 5u + 90u) / 91u;
+    // Rounded up: never 0:00 while words remain.
+    uint32_t left_seconds = ticks_to_seconds_rounded_up(left_ticks);
     n += printf("  %u words/s  %u:%02u left", static_cast<unsigned>(rate),
                 static_cast<unsigned>(left_seconds / 60u),
                 static_cast<unsigned>(left_seconds % 60u));
@@ -121,7 +117,7 @@ void progress_end(void) {
     if (line_open)
         printf("\n");
     line_open = 0;
-    uint32_t tenths = ticks_as_tenths(elapsed);
+    uint32_t tenths = ticks_to_tenths(elapsed);
     printf("Writing: %u words in %u blocks, %u.%u s - OK\n", static_cast<unsigned>(words_written),
            static_cast<unsigned>(blocks_written), static_cast<unsigned>(tenths / 10u),
            static_cast<unsigned>(tenths % 10u));

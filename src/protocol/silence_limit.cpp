@@ -5,6 +5,7 @@
 
 #include "serial/byte_io.h"
 #include "serial/ending.h"
+#include "serial/ticks.h"
 
 static uint16_t limit_seconds;
 static uint32_t limit_ticks;
@@ -19,9 +20,8 @@ static uint16_t blocks_total;
 
 void set_silence_limit(uint16_t seconds, const char* port_text) {
     limit_seconds = seconds;
-    // The tick runs at about 18.2 a second: the limit is the whole ticks that cover the seconds,
-    // so that the run never gives up early.
-    limit_ticks = (static_cast<uint32_t>(seconds) * 182u + 9u) / 10u;
+    // The whole ticks that cover the seconds, so that the run never gives up early.
+    limit_ticks = seconds_to_ticks_rounded_up(seconds);
     limit_port_text = port_text;
 }
 

@@ -79,10 +79,6 @@ uint8_t receive_byte(uint16_t ticks) {
     return 0;
 }
 
-uint8_t receive_byte_seconds(uint16_t seconds) {
-    return receive_byte(static_cast<uint16_t>(seconds * TICKS_PER_SECOND));
-}
-
 void flush_receive(void) {
     if (debug_mode == 2) {
         printf("{cflush} ");

@@ -3,19 +3,19 @@
 // ("{XX} "), each time-out ("{t} ") and each flush ("{cflush} ") is printed and flushed at once.
 //
 // A time-out and a received 0x00 both give 0; timed_out tells them apart and keeps its value
-// until the next receive_byte. A limit of 0 ticks waits until a byte comes.
+// until the next receive_byte. A limit of 0 ticks waits until a byte comes; serial/ticks.h turns
+// seconds into ticks.
 #ifndef HEXPUSH_SERIAL_BYTE_IO_H
 #define HEXPUSH_SERIAL_BYTE_IO_H
 
 #include <stdint.h>
 
-enum { TICKS_PER_SECOND = 18, KEY_CHECK_POLLS = 10000 };
+enum { KEY_CHECK_POLLS = 10000 };
 
 extern uint8_t timed_out;
 
 void send_byte(uint8_t b);
 uint8_t receive_byte(uint16_t ticks);
-uint8_t receive_byte_seconds(uint16_t seconds);
 void flush_receive(void);
 
 // The timer tick count by which the waits are timed, for callers that measure time themselves.

@@ -5,9 +5,14 @@
 
 #include "serial/uart.h"
 
+struct speed_entry {
+    uint16_t baud;  // the 16-bit value of the speed text that selects this row
+    uint16_t divisor;
+};
+
 // Searched in this order; row 0 holds the low 16 bits of 115200, which is what the 16-bit
 // conversion of the speed text "115200" yields.
-const speed_entry speed_table[SPEED_ROWS] = {
+static const speed_entry speed_table[] = {
     {49664, 1}, {57600, 2}, {38400, 3}, {28800, 4}, {19200, 6}, {14400, 8}, {9600, 12},
     {7200, 16}, {4800, 24}, {3600, 32}, {2400, 48}, {1800, 64}, {1200, 96},
 };

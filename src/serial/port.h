@@ -14,14 +14,7 @@
 #include "platform/machine.h"
 #include "platform/pc_hardware.h"
 
-enum { RING_SIZE = 256, SPEED_ROWS = 13 };
-
-struct speed_entry {
-    uint16_t baud;  // the 16-bit value of the speed text that selects this row
-    uint16_t divisor;
-};
-
-extern const speed_entry speed_table[SPEED_ROWS];
+enum { RING_SIZE = 256 };
 
 extern uint16_t port_base;
 extern far_address saved_vector;

@@ -1,10 +1,10 @@
 // Conversion of HEX record fields by position: every character has a digit value, and
 // is_hex_digit tells the 22 digits from the rest.
+#include "image/hex_digits.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
-
-#include "image/hex_reader.h"
 
 namespace {
 

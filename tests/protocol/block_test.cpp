@@ -1,10 +1,11 @@
 // Cutting the word image into blocks: at most 16 words, consecutive addresses, image order.
+#include "protocol/block.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "image/hex_reader.h"
-#include "protocol/phases.h"
 #include "tests/support/case_names.h"
 #include "tests/support/program_state.h"
 

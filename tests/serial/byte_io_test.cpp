@@ -10,6 +10,7 @@
 
 #include "serial/debug_mode.h"
 #include "serial/port.h"
+#include "serial/ticks.h"
 #include "tests/support/capture.h"
 #include "tests/support/case_names.h"
 #include "tests/support/machine_double.h"
@@ -234,7 +235,7 @@ void PrintTo(const seconds_case& c, std::ostream* os) {
 class SecondsTest : public ByteIoTest, public testing::WithParamInterface<seconds_case> {};
 
 TEST_P(SecondsTest, WaitsEighteenTicksASecondInSixteenBits) {
-    EXPECT_EQ(receive_byte_seconds(GetParam().seconds), 0x00);
+    EXPECT_EQ(receive_byte(seconds_to_ticks(GetParam().seconds)), 0x00);
     EXPECT_EQ(timed_out, 1);
     EXPECT_EQ(machine().waits, GetParam().waits);
 }

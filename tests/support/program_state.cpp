@@ -14,15 +14,9 @@
 
 void reset_program_state() {
     machine_double::reset();
-    port_name = "com1";
-    speed_text = "9600";
-    hex_file_name = nullptr;
-    timeout_seconds = 0;
-    progress_wanted = 0;
-    reset_line_wanted = RESET_LINE_NONE;
+    set_default_settings();
     set_silence_limit(0, nullptr);
     set_progress_style(PROGRESS_OFF);
-    debug_mode = 0;
     memset(word_image, 0, sizeof word_image);
     word_count = 0;
     last_sent = 0;
