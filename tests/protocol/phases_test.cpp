@@ -14,6 +14,7 @@
 #include "serial/byte_io.h"
 #include "serial/debug_mode.h"
 #include "serial/port.h"
+#include "tests/support/bytes.h"
 #include "tests/support/capture.h"
 #include "tests/support/case_names.h"
 #include "tests/support/machine_double.h"
@@ -26,19 +27,10 @@ using machine_double::port_access;
 
 namespace {
 
-using bytes = std::vector<uint8_t>;
-
 std::string repeated(const std::string& text, int times) {
     std::string out;
     for (int i = 0; i < times; i++)
         out += text;
-    return out;
-}
-
-bytes joined(std::initializer_list<bytes> parts) {
-    bytes out;
-    for (const bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include "serial/byte_io.h"
 #include "serial/debug_mode.h"
 #include "serial/port.h"
+#include "tests/support/bytes.h"
 #include "tests/support/capture.h"
 #include "tests/support/case_names.h"
 #include "tests/support/machine_double.h"
@@ -24,15 +25,6 @@
 using machine_double::machine;
 
 namespace {
-
-using bytes = std::vector<uint8_t>;
-
-bytes joined(std::initializer_list<bytes> parts) {
-    bytes out;
-    for (const bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 const bytes kFrame1 = worked_example::frames()[0];
 const bytes kFrame2 = worked_example::frames()[1];
