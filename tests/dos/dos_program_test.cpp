@@ -5,7 +5,6 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include "tests/dos/dos_machine.h"
 #include "tests/dos/format_cases.h"
 #include "tests/support/banner.h"
+#include "tests/support/bytes.h"
 #include "tests/support/case_names.h"
 #include "tests/support/damaged_files.h"
 #include "tests/support/masked_figures.h"
@@ -25,15 +25,6 @@ namespace {
 
 // COM1's far end: hexpush-target on a loopback TCP port, which DOSBox's nullmodem connects to.
 constexpr auto TCP = target_process::tcp_port;
-
-using bytes = std::vector<uint8_t>;
-
-bytes concat(std::initializer_list<bytes> parts) {
-    bytes all;
-    for (const bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 // The worked example's three block frames.
 const bytes FRAME_1 = worked_example::frames()[0];
@@ -124,7 +115,7 @@ TEST_P(DosWrongReplyTest, EndsWithStatus1AfterItsMessageAndSendsNothingMore) {
     dos_machine::result r = run("HEXPUSH WORKED", peer);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, dos_text(BANNER + "Looking for bootloader - . - OK\n" + GetParam().text));
-    EXPECT_EQ(peer.received(), concat({SYNC, GetParam().sent_after_sync}));
+    EXPECT_EQ(peer.received(), joined({SYNC, GetParam().sent_after_sync}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,11 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(wrong_reply_case{"FirstReplyToBlock2",
                                      {"--first-reply", "2:E4"},
                                      "Writing: .. - data error [E4]\n",
-                                     concat({FRAME_1, FRAME_2})},
+                                     joined({FRAME_1, FRAME_2})},
                     wrong_reply_case{"RunAnsweredWithZero",
                                      {"--run-reply", "00"},
                                      "Writing: ... - OK\nActivating program...bad write [0]\n",
-                                     concat({FRAME_1, FRAME_2, FRAME_3, RUN})}),
+                                     joined({FRAME_1, FRAME_2, FRAME_3, RUN})}),
     case_name());
 
 TEST_F(DosProgramTest, AMissingFileIsReportedOnStandardErrorAfterTheBootloaderAnswered) {

@@ -12,6 +12,15 @@
 
 namespace {
 
+// The words parsed one after the other from the start-up settings, and what the parsing printed.
+captured_output parsed(const std::vector<std::string>& words) {
+    reset_program_state();
+    return capture([&words] {
+        for (const std::string& w : words)
+            parse_argument(w.c_str());
+    });
+}
+
 struct settings_case {
     const char* name;
     std::vector<std::string> words;
@@ -72,11 +81,7 @@ TEST(ParseArgument, WordsSetTheSettingsInOrder) {
     };
     for (const settings_case& c : cases) {
         SCOPED_TRACE(c.name);
-        reset_program_state();
-        captured_output o = capture([&] {
-            for (const std::string& w : c.words)
-                parse_argument(w.c_str());
-        });
+        captured_output o = parsed(c.words);
         EXPECT_EQ(port_name, c.port);
         EXPECT_EQ(speed_text, c.speed);
         EXPECT_EQ(debug_mode, c.debug);
@@ -138,11 +143,7 @@ class LongWordTest : public testing::TestWithParam<long_word_case> {};
 // and a value that is not taken is an unknown option that changes nothing.
 TEST_P(LongWordTest, SetsItsOwnSettingOnly) {
     const long_word_case& c = GetParam();
-    reset_program_state();
-    captured_output o = capture([&] {
-        for (const std::string& w : c.words)
-            parse_argument(w.c_str());
-    });
+    captured_output o = parsed(c.words);
     EXPECT_EQ(timeout_seconds, c.timeout);
     EXPECT_EQ(progress_wanted, c.progress);
     EXPECT_EQ(reset_line_wanted, c.reset);

@@ -11,26 +11,19 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "tests/e2e/session.h"
+#include "tests/support/break_console.h"
 #include "tests/support/case_names.h"
 #include "tests/support/pty_bootloader.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
-
-const std::string SEARCH = "Looking for bootloader - ";
-
-// The console text after the banner with the search's dots taken out, as the number of syncs
-// sent before the test's answer got through depends on the machine's load; dots tells how many.
-std::string without_search_dots(const std::string& console, size_t* dots) {
-    *dots = 0;
-    if (console.compare(0, SEARCH.size(), SEARCH) != 0)
-        return console;
-    size_t end = console.find_first_not_of('.', SEARCH.size());
-    *dots = (end == std::string::npos ? console.size() : end) - SEARCH.size();
-    return SEARCH + console.substr(SEARCH.size() + *dots);
-}
 
 // The device has its own settings back, is not left exclusive, and a second run can take it.
 void expect_device_given_back(pty_pair& line, const struct termios& original) {
@@ -50,15 +43,21 @@ void expect_device_given_back(pty_pair& line, const struct termios& original) {
     EXPECT_EQ(line.receive(1, 5.0), std::vector<uint8_t>{0xEA}) << second.err();
 }
 
-struct break_case {
+// Each signal is sent in each phase: the table of signals times the table of phases.
+struct break_signal {
     const char* name;
-    int signal_number;
-    phase when;
-    std::string console;  // after the banner, with the search's dots taken out
+    int number;
 };
 
+struct break_phase {
+    const char* name;
+    phase when;
+};
+
+using break_case = std::tuple<break_signal, break_phase>;
+
 void PrintTo(const break_case& c, std::ostream* os) {
-    *os << c.name;
+    *os << combined_case_name::joined_case_names(c);
 }
 
 class BreakTest : public testing::TestWithParam<break_case> {
@@ -71,45 +70,36 @@ class BreakTest : public testing::TestWithParam<break_case> {
 };
 
 TEST_P(BreakTest, EndsByTheSignalWithOutputFlushedDeviceRestoredAndPortFree) {
-    const break_case& c = GetParam();
+    const break_signal& by = std::get<break_signal>(GetParam());
+    const break_phase& in = std::get<break_phase>(GetParam());
     pty_pair line;
     const struct termios original = line.settings();
     scratch_folder folder("break");
     child_process hexpush(HEXPUSH_BINARY,
                           {"-P" + line.slave_path(), worked_example_file(folder.path())});
-    ASSERT_TRUE(play_until(c.when, line)) << hexpush.err();
+    ASSERT_TRUE(play_until(in.when, line)) << hexpush.err();
 
-    hexpush.signal(c.signal_number);
+    hexpush.signal(by.number);
     ASSERT_TRUE(hexpush.wait(3.0));
-    EXPECT_EQ(hexpush.end_signal(), c.signal_number) << hexpush.err();
+    EXPECT_EQ(hexpush.end_signal(), by.number) << hexpush.err();
     EXPECT_EQ(hexpush.err(), "");
     size_t dots;
-    EXPECT_EQ(without_search_dots(after_banner(hexpush.out()), &dots), c.console);
+    EXPECT_EQ(without_search_dots(after_banner(hexpush.out()), &dots), console_broken_in(in.when));
     EXPECT_GE(dots, 1u);
     expect_device_given_back(line, original);
 }
 
-const std::string IN_BLOCK_2 = SEARCH + " - OK\nWriting: ..";
-const std::string IN_RUN = SEARCH + " - OK\nWriting: ... - OK\nActivating program...";
-
 INSTANTIATE_TEST_SUITE_P(
     Phases, BreakTest,
-    testing::Values(break_case{"SigintSearching", SIGINT, phase::search, SEARCH},
-                    break_case{"SigtermSearching", SIGTERM, phase::search, SEARCH},
-                    break_case{"SighupSearching", SIGHUP, phase::search, SEARCH},
-                    break_case{"SigquitSearching", SIGQUIT, phase::search, SEARCH},
-                    break_case{"SigpipeSearching", SIGPIPE, phase::search, SEARCH},
-                    break_case{"SigintInABlock", SIGINT, phase::block_reply, IN_BLOCK_2},
-                    break_case{"SigtermInABlock", SIGTERM, phase::block_reply, IN_BLOCK_2},
-                    break_case{"SighupInABlock", SIGHUP, phase::block_reply, IN_BLOCK_2},
-                    break_case{"SigquitInABlock", SIGQUIT, phase::block_reply, IN_BLOCK_2},
-                    break_case{"SigpipeInABlock", SIGPIPE, phase::block_reply, IN_BLOCK_2},
-                    break_case{"SigintAtTheRunCommand", SIGINT, phase::run_reply, IN_RUN},
-                    break_case{"SigtermAtTheRunCommand", SIGTERM, phase::run_reply, IN_RUN},
-                    break_case{"SighupAtTheRunCommand", SIGHUP, phase::run_reply, IN_RUN},
-                    break_case{"SigquitAtTheRunCommand", SIGQUIT, phase::run_reply, IN_RUN},
-                    break_case{"SigpipeAtTheRunCommand", SIGPIPE, phase::run_reply, IN_RUN}),
-    case_name());
+    testing::Combine(testing::Values(break_signal{"Sigint", SIGINT},
+                                     break_signal{"Sigterm", SIGTERM},
+                                     break_signal{"Sighup", SIGHUP},
+                                     break_signal{"Sigquit", SIGQUIT},
+                                     break_signal{"Sigpipe", SIGPIPE}),
+                     testing::Values(break_phase{"WhileSearching", phase::search},
+                                     break_phase{"WhileWaitingForABlock", phase::block_reply},
+                                     break_phase{"WhileWaitingForTheStart", phase::run_reply})),
+    combined_case_name());
 
 // Standard output piped to a reader that goes away while the search runs, as `hexpush ... | head
 // -1` does: the next dot raises SIGPIPE, and the run ends by it with the device given back.

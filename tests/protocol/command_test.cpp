@@ -12,27 +12,18 @@
 #include "serial/port.h"
 #include "tests/support/capture.h"
 #include "tests/support/case_names.h"
+#include "tests/support/com1_start.h"
 #include "tests/support/machine_double.h"
 #include "tests/support/program_state.h"
+#include "tests/support/repeated.h"
 
 using machine_double::machine;
 
 namespace {
 
-std::string repeated(const std::string& text, int times) {
-    std::string out;
-    for (int i = 0; i < times; i++)
-        out += text;
-    return out;
-}
-
 class CommandTest : public testing::Test {
   protected:
-    void SetUp() override {
-        reset_program_state();
-        port_open("com1", 9600);
-        flush_receive();
-    }
+    void SetUp() override { start_on_com1(); }
 };
 
 TEST_F(CommandTest, SendCommandByteRemembersEachByteBeforeSendingIt) {

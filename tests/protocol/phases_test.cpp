@@ -14,10 +14,13 @@
 #include "serial/byte_io.h"
 #include "serial/debug_mode.h"
 #include "serial/port.h"
+#include "tests/support/bytes.h"
 #include "tests/support/capture.h"
 #include "tests/support/case_names.h"
+#include "tests/support/com1_start.h"
 #include "tests/support/machine_double.h"
 #include "tests/support/program_state.h"
+#include "tests/support/repeated.h"
 #include "tests/support/scripted_peer.h"
 #include "tests/support/worked_example.h"
 
@@ -25,22 +28,6 @@ using machine_double::machine;
 using machine_double::port_access;
 
 namespace {
-
-using bytes = std::vector<uint8_t>;
-
-std::string repeated(const std::string& text, int times) {
-    std::string out;
-    for (int i = 0; i < times; i++)
-        out += text;
-    return out;
-}
-
-bytes joined(std::initializer_list<bytes> parts) {
-    bytes out;
-    for (const bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 void add_word(uint16_t address, uint8_t high, uint8_t low) {
     word_image[word_count++] = {address, high, low};
@@ -56,17 +43,12 @@ std::string search_line(int dots) {
     return "Looking for bootloader - " + repeated(".", dots) + " - OK\n";
 }
 
-class PhasesTest : public testing::Test {
+class PhasesTest : public peer_on_com1 {
   protected:
     void SetUp() override {
-        reset_program_state();
-        port_open("com1", 9600);
-        flush_receive();
+        peer_on_com1::SetUp();
         machine().log.clear();
-        peer.attach();
     }
-
-    scripted_peer peer;
 };
 
 // The port as port_close leaves it, and port_close the last thing done.

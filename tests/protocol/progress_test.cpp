@@ -11,10 +11,9 @@
 
 #include "image/hex_reader.h"
 #include "protocol/phases.h"
-#include "serial/byte_io.h"
 #include "serial/debug_mode.h"
-#include "serial/port.h"
 #include "tests/support/capture.h"
+#include "tests/support/com1_start.h"
 #include "tests/support/machine_double.h"
 #include "tests/support/program_state.h"
 #include "tests/support/scripted_peer.h"
@@ -33,22 +32,13 @@ std::vector<std::string> split(const std::string& text, char at) {
     return parts;
 }
 
-class ProgressBarTest : public testing::Test {
+class ProgressBarTest : public peer_on_com1 {
   protected:
-    void SetUp() override {
-        reset_program_state();
-        port_open("com1", 9600);
-        flush_receive();
-        peer.attach();
-    }
-
     // words consecutive words from address 0: blocks of 16.
     static void load_consecutive(int words) {
         for (int i = 0; i < words; i++)
             word_image[word_count++] = {static_cast<uint16_t>(i), 0x3F, 0xFF};
     }
-
-    scripted_peer peer;
 };
 
 // 320 words are 20 blocks of 5% each: a line at every tenth, 291 words a second at a block a
@@ -108,9 +98,7 @@ TEST_F(ProgressBarTest, LeavesLevels1And2AndTheLineAlone) {
     for (progress_style style : {PROGRESS_LINES, PROGRESS_REDRAWN}) {
         for (int level : {0, 1, 2}) {
             SCOPED_TRACE("style " + std::to_string(style) + " level " + std::to_string(level));
-            reset_program_state();
-            port_open("com1", 9600);
-            flush_receive();
+            start_on_com1();
             scripted_peer fresh;
             fresh.attach();
             fresh.sync_answers = {{}, {}};

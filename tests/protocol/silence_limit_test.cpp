@@ -14,8 +14,10 @@
 #include "serial/byte_io.h"
 #include "serial/debug_mode.h"
 #include "serial/port.h"
+#include "tests/support/bytes.h"
 #include "tests/support/capture.h"
 #include "tests/support/case_names.h"
+#include "tests/support/com1_start.h"
 #include "tests/support/machine_double.h"
 #include "tests/support/program_state.h"
 #include "tests/support/scripted_peer.h"
@@ -25,27 +27,15 @@ using machine_double::machine;
 
 namespace {
 
-using bytes = std::vector<uint8_t>;
-
-bytes joined(std::initializer_list<bytes> parts) {
-    bytes out;
-    for (const bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
 const bytes kFrame1 = worked_example::frames()[0];
 const bytes kFrame2 = worked_example::frames()[1];
 const bytes kFrame3 = worked_example::frames()[2];
 const peer_answer kAccepted{{0xE7, 0xE4}};
 
-class SilenceLimitTest : public testing::Test {
+class SilenceLimitTest : public peer_on_com1 {
   protected:
     void SetUp() override {
-        reset_program_state();
-        port_open("com1", 9600);
-        flush_receive();
-        peer.attach();
+        peer_on_com1::SetUp();
         // The tick at which each byte went out, beside the peer's own reading of it.
         auto peer_take = machine().on_send;
         machine().on_send = [this, peer_take](uint8_t b) {
@@ -64,7 +54,6 @@ class SilenceLimitTest : public testing::Test {
         EXPECT_EQ(machine().vectors[0x0C], machine_double::bios_vector(0x0C));
     }
 
-    scripted_peer peer;
     std::vector<uint32_t> send_ticks;
 };
 

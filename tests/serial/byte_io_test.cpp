@@ -14,6 +14,7 @@
 #include "tests/support/capture.h"
 #include "tests/support/case_names.h"
 #include "tests/support/machine_double.h"
+#include "tests/support/port_log.h"
 #include "tests/support/program_state.h"
 
 using machine_double::machine;
@@ -31,16 +32,6 @@ constexpr auto E = port_access::enable;
 void mark(const std::string& text) {
     ssize_t n = write(STDOUT_FILENO, text.data(), text.size());
     EXPECT_EQ(n, static_cast<ssize_t>(text.size()));
-}
-
-void expect_log(const std::vector<port_access>& want) {
-    const std::vector<port_access>& got = machine().log;
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < want.size(); i++) {
-        EXPECT_EQ(got[i], want[i])
-            << "port_access " << i << ": got " << machine_double::describe(got[i]) << ", want "
-            << machine_double::describe(want[i]);
-    }
 }
 
 class ByteIoTest : public testing::Test {
@@ -80,7 +71,7 @@ TEST_P(SendByteTest, WaitsForAnEmptyTransmitterThenWritesThr) {
     std::vector<port_access> want(c.busy_reads, port_access{R, lsr, 0x00});
     want.push_back({R, lsr, 0x60});
     want.push_back({W, c.base, c.byte});
-    expect_log(want);
+    expect_port_log(want);
     EXPECT_EQ(machine().sent, std::vector<uint8_t>{c.byte});
 }
 
@@ -315,7 +306,7 @@ TEST_P(RearmTest, MaskedLineIsUnmaskedBeforeTheFirstPoll) {
 
     EXPECT_EQ(receive_byte(1), 0x9C);
     EXPECT_EQ(machine().waits, 0);
-    expect_log({
+    expect_port_log({
         {R, 0x21, masked},
         {W, static_cast<uint16_t>(c.base + 1), 0x01},
         {W, 0x21, static_cast<uint8_t>(masked & ~c.mask_bit)},
@@ -336,7 +327,7 @@ TEST_P(RearmTest, UnmaskedLineIsLeftAlone) {
     machine().log.clear();
 
     EXPECT_EQ(receive_byte(1), 0x9C);
-    expect_log({{R, 0x21, unmasked}, {E, 0, 0}, {D, 0, 0}, {E, 0, 0}});
+    expect_port_log({{R, 0x21, unmasked}, {E, 0, 0}, {D, 0, 0}, {E, 0, 0}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Ports, RearmTest,

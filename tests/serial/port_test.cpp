@@ -8,6 +8,7 @@
 #include "serial/byte_io.h"
 #include "tests/support/case_names.h"
 #include "tests/support/machine_double.h"
+#include "tests/support/port_log.h"
 #include "tests/support/program_state.h"
 
 using machine_double::machine;
@@ -28,15 +29,6 @@ std::vector<port_access> log_without_attach() {
     return out;
 }
 
-void expect_log(const std::vector<port_access>& got, const std::vector<port_access>& want) {
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < want.size(); i++) {
-        EXPECT_EQ(got[i], want[i])
-            << "port_access " << i << ": got " << machine_double::describe(got[i]) << ", want "
-            << machine_double::describe(want[i]);
-    }
-}
-
 far_address isr() {
     return machine_double::handler_entry(serial_receive_isr);
 }
@@ -46,20 +38,28 @@ class PortTest : public testing::Test {
     void SetUp() override { reset_program_state(); }
 };
 
+// What port_open does at 9600 baud, in order, for the UART at base with its vector and the
+// interrupt controller's mask as the open finds it and leaves it.
+std::vector<port_access> open_sequence(uint16_t base, uint8_t vector, uint8_t mask_before,
+                                       uint8_t mask_after) {
+    const auto reg = [base](int offset) { return static_cast<uint16_t>(base + offset); };
+    return {
+        {X, vector, isr()},      // the handler hooked in
+        {W, reg(3), 0x80},       // LCR: the divisor latch
+        {W, reg(0), 0x0C},       // the divisor 12, low byte
+        {W, reg(1), 0x00},       // and high byte
+        {W, reg(3), 0x07},       // LCR: 8 data bits, 2 stop bits
+        {W, reg(4), 0x0B},       // MCR: DTR, RTS and OUT2
+        {R, reg(0), 0x00},       // RBR read empty
+        {W, reg(1), 0x01},       // IER: the receive interrupt
+        {R, 0x21, mask_before},  // the controller's mask
+        {W, 0x21, mask_after},   // with the port's line unmasked
+    };
+}
+
 TEST_F(PortTest, DefaultOpenProgramsCom1At9600InOrder) {
     port_open("com1", 9600);
-    expect_log(log_without_attach(), {
-                                         {X, 0x0C, isr()},
-                                         {W, 0x3FB, 0x80},
-                                         {W, 0x3F8, 0x0C},
-                                         {W, 0x3F9, 0x00},
-                                         {W, 0x3FB, 0x07},
-                                         {W, 0x3FC, 0x0B},
-                                         {R, 0x3F8, 0x00},
-                                         {W, 0x3F9, 0x01},
-                                         {R, 0x21, 0xB8},
-                                         {W, 0x21, 0xA8},
-                                     });
+    expect_port_log(log_without_attach(), open_sequence(0x3F8, 0x0C, 0xB8, 0xA8));
     EXPECT_EQ(saved_vector, machine_double::bios_vector(0x0C));
     EXPECT_EQ(machine().attached_text, "com1");
 }
@@ -67,18 +67,7 @@ TEST_F(PortTest, DefaultOpenProgramsCom1At9600InOrder) {
 TEST_F(PortTest, Com2OpenHooksVector0BAndUnmasksBit08) {
     machine().pic_mask = 0xFF;
     port_open("com2", 9600);
-    expect_log(log_without_attach(), {
-                                         {X, 0x0B, isr()},
-                                         {W, 0x2FB, 0x80},
-                                         {W, 0x2F8, 0x0C},
-                                         {W, 0x2F9, 0x00},
-                                         {W, 0x2FB, 0x07},
-                                         {W, 0x2FC, 0x0B},
-                                         {R, 0x2F8, 0x00},
-                                         {W, 0x2F9, 0x01},
-                                         {R, 0x21, 0xFF},
-                                         {W, 0x21, 0xF7},
-                                     });
+    expect_port_log(log_without_attach(), open_sequence(0x2F8, 0x0B, 0xFF, 0xF7));
     EXPECT_EQ(saved_vector, machine_double::bios_vector(0x0B));
     EXPECT_EQ(port_base, 0x2F8);
 }
@@ -117,14 +106,14 @@ TEST_P(PortCloseTest, TurnsTheUartOffMasksTheLineAndPutsTheVectorBack) {
         {W, 0x21, c.mask_after},
         {X, c.vector, previous},
     };
-    expect_log(machine().log, close_sequence);
+    expect_port_log(close_sequence);
     EXPECT_EQ(machine().vectors[c.vector], previous);
 
     // Closing again writes the same values and still puts the saved vector back.
     machine().pic_mask = c.mask_before;
     machine().log.clear();
     port_close();
-    expect_log(machine().log, close_sequence);
+    expect_port_log(close_sequence);
     EXPECT_EQ(machine().vectors[c.vector], previous);
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 // The name generator for case structs that carry their own name in a member `name`.
 struct case_name {
@@ -22,6 +23,22 @@ struct named_by_function {
     template <typename Case>
     std::string operator()(const testing::TestParamInfo<Case>& info) const {
         return name_of(info.param);
+    }
+};
+
+// The name generator for a combination of case tables (testing::Combine) whose case structs each
+// carry their name in a member `name`: the names joined in order, so that a signal "Sigint" and a
+// phase "WhileSearching" make "SigintWhileSearching".
+struct combined_case_name {
+    template <typename... Cases>
+    std::string operator()(const testing::TestParamInfo<std::tuple<Cases...>>& info) const {
+        return joined_case_names(info.param);
+    }
+
+    template <typename... Cases>
+    static std::string joined_case_names(const std::tuple<Cases...>& combination) {
+        return std::apply([](const Cases&... c) { return (std::string(c.name) + ...); },
+                          combination);
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include <ostream>
 
+#include "tests/support/break_console.h"
 #include "tests/support/case_names.h"
 #include "tests/support/pty_bootloader.h"
 #include "tests/support/pty_pair.h"
@@ -18,25 +19,13 @@ namespace {
 // The exit status of a run ended by Ctrl-C or Ctrl-Break, as a shell shows SIGINT on Linux.
 constexpr int BREAK_STATUS = 130;
 
-const std::string SEARCH = "Looking for bootloader - ";
-
 struct break_case {
     const char* name;
     phase when;
-    std::string console;  // after the banner, the search's dots taken out
 };
 
 void PrintTo(const break_case& c, std::ostream* os) {
     *os << c.name;
-}
-
-// The console after the banner with the search's dots taken out: how many syncs went out before
-// the break depends on the machine's load.
-std::string without_search_dots(const std::string& console) {
-    if (console.compare(0, SEARCH.size(), SEARCH) != 0)
-        return console;
-    const size_t end = console.find_first_not_of('.', SEARCH.size());
-    return SEARCH + (end == std::string::npos ? "" : console.substr(end));
 }
 
 class CtrlCTest : public under_wine<testing::TestWithParam<break_case>> {};
@@ -56,7 +45,8 @@ TEST_P(CtrlCTest, EndsWithTheBreakStatusTheLineAsFoundAndThePortFree) {
     EXPECT_EQ(exe.err(), "");
     const std::string banner = crlf_text(BANNER);
     ASSERT_EQ(exe.out().compare(0, banner.size(), banner), 0) << exe.out();
-    EXPECT_EQ(without_search_dots(exe.out().substr(banner.size())), crlf_text(c.console));
+    EXPECT_EQ(without_search_dots(exe.out().substr(banner.size())),
+              crlf_text(console_broken_in(c.when)));
     EXPECT_TRUE(same_port_settings(line.settings(), original));
 
     // The port can be taken again at once: a second run sends its first sync.
@@ -66,9 +56,8 @@ TEST_P(CtrlCTest, EndsWithTheBreakStatusTheLineAsFoundAndThePortFree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, CtrlCTest,
-                         testing::Values(break_case{"WhileSearching", phase::search, SEARCH},
-                                         break_case{"WhileWaitingForABlock", phase::block_reply,
-                                                    SEARCH + " - OK\nWriting: .."}),
+                         testing::Values(break_case{"WhileSearching", phase::search},
+                                         break_case{"WhileWaitingForABlock", phase::block_reply}),
                          case_name());
 
 }  // namespace
