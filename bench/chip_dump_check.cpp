@@ -8,8 +8,8 @@
 #include <string>
 
 #include "bench_image.h"
-#include "simulators/chip/runner/intel_hex.h"
 #include "simulators/chip/runner/memory_map.h"
+#include "simulators/common/intel_hex.h"
 
 namespace {
 
@@ -18,11 +18,9 @@ constexpr unsigned kFlashWords = chip::MAP_8K.flash_words;
 constexpr unsigned kResetSlot = chip::MAP_8K.reset_slot();
 constexpr unsigned kErased = 0x3FFF;
 
-using chip::word_map;
-
 bool read_words(const char* path, word_map& words) {
     std::string error;
-    if (!chip::read_hex_words(path, words, error)) {
+    if (!read_hex_words(path, words, error)) {
         std::fprintf(stderr, "bench-chip-check: %s: %s\n", path, error.c_str());
         return false;
     }

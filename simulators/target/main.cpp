@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "simulators/target/event_log.h"
+#include "simulators/common/event_log.h"
 #include "simulators/target/line.h"
 #include "simulators/target/link.h"
 #include "simulators/target/options.h"
@@ -28,7 +28,7 @@ int fail(const std::string& message) {
 }
 
 // The line that the options ask for, open; nothing, with a message in error, when it can't be.
-std::unique_ptr<target::Line> open_line(const target::Options& options, target::EventLog& log,
+std::unique_ptr<target::Line> open_line(const target::Options& options, event_log& log,
                                         std::string& error) {
     if (options.listen) {
         auto tcp = std::make_unique<target::TcpLine>(log);
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     // before a session is spent on it. First, so that a refusal leaves no log behind either.
     if (!options.dump.empty() && !can_write_file(options.dump))
         return fail("can't write " + options.dump + ": " + strerror(errno));
-    EventLog log;
+    event_log log;
     if (!log.open(options.log))
         return fail("can't write " + options.log + ": " + strerror(errno));
     std::string error;
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
         return fail(error);
     const StopSignals stop;
 
-    log.write("line " + line->address());
+    log.add("line " + line->address());
     Server server(options, *line, log);
     const int status = server.run(stop);
     line->close();
@@ -89,6 +89,6 @@ int main(int argc, char** argv) {
                   server.sessions(), options.pace})
               .c_str(),
           stderr);
-    log.write("exit " + std::to_string(status));
+    log.add("exit " + std::to_string(status));
     return status;
 }

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <optional>
 
-#include "simulators/target/long_options.h"
+#include "simulators/common/long_options.h"
 
 namespace target {
 

@@ -27,7 +27,7 @@ void add_trouble(LineTrouble& into, const LineTrouble& more) {
 
 }  // namespace
 
-Server::Server(const Options& options, Line& line, EventLog& log)
+Server::Server(const Options& options, Line& line, event_log& log)
     : options_(options),
       line_(line),
       log_(log),
@@ -45,7 +45,7 @@ int Server::run(const StopSignals& stop) {
     announce_ready();
     for (;;) {
         if (stop.requested()) {
-            log_.write("stop");
+            log_.add("stop");
             break;
         }
         const Instant now = monotonic_now();
@@ -55,7 +55,7 @@ int Server::run(const StopSignals& stop) {
             event = wait_and_read(now, stop);
         }
         if (event == Event::target_hangup) {
-            log_.write("hangup target");
+            log_.add("hangup target");
             line_.close();
             break;
         }
@@ -75,13 +75,13 @@ Server::Event Server::take_due(Instant now) {
         const Incoming in = incoming_.front();
         incoming_.pop_front();
         if (in.garbled) {
-            log_.write("garbled " + hex(in.byte, 2));
+            log_.add("garbled " + hex(in.byte, 2));
             continue;
         }
-        log_.write("rx " + hex(in.byte, 2));
+        log_.add("rx " + hex(in.byte, 2));
         const Step step = bootloader_.feed(in.byte, in.take);
         for (const std::string& line : step.events)
-            log_.write(line);
+            log_.add(line);
         if (step.hang_up)
             return Event::target_hangup;
         for (const Reply& reply : step.replies)
@@ -104,7 +104,7 @@ void Server::send_due(Instant now) {
             return;
         }
         outgoing_.pop_front();
-        log_.write("tx " + hex(byte, 2));
+        log_.add("tx " + hex(byte, 2));
     }
 }
 
@@ -148,7 +148,7 @@ void Server::on_bytes(const std::uint8_t* bytes, std::size_t count, Instant now)
         in_session_ = true;
         ++sessions_;
         settings_seen_.clear();
-        log_.write("session " + std::to_string(sessions_));
+        log_.add("session " + std::to_string(sessions_));
         line_.begin_session(options_.keep_going);
     }
     std::vector<std::string> wrong;
@@ -156,7 +156,7 @@ void Server::on_bytes(const std::uint8_t* bytes, std::size_t count, Instant now)
     if (settings) {
         const std::string seen = describe(*settings);
         if (seen != settings_seen_) {
-            log_.write("settings " + seen);
+            log_.add("settings " + seen);
             settings_seen_ = seen;
         }
         wrong = problems(*settings, options_.baud);
@@ -178,7 +178,7 @@ void Server::on_bytes(const std::uint8_t* bytes, std::size_t count, Instant now)
 // those settings. Such a tail after bytes at the right settings is not the host's fault.
 void Server::settle_trouble() {
     if (tail_.bytes > 0 && settled_)
-        log_.write("tail " + std::to_string(tail_.bytes));
+        log_.add("tail " + std::to_string(tail_.bytes));
     if (!settled_)
         add_trouble(trouble_, tail_);
     tail_ = {};
@@ -187,7 +187,7 @@ void Server::settle_trouble() {
 
 // Returns true when the next session is to be served.
 bool Server::end_session() {
-    log_.write("hangup host");
+    log_.add("hangup host");
     settle_trouble();
     incoming_.clear();
     outgoing_.clear();
@@ -208,7 +208,7 @@ bool Server::end_session() {
 }
 
 bool Server::save_dump() {
-    if (options_.dump.empty() || write_hex_file(options_.dump, bootloader_.memory()))
+    if (options_.dump.empty() || write_hex_dump(options_.dump, bootloader_.memory()))
         return true;
     fprintf(stderr, "hexpush-target: can't write %s: %s\n", options_.dump.c_str(), strerror(errno));
     return false;

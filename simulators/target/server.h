@@ -7,8 +7,8 @@
 #include <deque>
 #include <string>
 
+#include "simulators/common/event_log.h"
 #include "simulators/target/bootloader.h"
-#include "simulators/target/event_log.h"
 #include "simulators/target/line.h"
 #include "simulators/target/line_settings.h"
 #include "simulators/target/options.h"
@@ -19,7 +19,7 @@ namespace target {
 
 class Server {
   public:
-    Server(const Options& options, Line& line, EventLog& log);
+    Server(const Options& options, Line& line, event_log& log);
 
     // Serves one session, or with keep_going sessions until a stop signal; a hang-up fault or a
     // device's hang-up ends it too. Prints the line's address (its path, or the TCP address it
@@ -52,7 +52,7 @@ class Server {
 
     const Options& options_;
     Line& line_;
-    EventLog& log_;
+    event_log& log_;
     Bootloader bootloader_;
     Pacer rx_pacer_;
     Pacer tx_pacer_;

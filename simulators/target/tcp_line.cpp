@@ -100,12 +100,12 @@ void TcpLine::take_connection() {
         return;  // gone again before it was taken; the listener is waited on once more
     const std::string from = describe_address(peer);
     if (!is_loopback(peer) && !same_host(peer, bound_)) {
-        log_.write("reject " + from);
+        log_.add("reject " + from);
         return;
     }
     const int one = 1;
     setsockopt(connection.get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    log_.write("connect " + from);
+    log_.add("connect " + from);
     connection_ = std::move(connection);
 }
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "simulators/target/event_log.h"
+#include "simulators/common/event_log.h"
 #include "simulators/target/fd.h"
 #include "simulators/target/line.h"
 
@@ -20,7 +20,7 @@ namespace target {
 class TcpLine : public Line {
   public:
     // The connections taken and refused are written to log.
-    explicit TcpLine(EventLog& log) : log_(log) {}
+    explicit TcpLine(event_log& log) : log_(log) {}
     ~TcpLine() override { close(); }
 
     // Listens on host (a name or a numeric address) at port, 0 for one the system picks; false
@@ -45,7 +45,7 @@ class TcpLine : public Line {
   private:
     void take_connection();
 
-    EventLog& log_;
+    event_log& log_;
     Fd listener_;
     Fd connection_;
     sockaddr_storage bound_{};

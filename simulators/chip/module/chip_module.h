@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "simulators/chip/module/event_log.h"
 #include "simulators/chip/module/pins.h"
 #include "simulators/chip/module/pty_line.h"
 #include "simulators/chip/module/real_time.h"
@@ -25,6 +24,7 @@
 #include "simulators/chip/module/self_writes.h"
 #include "simulators/chip/module/serial_wire.h"
 #include "simulators/chip/module/settings.h"
+#include "simulators/common/event_log.h"
 
 class pic_processor;
 

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "simulators/chip/runner/gpsim_process.h"
-#include "simulators/chip/runner/intel_hex.h"
 #include "simulators/chip/runner/locations.h"
 #include "simulators/chip/runner/memory_map.h"
 #include "simulators/chip/runner/options.h"
 #include "simulators/chip/runner/program_load.h"
 #include "simulators/chip/runner/script.h"
 #include "simulators/chip/runner/stop_signals.h"
+#include "simulators/common/intel_hex.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ int run(const options& o) {
     scratch folder;
     if (folder.path().empty())
         return fail(FAILED, "can't make a temporary folder");
-    std::ofstream(folder.file("image.hex")) << hex_text_of(image);
+    std::ofstream(folder.file("image.hex")) << gpsim_image_text(image);
     std::ofstream(folder.file("chip.stc"))
         << gpsim_script(model.name, o.clock, folder.file("image.hex"), module, o.watch);
 
