@@ -15,7 +15,7 @@ hex_layout dump_layout() {
     return layout;
 }
 
-word_map words_of(const Memory& memory) {
+word_map words_of(const memory_contents& memory) {
     word_map words;
     for (const auto& [address, cell] : memory.cells())
         words.emplace_hint(words.end(), address, cell.value);
@@ -24,11 +24,11 @@ word_map words_of(const Memory& memory) {
 
 }  // namespace
 
-std::string hex_dump(const Memory& memory) {
+std::string hex_dump(const memory_contents& memory) {
     return hex_text_of(words_of(memory), dump_layout());
 }
 
-bool write_hex_dump(const std::string& path, const Memory& memory) {
+bool write_hex_dump(const std::string& path, const memory_contents& memory) {
     return write_hex_file(path, words_of(memory), dump_layout());
 }
 

@@ -11,10 +11,10 @@
 
 namespace target {
 
-std::string hex_dump(const Memory& memory);
+std::string hex_dump(const memory_contents& memory);
 
 // Replaces the file at path with hex_dump(memory). False, with errno set, when that fails.
-bool write_hex_dump(const std::string& path, const Memory& memory);
+bool write_hex_dump(const std::string& path, const memory_contents& memory);
 
 }  // namespace target
 

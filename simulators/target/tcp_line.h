@@ -17,11 +17,11 @@
 
 namespace target {
 
-class TcpLine : public Line {
+class tcp_line : public target_line {
   public:
     // The connections taken and refused are written to log.
-    explicit TcpLine(event_log& log) : log_(log) {}
-    ~TcpLine() override { close(); }
+    explicit tcp_line(event_log& log) : log_(log) {}
+    ~tcp_line() override { close(); }
 
     // Listens on host (a name or a numeric address) at port, 0 for one the system picks; false
     // with a message in error.
@@ -46,8 +46,8 @@ class TcpLine : public Line {
     void take_connection();
 
     event_log& log_;
-    Fd listener_;
-    Fd connection_;
+    unique_fd listener_;
+    unique_fd connection_;
     sockaddr_storage bound_{};
     std::string address_;
 };
