@@ -7,7 +7,9 @@
 #include <string>
 
 #include "frames.h"
+#include "held_words.h"
 #include "simulators/target/codes.h"
+#include "tests/support/case_names.h"
 
 using namespace target;
 using namespace std::chrono_literals;
@@ -61,11 +63,7 @@ TEST(BootloaderSession, AnswersSyncBlocksAndRunAndWritesTheWords) {
     simulated_bootloader chip{fault_settings{}};
     EXPECT_EQ(feed(chip, SESSION).bytes(), (byte_list{REPLY_SYNC, REPLY_DATA_OK, REPLY_DONE,
                                                       REPLY_DATA_OK, REPLY_DONE, REPLY_DONE}));
-    std::map<std::uint32_t, std::uint16_t> values;
-    for (const auto& [address, cell] : chip.memory().cells())
-        values[address] = cell.value;
-    EXPECT_EQ(values, (std::map<std::uint32_t, std::uint16_t>{
-                          {0, 0x3FFF}, {1, 0x0000}, {2, 0x1234}, {3, 0x00ED}}));
+    EXPECT_EQ(held(chip), (word_map{{0, 0x3FFF}, {1, 0x0000}, {2, 0x1234}, {3, 0x00ED}}));
     EXPECT_EQ(chip.tally().sessions_started, 1u);
 }
 
@@ -154,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         search_case{"ThirdSyncAnswered", ignoring(2), {CMD_SYNC, CMD_SYNC, CMD_SYNC}, {REPLY_SYNC}},
         search_case{
             "NoiseFirst", noisy(3), {CMD_SYNC}, {NOISE_BYTE, NOISE_BYTE, NOISE_BYTE, REPLY_SYNC}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name());
 
 struct frame_case {
     const char* name;
@@ -203,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                     frame_case{"Count32",
                                block_frame(0x0100, std::vector<std::uint16_t>(16, 0x2800)),
                                {REPLY_DATA_OK, REPLY_DONE, REPLY_DATA_OK, REPLY_DONE}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name());
 
 // The frame's length is unknown after a wrong count: the refusal comes at once, and what follows
 // is taken as between frames, a command byte as a command.
@@ -304,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {REPLY_SYNC, REPLY_DATA_OK, REPLY_DONE, REFUSE_CHECKSUM, REPLY_DONE},
                                BLOCK_1_WORDS,
                                true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name());
 
 TEST(BootloaderDrop, FrameWaitsForTheRetransmittedLastByte) {
     simulated_bootloader chip{on_block(&fault_settings::drop, 1)};
@@ -350,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BootloaderHangup,
                                                      {REPLY_SYNC, REPLY_DATA_OK, REPLY_DONE,
                                                       REPLY_DATA_OK, REPLY_DONE},
                                                      ALL_WORDS}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_name());
 
 struct timing_case {
     const char* name;
@@ -389,4 +387,4 @@ INSTANTIATE_TEST_SUITE_P(
                     timing_case{"SyncDelay", delayed(0ms, 200ms, 0us), {200ms, 0ms, 0ms}},
                     timing_case{"WriteTimePerWord", delayed(0ms, 0ms, 500us), {0ms, 0ms, 1ms}},
                     timing_case{"AllTogether", delayed(5ms, 100ms, 250us), {105ms, 5ms, 5500us}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_name());

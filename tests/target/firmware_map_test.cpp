@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "frames.h"
+#include "held_words.h"
 #include "simulators/target/bootloader.h"
 #include "simulators/target/codes.h"
 #include "tests/support/case_names.h"
@@ -73,19 +73,12 @@ byte_list answers(simulated_bootloader& chip, const byte_list& bytes) {
     return out;
 }
 
-std::map<std::uint32_t, std::uint16_t> held(const simulated_bootloader& chip) {
-    std::map<std::uint32_t, std::uint16_t> values;
-    for (const auto& [address, cell] : chip.memory().cells())
-        values[address] = cell.value;
-    return values;
-}
-
 struct frame_case {
     const char* name;
     std::uint16_t first;
     std::vector<std::uint16_t> words;
     byte_list replies;
-    std::map<std::uint32_t, std::uint16_t> held;  // besides the good frame after it
+    word_map held;  // besides the good frame after it
 };
 
 void PrintTo(const frame_case& c, std::ostream* os) {
@@ -101,7 +94,7 @@ TEST_P(FirmwareMapFrames, TakesOrRefusesTheWholeFrame) {
     const byte_list after = block_frame(0x0800, {0x0ABC});
     EXPECT_EQ(answers(chip, block_frame(c.first, c.words) + after),
               (c.replies + byte_list{REPLY_DATA_OK, REPLY_DONE}));
-    std::map<std::uint32_t, std::uint16_t> want = c.held;
+    word_map want = c.held;
     want[0x0800] = 0x0ABC;
     EXPECT_EQ(held(chip), want);
 }

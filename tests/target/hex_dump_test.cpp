@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "tests/support/hex_file.h"
 
 using namespace target;
@@ -14,7 +12,7 @@ namespace {
 
 // Words by word address, from the text of an 8-bit merged HEX file read by the strict reader;
 // fails the test on a data record longer than 16 bytes or one that crosses a 16-byte boundary.
-std::map<std::uint32_t, std::uint16_t> read_hex(const std::string& text) {
+word_map read_hex(const std::string& text) {
     for (const hex_record& r : hex_records(text)) {
         if (r.type != 0)
             continue;
@@ -49,7 +47,7 @@ TEST(HexDump, LaysRecordsOutAsTheAssemblerDoes) {
 
 TEST(HexDump, ReadsBackAsTheWordsThatWereWritten) {
     memory_contents memory;
-    std::map<std::uint32_t, std::uint16_t> expected;
+    word_map expected;
     auto put = [&](std::uint32_t address, std::uint16_t word, std::uint16_t kept) {
         memory.write(address, word);
         expected[address] = kept;

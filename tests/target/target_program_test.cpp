@@ -95,6 +95,25 @@ byte_list exchange(const unique_fd& line, const byte_list& bytes, std::size_t co
     return replies;
 }
 
+// A whole download as hexpush makes it: a sync, each frame answered and written, the run command.
+void download(const unique_fd& line, const std::vector<byte_list>& frames) {
+    EXPECT_EQ(exchange(line, {CMD_SYNC}, 1), byte_list{REPLY_SYNC});
+    for (const byte_list& frame : frames)
+        EXPECT_EQ(exchange(line, frame, 2), (byte_list{REPLY_DATA_OK, REPLY_DONE}));
+    EXPECT_EQ(exchange(line, {CMD_RUN}, 1), byte_list{REPLY_DONE});
+}
+
+// Gives the open line another speed, and the local flags lflags besides, as a host that changes
+// its settings on the way does.
+void set_speed(const unique_fd& line, speed_t speed, tcflag_t lflags = 0) {
+    termios t{};
+    ASSERT_EQ(tcgetattr(line.get(), &t), 0);
+    t.c_lflag |= lflags;
+    cfsetospeed(&t, speed);
+    cfsetispeed(&t, speed);
+    ASSERT_EQ(tcsetattr(line.get(), TCSANOW, &t), 0);
+}
+
 class TargetProgram : public testing::Test {
   protected:
     std::string file(const char* name) const { return dir_.file(name); }
@@ -114,12 +133,7 @@ TEST_F(TargetProgram, ServesOneSessionAndDumpsWhatItWrote) {
                          {"--dump", file("dump.hex"), "--log", file("log")});
     {
         const unique_fd line = open_line(line_path(target), B9600);
-        EXPECT_EQ(exchange(line, {CMD_SYNC}, 1), byte_list{REPLY_SYNC});
-        EXPECT_EQ(exchange(line, block_frame(0x0000, {0x3FFF, 0x2800}), 2),
-                  (byte_list{REPLY_DATA_OK, REPLY_DONE}));
-        EXPECT_EQ(exchange(line, block_frame(0x2007, {0x3F72}), 2),
-                  (byte_list{REPLY_DATA_OK, REPLY_DONE}));
-        EXPECT_EQ(exchange(line, {CMD_RUN}, 1), byte_list{REPLY_DONE});
+        download(line, {block_frame(0x0000, {0x3FFF, 0x2800}), block_frame(0x2007, {0x3F72})});
     }
     ASSERT_TRUE(target.wait(LIMIT_SECONDS));
     EXPECT_EQ(target.exit_status(), 0);
@@ -141,10 +155,7 @@ TEST_F(TargetProgram, ServesOneConnectionOnATcpPort) {
                                                   file("dump.hex"), "--log", file("log")});
     {
         const unique_fd line = connect_to(line_path(target));
-        EXPECT_EQ(exchange(line, {CMD_SYNC}, 1), byte_list{REPLY_SYNC});
-        EXPECT_EQ(exchange(line, block_frame(0x0004, {0x2805, 0x0064}), 2),
-                  (byte_list{REPLY_DATA_OK, REPLY_DONE}));
-        EXPECT_EQ(exchange(line, {CMD_RUN}, 1), byte_list{REPLY_DONE});
+        download(line, {block_frame(0x0004, {0x2805, 0x0064})});
     }
     ASSERT_TRUE(target.wait(LIMIT_SECONDS));
     EXPECT_EQ(target.exit_status(), 0);
@@ -179,12 +190,7 @@ TEST_F(TargetProgram, TakesBytesAtWrongSettingsAfterTheLastRightOnesAsTheSession
     {
         const unique_fd line = open_line(line_path(target), B9600);
         EXPECT_EQ(exchange(line, {CMD_SYNC}, 1), byte_list{REPLY_SYNC});
-        termios own{};
-        ASSERT_EQ(tcgetattr(line.get(), &own), 0);
-        own.c_lflag |= ICANON | ECHO;
-        cfsetospeed(&own, B38400);
-        cfsetispeed(&own, B38400);
-        ASSERT_EQ(tcsetattr(line.get(), TCSANOW, &own), 0);
+        ASSERT_NO_FATAL_FAILURE(set_speed(line, B38400, ICANON | ECHO));  // its own settings back
         ASSERT_EQ(write(line.get(), &CMD_SYNC, 1), 1);
     }
     ASSERT_TRUE(target.wait(LIMIT_SECONDS));
@@ -201,11 +207,7 @@ TEST_F(TargetProgram, ActsOnNothingHeardAtAnotherSpeedBeforeTheRightOne) {
         for (int i = 0; i < 1000 && read_file(file("log")).find("garbled EA") == std::string::npos;
              i++)
             usleep(10000);
-        termios right{};
-        ASSERT_EQ(tcgetattr(line.get(), &right), 0);
-        cfsetospeed(&right, B9600);
-        cfsetispeed(&right, B9600);
-        ASSERT_EQ(tcsetattr(line.get(), TCSANOW, &right), 0);
+        ASSERT_NO_FATAL_FAILURE(set_speed(line, B9600));  // the right one
         EXPECT_EQ(exchange(line, {CMD_SYNC}, 1), byte_list{REPLY_SYNC});
     }
     ASSERT_TRUE(target.wait(LIMIT_SECONDS));
@@ -221,11 +223,9 @@ TEST_F(TargetProgram, KeepsGoingUntilStoppedThroughItsLink) {
     for (std::uint16_t session = 0; session < 2; ++session) {
         // The path again on standard output: the session before has ended.
         ASSERT_TRUE(target.wait_for_output(session == 0 ? ready : ready + ready, LIMIT_SECONDS));
+        SCOPED_TRACE("session " + std::to_string(session));
         const unique_fd line = open_line(file("line"), B9600);
-        EXPECT_EQ(exchange(line, {CMD_SYNC}, 1), byte_list{REPLY_SYNC}) << "session " << session;
-        EXPECT_EQ(exchange(line, block_frame(session, {0x0000}), 2),
-                  (byte_list{REPLY_DATA_OK, REPLY_DONE}));
-        EXPECT_EQ(exchange(line, {CMD_RUN}, 1), byte_list{REPLY_DONE});
+        download(line, {block_frame(session, {0x0000})});
     }
     target.signal(SIGTERM);
     ASSERT_TRUE(target.wait(LIMIT_SECONDS));
@@ -242,10 +242,7 @@ TEST_F(TargetProgram, KeepsReportsAndDumpsTheIdLocations) {
     child_process target(HEXPUSH_TARGET_PROGRAM, {"--dump", file("dump.hex")});
     {
         const unique_fd line = open_line(line_path(target), B9600);
-        EXPECT_EQ(exchange(line, {CMD_SYNC}, 1), byte_list{REPLY_SYNC});
-        EXPECT_EQ(exchange(line, block_frame(0x2000, {0x0001, 0x0002, 0x0003, 0xFFFF}), 2),
-                  (byte_list{REPLY_DATA_OK, REPLY_DONE}));
-        EXPECT_EQ(exchange(line, {CMD_RUN}, 1), byte_list{REPLY_DONE});
+        download(line, {block_frame(0x2000, {0x0001, 0x0002, 0x0003, 0xFFFF})});
     }
     ASSERT_TRUE(target.wait(LIMIT_SECONDS));
     EXPECT_EQ(target.exit_status(), 0);
