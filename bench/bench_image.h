@@ -9,18 +9,18 @@
 
 namespace bench {
 
-constexpr unsigned kImageWords = 8192;
+constexpr unsigned IMAGE_WORDS = 8192;
 
-// The 14-bit word the image holds at a word address below kImageWords. Every word differs from
+// The 14-bit word the image holds at a word address below IMAGE_WORDS. Every word differs from
 // its neighbours.
 std::uint16_t image_word(unsigned address);
 
 // The file's text: image_word() of every address below words (a multiple of 8), in address
 // order.
-std::string image_hex_text(unsigned words = kImageWords);
+std::string image_hex_text(unsigned words = IMAGE_WORDS);
 
 // Writes image_hex_text(words) to path; false, with errno set, when it can't.
-bool write_image_hex(const std::string& path, unsigned words = kImageWords);
+bool write_image_hex(const std::string& path, unsigned words = IMAGE_WORDS);
 
 }  // namespace bench
 

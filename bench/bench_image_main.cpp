@@ -9,14 +9,14 @@
 #include "bench_image.h"
 
 int main(int argc, char** argv) {
-    unsigned words = bench::kImageWords;
+    unsigned words = bench::IMAGE_WORDS;
     int next = 1;
     if (argc == 3 && std::strncmp(argv[1], "--words=", 8) == 0) {
         char* end = nullptr;
         const unsigned long n = std::strtoul(argv[1] + 8, &end, 10);
-        if (*end != '\0' || n == 0 || n > bench::kImageWords || n % 8 != 0) {
+        if (*end != '\0' || n == 0 || n > bench::IMAGE_WORDS || n % 8 != 0) {
             std::fprintf(stderr, "bench-image: --words takes a multiple of 8 up to %u\n",
-                         bench::kImageWords);
+                         bench::IMAGE_WORDS);
             return 2;
         }
         words = static_cast<unsigned>(n);

@@ -8,21 +8,19 @@
 #include <string>
 
 #include "bench_image.h"
-#include "simulators/chip/runner/intel_hex.h"
 #include "simulators/chip/runner/memory_map.h"
+#include "simulators/common/intel_hex.h"
 
 namespace {
 
 // The image goes to a 16F877, as bench/run downloads it.
-constexpr unsigned kFlashWords = chip::MAP_8K.flash_words;
-constexpr unsigned kResetSlot = chip::MAP_8K.reset_slot();
-constexpr unsigned kErased = 0x3FFF;
-
-using chip::word_map;
+constexpr unsigned FLASH_WORDS_8K = chip::MAP_8K.flash_words;
+constexpr unsigned RESET_SLOT_8K = chip::MAP_8K.reset_slot();
+constexpr unsigned ERASED_WORD = 0x3FFF;
 
 bool read_words(const char* path, word_map& words) {
     std::string error;
-    if (!chip::read_hex_words(path, words, error)) {
+    if (!read_hex_words(path, words, error)) {
         std::fprintf(stderr, "bench-chip-check: %s: %s\n", path, error.c_str());
         return false;
     }
@@ -41,9 +39,9 @@ int main(int argc, char** argv) {
     if (!read_words(argv[1], expected) || !read_words(argv[2], dumped))
         return 1;
     for (unsigned a = 0; a < words; a++)
-        expected[a < RESET_WORDS ? kResetSlot + a : a] = bench::image_word(a);
+        expected[a < RESET_WORDS ? RESET_SLOT_8K + a : a] = bench::image_word(a);
     for (auto it = expected.begin(); it != expected.end();)
-        it = it->first < kFlashWords && it->second == kErased ? expected.erase(it) : ++it;
+        it = it->first < FLASH_WORDS_8K && it->second == ERASED_WORD ? expected.erase(it) : ++it;
 
     unsigned differences = 0;
     auto report = [&](unsigned address, const char* want, const char* got) {
@@ -56,7 +54,7 @@ int main(int argc, char** argv) {
         const auto found = dumped.find(address);
         std::snprintf(want, sizeof want, "%04X", static_cast<unsigned>(value));
         std::snprintf(got, sizeof got, "%04X",
-                      found == dumped.end() ? kErased : static_cast<unsigned>(found->second));
+                      found == dumped.end() ? ERASED_WORD : static_cast<unsigned>(found->second));
         if (found == dumped.end() || found->second != value)
             report(address, want, got);
     }

@@ -26,33 +26,30 @@
 
 namespace {
 
-// The host's codes are the program's own: the floor speaks as hexpush does.
-constexpr std::uint8_t kSync = CMD_SYNC;
-constexpr std::uint8_t kSyncReply = REPLY_SYNC;
-constexpr std::uint8_t kWrite = CMD_WRITE;
-constexpr std::uint8_t kDataOk = REPLY_DATA_OK;
-constexpr std::uint8_t kDone = REPLY_DONE;
-constexpr std::uint8_t kRun = CMD_RUN;
+// The host's codes are the program's own (protocol/codes.h): the floor speaks as hexpush does.
+// The two commands that go out alone, as bytes to write.
+constexpr std::uint8_t SYNC_COMMAND = CMD_SYNC;
+constexpr std::uint8_t RUN_COMMAND = CMD_RUN;
 
-constexpr unsigned kBlockWords = 16;
-constexpr int kSyncWaitMs = 110;     // as long as hexpush's two timer ticks after a sync
-constexpr int kReplyWaitMs = 10000;  // a target that has not answered by then never will
+constexpr unsigned BLOCK_WORDS = 16;
+constexpr int SYNC_WAIT_MS = 110;     // as long as hexpush's two timer ticks after a sync
+constexpr int REPLY_WAIT_MS = 10000;  // a target that has not answered by then never will
 
-// The frames of the whole image, one after the other, kFrameBytes each.
-constexpr unsigned kFrameBytes = 5 + 2 * kBlockWords;
+// The frames of the whole image, one after the other, FRAME_BYTES each.
+constexpr unsigned FRAME_BYTES = 5 + 2 * BLOCK_WORDS;
 
 std::vector<std::uint8_t> image_frames() {
     std::vector<std::uint8_t> frames;
-    frames.reserve(bench::kImageWords / kBlockWords * kFrameBytes);
-    for (unsigned first = 0; first < bench::kImageWords; first += kBlockWords) {
-        frames.push_back(kWrite);
+    frames.reserve(bench::IMAGE_WORDS / BLOCK_WORDS * FRAME_BYTES);
+    for (unsigned first = 0; first < bench::IMAGE_WORDS; first += BLOCK_WORDS) {
+        frames.push_back(CMD_WRITE);
         frames.push_back(static_cast<std::uint8_t>(first >> 8));
         frames.push_back(static_cast<std::uint8_t>(first & 0xFF));
-        frames.push_back(static_cast<std::uint8_t>(2 * kBlockWords));
+        frames.push_back(static_cast<std::uint8_t>(2 * BLOCK_WORDS));
         const std::size_t checksum_at = frames.size();
         frames.push_back(0);
         unsigned sum = 0;
-        for (unsigned a = first; a < first + kBlockWords; a++) {
+        for (unsigned a = first; a < first + BLOCK_WORDS; a++) {
             const std::uint16_t word = bench::image_word(a);
             frames.push_back(static_cast<std::uint8_t>(word >> 8));
             frames.push_back(static_cast<std::uint8_t>(word & 0xFF));
@@ -143,7 +140,7 @@ bool fail(const char* what) {
 
 bool expect_reply(int fd, std::uint8_t expected, const char* what) {
     std::uint8_t byte = 0;
-    const int got = receive(fd, kReplyWaitMs, byte);
+    const int got = receive(fd, REPLY_WAIT_MS, byte);
     if (got == 1 && byte == expected)
         return true;
     if (got == 1)
@@ -158,24 +155,25 @@ bool expect_reply(int fd, std::uint8_t expected, const char* what) {
 bool download(int fd) {
     const std::vector<std::uint8_t> frames = image_frames();
     for (;;) {
-        if (!write_all(fd, &kSync, 1))
+        if (!write_all(fd, &SYNC_COMMAND, 1))
             return fail("the sync could not be sent");
         std::uint8_t byte = 0;
-        const int got = receive(fd, kSyncWaitMs, byte);
+        const int got = receive(fd, SYNC_WAIT_MS, byte);
         if (got < 0)
             return fail("the line failed during the search");
-        if (got == 1 && byte == kSyncReply)
+        if (got == 1 && byte == REPLY_SYNC)
             break;
     }
-    for (std::size_t at = 0; at < frames.size(); at += kFrameBytes) {
-        if (!write_all(fd, frames.data() + at, kFrameBytes))
+    for (std::size_t at = 0; at < frames.size(); at += FRAME_BYTES) {
+        if (!write_all(fd, frames.data() + at, FRAME_BYTES))
             return fail("a frame could not be sent");
-        if (!expect_reply(fd, kDataOk, "first reply") || !expect_reply(fd, kDone, "second reply"))
+        if (!expect_reply(fd, REPLY_DATA_OK, "first reply") ||
+            !expect_reply(fd, REPLY_DONE, "second reply"))
             return false;
     }
-    if (!write_all(fd, &kRun, 1))
+    if (!write_all(fd, &RUN_COMMAND, 1))
         return fail("the run command could not be sent");
-    return expect_reply(fd, kDone, "reply to the run command");
+    return expect_reply(fd, REPLY_DONE, "reply to the run command");
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ void BM_ReadHexFile(benchmark::State& state) {
     for (auto _ : state) {
         const int ok = read_hex_file(image_path.c_str());
         benchmark::DoNotOptimize(ok);
-        if (ok != 1 || word_count != bench::kImageWords) {
+        if (ok != 1 || word_count != bench::IMAGE_WORDS) {
             state.SkipWithError("the image was not read whole");
             break;
         }

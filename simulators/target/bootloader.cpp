@@ -8,12 +8,12 @@ namespace target {
 
 namespace {
 
-constexpr std::size_t kHeaderSize = 4;  // address high, address low, count, checksum
+constexpr std::size_t HEADER_SIZE = 4;  // address high, address low, count, checksum
 
-constexpr std::size_t kCountAt = 2;  // the count byte's place after kWrite
+constexpr std::size_t COUNT_AT = 2;  // the count byte's place after CMD_WRITE
 
 bool count_valid(unsigned count) {
-    return count >= 2 && count % 2 == 0 && count <= kMaxFrameData;
+    return count >= 2 && count % 2 == 0 && count <= MAX_FRAME_DATA;
 }
 
 // The word address of a frame's first word, and how many words it carries.
@@ -22,16 +22,16 @@ std::uint32_t first_word(const std::vector<std::uint8_t>& frame) {
 }
 
 unsigned word_count(const std::vector<std::uint8_t>& frame) {
-    return frame[kCountAt] / 2u;
+    return frame[COUNT_AT] / 2u;
 }
 
 // A frame refused by its count ends after the count byte: then only its address and count.
 std::string frame_event(const std::vector<std::uint8_t>& frame) {
     std::string line = "frame " + hex(frame[0], 2) + hex(frame[1], 2) + ' ' + hex(frame[2], 2);
-    if (frame.size() < kHeaderSize)
+    if (frame.size() < HEADER_SIZE)
         return line;
     line += ' ' + hex(frame[3], 2);
-    for (std::size_t i = kHeaderSize; i < frame.size(); i += 2) {
+    for (std::size_t i = HEADER_SIZE; i < frame.size(); i += 2) {
         line += ' ' + hex(frame[i], 2);
         if (i + 1 < frame.size())
             line += hex(frame[i + 1], 2);
@@ -41,20 +41,20 @@ std::string frame_event(const std::vector<std::uint8_t>& frame) {
 
 // "write AAAA BBBB" for words stored at AAAA to BBBB, "skip AAAA BBBB" for words accepted and
 // not stored, a line for each run of words placed alike at consecutive addresses.
-struct Run {
-    Placement placement;
+struct word_run {
+    placement_kind placement;
     std::uint32_t first, last;
 };
 
-std::string run_event(const Run& run) {
-    return std::string(run.placement == Placement::stored ? "write " : "skip ") +
+std::string run_event(const word_run& run) {
+    return std::string(run.placement == placement_kind::stored ? "write " : "skip ") +
            hex(run.first, 4) + ' ' + hex(run.last, 4);
 }
 
 }  // namespace
 
-void Bootloader::new_session() {
-    state_ = State::search;
+void simulated_bootloader::new_session() {
+    state_ = state::search;
     syncs_seen_ = 0;
     block_ = 0;
     silent_ = false;
@@ -62,49 +62,49 @@ void Bootloader::new_session() {
     frame_.clear();
 }
 
-Step Bootloader::feed(std::uint8_t byte, Instant now) {
-    Step step;
+step_result simulated_bootloader::feed(std::uint8_t byte, instant now) {
+    step_result step;
     switch (state_) {
-        case State::search:
+        case state::search:
             on_search(byte, now, step);
             break;
-        case State::connected:
+        case state::connected:
             on_connected(byte, now, step);
             break;
-        case State::frame:
+        case state::frame:
             on_frame_byte(byte, now, step);
             break;
-        case State::started:
+        case state::started:
             ignore(byte, step);
             break;
     }
     return step;
 }
 
-void Bootloader::reply(Step& step, std::uint8_t byte, Instant due) const {
+void simulated_bootloader::reply(step_result& step, std::uint8_t byte, instant due) const {
     if (!silent_)
         step.replies.push_back({byte, due + faults_.reply_delay});
 }
 
-void Bootloader::ignore(std::uint8_t byte, Step& step) {
+void simulated_bootloader::ignore(std::uint8_t byte, step_result& step) {
     ++tally_.bytes_ignored;
     step.events.push_back("ignore " + hex(byte, 2));
 }
 
-void Bootloader::answer_sync(Instant now, Step& step) {
-    const Instant due = now + faults_.sync_delay;
+void simulated_bootloader::answer_sync(instant now, step_result& step) {
+    const instant due = now + faults_.sync_delay;
     for (unsigned i = 0; i < faults_.noise; ++i)
-        reply(step, kNoise, due);
-    reply(step, kSyncReply, due);
+        reply(step, NOISE_BYTE, due);
+    reply(step, REPLY_SYNC, due);
     step.events.push_back("sync");
 }
 
-void Bootloader::on_search(std::uint8_t byte, Instant now, Step& step) {
-    if (byte != kSync) {
+void simulated_bootloader::on_search(std::uint8_t byte, instant now, step_result& step) {
+    if (byte != CMD_SYNC) {
         ignore(byte, step);
         return;
     }
-    if (faults_.hangup == Hangup::search) {
+    if (faults_.hangup == hangup_point::search) {
         step.events.push_back("fault hangup");
         step.hang_up = true;
         return;
@@ -115,32 +115,32 @@ void Bootloader::on_search(std::uint8_t byte, Instant now, Step& step) {
         return;
     }
     answer_sync(now, step);
-    state_ = State::connected;
+    state_ = state::connected;
 }
 
-void Bootloader::on_connected(std::uint8_t byte, Instant now, Step& step) {
-    if (byte == kWrite) {
+void simulated_bootloader::on_connected(std::uint8_t byte, instant now, step_result& step) {
+    if (byte == CMD_WRITE) {
         ++block_;
         ++tally_.blocks;
         frame_.clear();
         frame_start_ = now;
-        state_ = State::frame;
+        state_ = state::frame;
         if (block_ == faults_.silent_from && !silent_) {
             silent_ = true;
             step.events.push_back("fault silent");
         }
-    } else if (byte == kRun) {
+    } else if (byte == CMD_RUN) {
         on_run(now, step);
-    } else if (byte == kSync && faults_.answer_every_sync) {
+    } else if (byte == CMD_SYNC && faults_.answer_every_sync) {
         answer_sync(now, step);
     } else {
         ignore(byte, step);
     }
 }
 
-void Bootloader::on_run(Instant now, Step& step) {
+void simulated_bootloader::on_run(instant now, step_result& step) {
     step.events.push_back("run");
-    if (faults_.hangup == Hangup::run) {
+    if (faults_.hangup == hangup_point::run) {
         step.events.push_back("fault hangup");
         step.hang_up = true;
         return;
@@ -152,16 +152,16 @@ void Bootloader::on_run(Instant now, Step& step) {
         reply(step, *faults_.run_reply, now);
         return;
     }
-    reply(step, kDone, now);
+    reply(step, REPLY_DONE, now);
     step.events.push_back("start");
-    state_ = State::started;
+    state_ = state::started;
     ++tally_.sessions_started;
 }
 
-void Bootloader::on_frame_byte(std::uint8_t byte, Instant now, Step& step) {
-    const bool count_known = frame_.size() > kCountAt;
-    const std::size_t length = count_known ? kHeaderSize + frame_[kCountAt] : 0;
-    if (block_ == faults_.corrupt && frame_.size() == kHeaderSize && length > kHeaderSize) {
+void simulated_bootloader::on_frame_byte(std::uint8_t byte, instant now, step_result& step) {
+    const bool count_known = frame_.size() > COUNT_AT;
+    const std::size_t length = count_known ? HEADER_SIZE + frame_[COUNT_AT] : 0;
+    if (block_ == faults_.corrupt && frame_.size() == HEADER_SIZE && length > HEADER_SIZE) {
         const std::uint8_t flipped = byte ^ 0x01;
         step.events.push_back("fault corrupt " + hex(byte, 2) + ' ' + hex(flipped, 2));
         byte = flipped;
@@ -174,34 +174,34 @@ void Bootloader::on_frame_byte(std::uint8_t byte, Instant now, Step& step) {
     frame_.push_back(byte);
     // A wrong count leaves the frame's length unknown: it ends here, and the bytes that follow
     // are taken as between frames.
-    if (frame_.size() == kCountAt + 1 && !count_valid(byte))
+    if (frame_.size() == COUNT_AT + 1 && !count_valid(byte))
         finish_frame(now, step);
-    else if (frame_.size() > kCountAt && frame_.size() == kHeaderSize + frame_[kCountAt])
+    else if (frame_.size() > COUNT_AT && frame_.size() == HEADER_SIZE + frame_[COUNT_AT])
         finish_frame(now, step);
 }
 
 // Refuses the frame when its count, its checksum or, with the firmware's map, a word's address
 // is wrong; true when it did.
-bool Bootloader::refused(Instant now, Step& step) {
+bool simulated_bootloader::refused(instant now, step_result& step) {
     std::string why;
     std::uint8_t answer = 0;
-    if (!count_valid(frame_[kCountAt])) {
+    if (!count_valid(frame_[COUNT_AT])) {
         why = "count";
-        answer = kRefuseCount;
+        answer = REFUSE_COUNT;
     } else {
         unsigned sum = 0;
-        for (std::size_t i = kHeaderSize; i < frame_.size(); ++i)
+        for (std::size_t i = HEADER_SIZE; i < frame_.size(); ++i)
             sum += frame_[i];
         sum &= 0xFF;
         if (sum != frame_[3]) {
             why = "checksum " + hex(sum, 2);
-            answer = kRefuseChecksum;
+            answer = REFUSE_CHECKSUM;
         } else {
             const std::uint32_t first = first_word(frame_);
             for (std::uint32_t a = first; a < first + word_count(frame_); ++a) {
-                if (destination(map_, a).placement == Placement::refused) {
+                if (destination(map_, a).placement == placement_kind::refused) {
                     why = "address " + hex(a, 4);
-                    answer = kRefuseAddress;
+                    answer = REFUSE_ADDRESS;
                     break;
                 }
             }
@@ -215,13 +215,13 @@ bool Bootloader::refused(Instant now, Step& step) {
     return true;
 }
 
-void Bootloader::finish_frame(Instant now, Step& step) {
-    state_ = State::connected;
+void simulated_bootloader::finish_frame(instant now, step_result& step) {
+    state_ = state::connected;
     tally_.frame_time += now - frame_start_;
     tally_.frame_intervals += frame_.size();
     step.events.push_back(frame_event(frame_));
 
-    if (faults_.hangup == Hangup::block && block_ == faults_.hangup_block) {
+    if (faults_.hangup == hangup_point::block && block_ == faults_.hangup_block) {
         step.events.push_back("fault hangup");
         step.hang_up = true;
         return;
@@ -234,29 +234,29 @@ void Bootloader::finish_frame(Instant now, Step& step) {
         return;
     }
 
-    reply(step, kDataOk, now);
+    reply(step, REPLY_DATA_OK, now);
     if (block_ == faults_.duplicate_reply) {
         step.events.push_back("fault duplicate-reply");
-        reply(step, kDataOk, now);
+        reply(step, REPLY_DATA_OK, now);
     }
-    const Instant written = now + faults_.write_time * word_count(frame_);
+    const instant written = now + faults_.write_time * word_count(frame_);
     if (block_ == faults_.second_reply.block) {
         step.events.push_back("fault second-reply");
         reply(step, faults_.second_reply.byte, written);
         return;
     }
     write_words(step);
-    reply(step, kDone, written);
+    reply(step, REPLY_DONE, written);
 }
 
-void Bootloader::write_words(Step& step) {
+void simulated_bootloader::write_words(step_result& step) {
     const std::uint32_t first = first_word(frame_);
     const unsigned words = word_count(frame_);
-    std::vector<Run> runs;
+    std::vector<word_run> runs;
     for (unsigned i = 0; i < words; ++i) {
-        const Destination to = destination(map_, first + i);
-        if (to.placement == Placement::stored) {
-            const std::size_t at = kHeaderSize + 2 * i;
+        const word_destination to = destination(map_, first + i);
+        if (to.placement == placement_kind::stored) {
+            const std::size_t at = HEADER_SIZE + 2 * i;
             memory_.write(to.address,
                           static_cast<std::uint16_t>((frame_[at] << 8) | frame_[at + 1]));
         } else {
@@ -268,7 +268,7 @@ void Bootloader::write_words(Step& step) {
         else
             runs.push_back({to.placement, to.address, to.address});
     }
-    for (const Run& run : runs)
+    for (const word_run& run : runs)
         step.events.push_back(run_event(run));
 }
 

@@ -18,68 +18,68 @@
 
 namespace target {
 
-struct Reply {
+struct due_reply {
     std::uint8_t byte;
-    Instant due;
+    instant due;
 };
 
-struct Step {
-    std::vector<Reply> replies;
+struct step_result {
+    std::vector<due_reply> replies;
     std::vector<std::string> events;  // log lines, without the rx line of the byte itself
     bool hang_up = false;             // close the line now, before any reply
 };
 
 // Counts over the whole run, all sessions together.
-struct Tally {
+struct run_tally {
     unsigned long bytes_ignored = 0;
     unsigned long blocks = 0;
     unsigned long blocks_refused = 0;
     unsigned long words_skipped = 0;     // accepted and not written (the firmware's map only)
     unsigned long sessions_started = 0;  // sessions whose program was started
     // From each frame's first byte to its last, for the received byte rate.
-    Instant frame_time{0};
+    instant frame_time{0};
     unsigned long frame_intervals = 0;
 };
 
-class Bootloader {
+class simulated_bootloader {
   public:
-    explicit Bootloader(const Faults& faults, MemoryMap map = MemoryMap::whole_chip)
+    explicit simulated_bootloader(const fault_settings& faults, map_kind map = map_kind::whole_chip)
         : faults_(faults), map_(map) {}
 
-    Step feed(std::uint8_t byte, Instant now);
+    step_result feed(std::uint8_t byte, instant now);
 
     // A new session is a chip reset: back to the search, faults counted afresh. Memory stays,
     // as flash and EEPROM do.
     void new_session();
 
-    const Memory& memory() const { return memory_; }
-    const Tally& tally() const { return tally_; }
+    const memory_contents& memory() const { return memory_; }
+    const run_tally& tally() const { return tally_; }
 
   private:
-    enum class State { search, connected, frame, started };
+    enum class state { search, connected, frame, started };
 
-    void on_search(std::uint8_t byte, Instant now, Step& step);
-    void on_connected(std::uint8_t byte, Instant now, Step& step);
-    void on_run(Instant now, Step& step);
-    void on_frame_byte(std::uint8_t byte, Instant now, Step& step);
-    void finish_frame(Instant now, Step& step);
-    bool refused(Instant now, Step& step);
-    void write_words(Step& step);
-    void answer_sync(Instant now, Step& step);
-    void ignore(std::uint8_t byte, Step& step);
-    void reply(Step& step, std::uint8_t byte, Instant due) const;
+    void on_search(std::uint8_t byte, instant now, step_result& step);
+    void on_connected(std::uint8_t byte, instant now, step_result& step);
+    void on_run(instant now, step_result& step);
+    void on_frame_byte(std::uint8_t byte, instant now, step_result& step);
+    void finish_frame(instant now, step_result& step);
+    bool refused(instant now, step_result& step);
+    void write_words(step_result& step);
+    void answer_sync(instant now, step_result& step);
+    void ignore(std::uint8_t byte, step_result& step);
+    void reply(step_result& step, std::uint8_t byte, instant due) const;
 
-    Faults faults_;
-    MemoryMap map_;
-    Memory memory_;
-    Tally tally_;
-    State state_ = State::search;
+    fault_settings faults_;
+    map_kind map_;
+    memory_contents memory_;
+    run_tally tally_;
+    state state_ = state::search;
     unsigned syncs_seen_ = 0;
     unsigned block_ = 0;  // the frame under way or last taken
     bool silent_ = false;
     bool dropped_ = false;             // the --drop fault has taken its byte in this session
-    std::vector<std::uint8_t> frame_;  // the bytes after kWrite
-    Instant frame_start_{0};
+    std::vector<std::uint8_t> frame_;  // the bytes after CMD_WRITE
+    instant frame_start_{0};
 };
 
 }  // namespace target

@@ -5,20 +5,20 @@
 
 namespace target {
 
-timespec to_timespec(Instant t) {
+timespec to_timespec(instant t) {
     timespec ts;
     ts.tv_sec = static_cast<time_t>(t.count() / 1000000000);
     ts.tv_nsec = static_cast<long>(t.count() % 1000000000);
     return ts;
 }
 
-Instant monotonic_now() {
+instant monotonic_now() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
 }
 
-void sleep_until(Instant when) {
+void sleep_until(instant when) {
     const timespec ts = to_timespec(when);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }

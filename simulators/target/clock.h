@@ -9,13 +9,13 @@
 
 namespace target {
 
-using Instant = std::chrono::nanoseconds;  // since the monotonic clock's origin
+using instant = std::chrono::nanoseconds;  // since the monotonic clock's origin
 
-Instant monotonic_now();
-timespec to_timespec(Instant t);
+instant monotonic_now();
+timespec to_timespec(instant t);
 
 // Sleeps until the absolute instant when, so that a series of waits does not drift.
-void sleep_until(Instant when);
+void sleep_until(instant when);
 
 }  // namespace target
 

@@ -8,28 +8,26 @@
 // The refusal bytes are the bootloader firmware's own, so that the simulated chip and a real one
 // tell hexpush the same reason for a refused frame. firmware/replies.inc holds them in bare
 // #define lines that both the firmware's assembler and this code read (the repository's root is
-// on the include path). hexpush takes any byte but kDataOk as a data error and prints it.
+// on the include path). hexpush takes any byte but REPLY_DATA_OK as a data error and prints it.
 #include "firmware/replies.inc"
 
 namespace target {
 
-constexpr std::uint8_t kSync = 0xEA;
-constexpr std::uint8_t kSyncReply = 0xEB;
-constexpr std::uint8_t kWrite = 0xE3;
-constexpr std::uint8_t kDataOk = 0xE7;
-constexpr std::uint8_t kDone = 0xE4;
-constexpr std::uint8_t kRun = 0xED;
+constexpr std::uint8_t CMD_SYNC = 0xEA;
+constexpr std::uint8_t REPLY_SYNC = 0xEB;
+constexpr std::uint8_t CMD_WRITE = 0xE3;
+constexpr std::uint8_t REPLY_DATA_OK = 0xE7;
+constexpr std::uint8_t REPLY_DONE = 0xE4;
+constexpr std::uint8_t CMD_RUN = 0xED;
 
-// The answers to a frame that is not taken: its byte count is not even and 2 to 32 (sent at once
-// after the count byte, as the frame's length is then unknown), its checksum is wrong, or with
-// the firmware's memory map a word's address is one the firmware does not take.
-constexpr std::uint8_t kRefuseCount = REFUSE_COUNT;
-constexpr std::uint8_t kRefuseChecksum = REFUSE_CHECKSUM;
-constexpr std::uint8_t kRefuseAddress = REFUSE_ADDRESS;
+// The answers to a frame that is not taken are replies.inc's, under its names: REFUSE_COUNT when
+// its byte count is not even and 2 to 32 (sent at once after the count byte, as the frame's
+// length is then unknown), REFUSE_CHECKSUM when its checksum is wrong, and REFUSE_ADDRESS when,
+// with the firmware's memory map, a word's address is one the firmware does not take.
 // What --noise sends: alternating bits, and none of the replies the host waits for.
-constexpr std::uint8_t kNoise = 0x55;
+constexpr std::uint8_t NOISE_BYTE = 0x55;
 
-constexpr unsigned kMaxFrameData = 32;
+constexpr unsigned MAX_FRAME_DATA = 32;
 
 }  // namespace target
 

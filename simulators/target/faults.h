@@ -9,19 +9,19 @@
 
 namespace target {
 
-struct BlockReply {
+struct block_reply {
     unsigned block = 0;
     std::uint8_t byte = 0;
 };
 
-enum class Hangup { never, search, block, run };
+enum class hangup_point { never, search, block, run };
 
-struct Faults {
+struct fault_settings {
     unsigned ignore_syncs = 0;
     std::chrono::milliseconds sync_delay{0};
     bool answer_every_sync = false;
-    BlockReply first_reply;
-    BlockReply second_reply;
+    block_reply first_reply;
+    block_reply second_reply;
     std::optional<std::uint8_t> run_reply;
     unsigned silent_from = 0;
     unsigned noise = 0;
@@ -29,7 +29,7 @@ struct Faults {
     unsigned duplicate_reply = 0;
     unsigned corrupt = 0;
     unsigned drop = 0;
-    Hangup hangup = Hangup::never;
+    hangup_point hangup = hangup_point::never;
     unsigned hangup_block = 0;
     std::chrono::microseconds write_time{0};  // per word
 };

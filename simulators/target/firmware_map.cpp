@@ -3,25 +3,25 @@
 
 namespace target {
 
-Destination destination(MemoryMap map, std::uint32_t word_address) {
-    if (map == MemoryMap::whole_chip)
-        return {Placement::stored, word_address};
+word_destination destination(map_kind map, std::uint32_t word_address) {
+    if (map == map_kind::whole_chip)
+        return {placement_kind::stored, word_address};
     switch (region_of(word_address)) {
-        case Region::program:
-            if (word_address >= kBootStart)
-                return {Placement::refused, word_address};
-            if (word_address < kResetWords)
-                return {Placement::stored, kResetSlot + word_address};
-            return {Placement::stored, word_address};
-        case Region::id:
-        case Region::config:
-            return {Placement::skipped, word_address};
-        case Region::eeprom:
-            return {Placement::stored, word_address};
-        case Region::aside:
+        case memory_region::program:
+            if (word_address >= BOOT_REGION_START)
+                return {placement_kind::refused, word_address};
+            if (word_address < RESET_WORDS)
+                return {placement_kind::stored, RESET_SLOT_START + word_address};
+            return {placement_kind::stored, word_address};
+        case memory_region::id:
+        case memory_region::config:
+            return {placement_kind::skipped, word_address};
+        case memory_region::eeprom:
+            return {placement_kind::stored, word_address};
+        case memory_region::aside:
             break;
     }
-    return {Placement::refused, word_address};
+    return {placement_kind::refused, word_address};
 }
 
 }  // namespace target

@@ -16,22 +16,21 @@
 
 namespace target {
 
-enum class MemoryMap { whole_chip, firmware };
+enum class map_kind { whole_chip, firmware };
 
-// The bootloader's region, kBootStart up to kProgramEnd, and the reset slot inside it.
-constexpr std::uint32_t kBootStart = kProgramEnd - BOOT_WORDS;
-constexpr std::uint32_t kResetSlot = kBootStart + RESET_SLOT_OFFSET;
-constexpr std::uint32_t kResetWords = RESET_WORDS;
-static_assert(kResetSlot + kResetWords <= kProgramEnd, "the reset slot lies in the region");
+// The bootloader's region, BOOT_REGION_START up to PROGRAM_END, and the reset slot inside it.
+constexpr std::uint32_t BOOT_REGION_START = PROGRAM_END - BOOT_WORDS;
+constexpr std::uint32_t RESET_SLOT_START = BOOT_REGION_START + RESET_SLOT_OFFSET;
+static_assert(RESET_SLOT_START + RESET_WORDS <= PROGRAM_END, "the reset slot lies in the region");
 
-enum class Placement { stored, skipped, refused };
+enum class placement_kind { stored, skipped, refused };
 
-struct Destination {
-    Placement placement;
+struct word_destination {
+    placement_kind placement;
     std::uint32_t address;  // where a stored word goes; the word's own address otherwise
 };
 
-Destination destination(MemoryMap map, std::uint32_t word_address);
+word_destination destination(map_kind map, std::uint32_t word_address);
 
 }  // namespace target
 

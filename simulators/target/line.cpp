@@ -20,16 +20,16 @@ std::string failure(const std::string& what) {
 
 }  // namespace
 
-ssize_t Line::read(std::uint8_t* buffer, std::size_t size) {
+ssize_t target_line::read(std::uint8_t* buffer, std::size_t size) {
     return ::read(fd(), buffer, size);
 }
 
-ssize_t Line::write(const std::uint8_t* bytes, std::size_t size) {
+ssize_t target_line::write(const std::uint8_t* bytes, std::size_t size) {
     return ::write(fd(), bytes, size);
 }
 
-bool TerminalLine::open_pty(std::string& error) {
-    Fd master(posix_openpt(O_RDWR | O_NOCTTY));
+bool terminal_line::open_pty(std::string& error) {
+    unique_fd master(posix_openpt(O_RDWR | O_NOCTTY));
     if (!master || grantpt(master.get()) != 0 || unlockpt(master.get()) != 0) {
         error = failure("can't open a pseudo-terminal");
         return false;
@@ -46,8 +46,8 @@ bool TerminalLine::open_pty(std::string& error) {
     return hold_slave(error);
 }
 
-bool TerminalLine::open_device(const std::string& path, unsigned long baud, std::string& error) {
-    Fd device(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+bool terminal_line::open_device(const std::string& path, unsigned long baud, std::string& error) {
+    unique_fd device(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
     if (!device) {
         error = failure("can't open " + path);
         return false;
@@ -74,8 +74,8 @@ bool TerminalLine::open_device(const std::string& path, unsigned long baud, std:
     return true;
 }
 
-bool TerminalLine::hold_slave(std::string& error) {
-    slave_ = Fd(::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+bool terminal_line::hold_slave(std::string& error) {
+    slave_ = unique_fd(::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
     if (!slave_) {
         error = failure("can't open " + path_);
         return false;
@@ -83,13 +83,13 @@ bool TerminalLine::hold_slave(std::string& error) {
     return true;
 }
 
-void TerminalLine::begin_session(bool keep_going) {
+void terminal_line::begin_session(bool keep_going) {
     if (slave_ && keep_going)
         ioctl(slave_.get(), TIOCNXCL);
     slave_.reset();
 }
 
-void TerminalLine::close() {
+void terminal_line::close() {
     slave_.reset();
     if (restore_ && fd_)
         tcsetattr(fd_.get(), TCSANOW, &saved_);

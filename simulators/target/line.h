@@ -1,7 +1,7 @@
-// The target's end of the line. The event loop speaks to a Line: it waits on its descriptor,
+// The target's end of the line. The event loop speaks to a target_line: it waits on its descriptor,
 // reads and writes bytes through it, and tells it when a session begins and ends.
 //
-// A TerminalLine is the master of a pseudo-terminal whose slave the host opens, or a serial
+// A terminal_line is the master of a pseudo-terminal whose slave the host opens, or a serial
 // device that a cable (or a pair of joined terminals) leads to the host's. A Linux pty master
 // reports a hang-up at every poll, and EIO on every read, while no one has the slave open. So the
 // target holds a descriptor of its own on the slave until the host's first byte has arrived, and
@@ -21,12 +21,12 @@
 
 namespace target {
 
-class Line {
+class target_line {
   public:
-    Line() = default;
-    Line(const Line&) = delete;
-    Line& operator=(const Line&) = delete;
-    virtual ~Line() = default;
+    target_line() = default;
+    target_line(const target_line&) = delete;
+    target_line& operator=(const target_line&) = delete;
+    virtual ~target_line() = default;
 
     // What the host opens or connects to; printed whenever the line is ready for a session.
     virtual const std::string& address() const = 0;
@@ -48,9 +48,9 @@ class Line {
     virtual void close() = 0;
 };
 
-class TerminalLine : public Line {
+class terminal_line : public target_line {
   public:
-    ~TerminalLine() override { close(); }
+    ~terminal_line() override { close(); }
 
     // The slave keeps the kernel's default settings (38400 baud, 1 stop bit, cooked), so a host
     // that does not set the line up is noticed. Both return false with a message in error.
@@ -74,8 +74,8 @@ class TerminalLine : public Line {
   private:
     bool hold_slave(std::string& error);
 
-    Fd fd_;
-    Fd slave_;
+    unique_fd fd_;
+    unique_fd slave_;
     std::string path_;
     bool pty_ = false;
     bool restore_ = false;

@@ -8,14 +8,14 @@ namespace target {
 
 namespace {
 
-struct Flag {
+struct termios_flag {
     tcflag_t termios::*field;
     tcflag_t mask;
     const char* name;
 };
 
 // Every flag that changes bytes on their way through a line in non-canonical mode.
-constexpr Flag kProcessing[] = {
+constexpr termios_flag PROCESSING_FLAGS[] = {
     {&termios::c_lflag, ICANON, "ICANON"},   {&termios::c_lflag, ECHO, "ECHO"},
     {&termios::c_lflag, ISIG, "ISIG"},       {&termios::c_oflag, OPOST, "OPOST"},
     {&termios::c_iflag, IXON, "IXON"},       {&termios::c_iflag, IXOFF, "IXOFF"},
@@ -46,33 +46,33 @@ std::string join(const std::vector<std::string>& names, const char* separator) {
 
 }  // namespace
 
-LineSettings settings_from(const termios& t, unsigned long baud) {
-    LineSettings s;
+line_settings settings_from(const termios& t, unsigned long baud) {
+    line_settings s;
     s.baud = baud;
     s.data_bits = data_bits_of(t.c_cflag);
     s.parity = (t.c_cflag & PARENB) == 0 ? 'N' : (t.c_cflag & PARODD) != 0 ? 'O' : 'E';
     s.stop_bits = (t.c_cflag & CSTOPB) != 0 ? 2 : 1;
-    for (const Flag& flag : kProcessing) {
+    for (const termios_flag& flag : PROCESSING_FLAGS) {
         if ((t.*flag.field & flag.mask) != 0)
             s.processing.push_back(flag.name);
     }
     return s;
 }
 
-std::optional<LineSettings> read_line_settings(int fd) {
+std::optional<line_settings> read_line_settings(int fd) {
     termios t;
     if (tcgetattr(fd, &t) != 0)
         return std::nullopt;
     return settings_from(t, read_line_speed(fd));
 }
 
-std::string describe(const LineSettings& s) {
+std::string describe(const line_settings& s) {
     return std::to_string(s.baud) + ' ' + std::to_string(s.data_bits) + s.parity +
            std::to_string(s.stop_bits) + ' ' +
            (s.processing.empty() ? "raw" : join(s.processing, ","));
 }
 
-std::vector<std::string> problems(const LineSettings& s, unsigned long expected_baud) {
+std::vector<std::string> problems(const line_settings& s, unsigned long expected_baud) {
     std::vector<std::string> found;
     if (s.baud != expected_baud) {
         found.push_back("line is " + std::to_string(s.baud) + " baud, expected " +

@@ -15,7 +15,7 @@
 
 namespace target {
 
-struct LineSettings {
+struct line_settings {
     unsigned long baud = 0;
     unsigned data_bits = 8;
     char parity = 'N';  // N, E or O
@@ -23,20 +23,20 @@ struct LineSettings {
     std::vector<std::string> processing;  // names of the flags that keep the line from being raw
 };
 
-LineSettings settings_from(const termios& t, unsigned long baud);
+line_settings settings_from(const termios& t, unsigned long baud);
 
 // Reads fd's settings now; nothing when fd is not a terminal.
-std::optional<LineSettings> read_line_settings(int fd);
+std::optional<line_settings> read_line_settings(int fd);
 
 // "9600 8N2 raw", or "9600 8N2 ICANON,ECHO" when not raw.
-std::string describe(const LineSettings& settings);
+std::string describe(const line_settings& settings);
 
 // What keeps the settings from being raw 8N2 at expected_baud, one phrase each
 // ("line is 57600 baud, expected 9600"); empty when they are right.
-std::vector<std::string> problems(const LineSettings& settings, unsigned long expected_baud);
+std::vector<std::string> problems(const line_settings& settings, unsigned long expected_baud);
 
 // Bytes that arrived while the settings were wrong, and what was wrong with them.
-struct LineTrouble {
+struct line_trouble {
     unsigned long bytes = 0;
     std::set<std::string> problems;
 };

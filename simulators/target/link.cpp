@@ -8,7 +8,8 @@
 
 namespace target {
 
-bool Link::create(const std::string& path, const std::string& destination, std::string& error) {
+bool line_link::create(const std::string& path, const std::string& destination,
+                       std::string& error) {
     struct stat st;
     if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
         unlink(path.c_str());
@@ -20,7 +21,7 @@ bool Link::create(const std::string& path, const std::string& destination, std::
     return true;
 }
 
-void Link::remove() {
+void line_link::remove() {
     if (!path_.empty())
         unlink(path_.c_str());
     path_.clear();

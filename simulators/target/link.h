@@ -7,12 +7,12 @@
 
 namespace target {
 
-class Link {
+class line_link {
   public:
-    Link() = default;
-    Link(const Link&) = delete;
-    Link& operator=(const Link&) = delete;
-    ~Link() { remove(); }
+    line_link() = default;
+    line_link(const line_link&) = delete;
+    line_link& operator=(const line_link&) = delete;
+    ~line_link() { remove(); }
 
     // Makes path point at destination, replacing a symbolic link that stands there already.
     bool create(const std::string& path, const std::string& destination, std::string& error);

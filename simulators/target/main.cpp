@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "simulators/target/event_log.h"
+#include "simulators/common/event_log.h"
 #include "simulators/target/line.h"
 #include "simulators/target/link.h"
 #include "simulators/target/options.h"
@@ -28,15 +28,15 @@ int fail(const std::string& message) {
 }
 
 // The line that the options ask for, open; nothing, with a message in error, when it can't be.
-std::unique_ptr<target::Line> open_line(const target::Options& options, target::EventLog& log,
-                                        std::string& error) {
+std::unique_ptr<target::target_line> open_line(const target::target_options& options,
+                                               event_log& log, std::string& error) {
     if (options.listen) {
-        auto tcp = std::make_unique<target::TcpLine>(log);
+        auto tcp = std::make_unique<target::tcp_line>(log);
         if (!tcp->open(options.listen->host, options.listen->port, error))
             return nullptr;
         return tcp;
     }
-    auto terminal = std::make_unique<target::TerminalLine>();
+    auto terminal = std::make_unique<target::terminal_line>();
     const bool opened = options.device.empty()
                             ? terminal->open_pty(error)
                             : terminal->open_device(options.device, options.baud, error);
@@ -49,16 +49,16 @@ std::unique_ptr<target::Line> open_line(const target::Options& options, target::
 
 int main(int argc, char** argv) {
     using namespace target;
-    const ParsedOptions parsed = parse_options(std::vector<std::string>(argv + 1, argv + argc));
+    const parsed_options parsed = parse_options(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.help) {
-        fputs(kHelpText, stdout);
+        fputs(HELP_TEXT, stdout);
         return 0;
     }
     if (!parsed.error.empty()) {
         fprintf(stderr, "hexpush-target: %s\nTry 'hexpush-target --help'.\n", parsed.error.c_str());
         return 2;
     }
-    const Options& options = parsed.options;
+    const target_options& options = parsed.options;
     // Paced bytes and replies are due at exact instants; the kernel's default timer slack would
     // let each wait for one end up to 50 us late, and every block's reply with it.
     if (options.pace)
@@ -68,20 +68,20 @@ int main(int argc, char** argv) {
     // before a session is spent on it. First, so that a refusal leaves no log behind either.
     if (!options.dump.empty() && !can_write_file(options.dump))
         return fail("can't write " + options.dump + ": " + strerror(errno));
-    EventLog log;
+    event_log log;
     if (!log.open(options.log))
         return fail("can't write " + options.log + ": " + strerror(errno));
     std::string error;
-    const std::unique_ptr<Line> line = open_line(options, log, error);
+    const std::unique_ptr<target_line> line = open_line(options, log, error);
     if (!line)
         return fail(error);
-    Link link;
+    line_link link;
     if (!options.link.empty() && !link.create(options.link, line->address(), error))
         return fail(error);
-    const StopSignals stop;
+    const stop_signals stop;
 
-    log.write("line " + line->address());
-    Server server(options, *line, log);
+    log.add("line " + line->address());
+    line_server server(options, *line, log);
     const int status = server.run(stop);
     line->close();
     link.remove();
@@ -89,6 +89,6 @@ int main(int argc, char** argv) {
                   server.sessions(), options.pace})
               .c_str(),
           stderr);
-    log.write("exit " + std::to_string(status));
+    log.add("exit " + std::to_string(status));
     return status;
 }

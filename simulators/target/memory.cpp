@@ -3,33 +3,33 @@
 
 namespace target {
 
-Region region_of(std::uint32_t word_address) {
-    if (word_address < kProgramEnd)
-        return Region::program;
-    if (word_address >= kIdBegin && word_address < kIdEnd)
-        return Region::id;
-    if (word_address == kConfigAddress)
-        return Region::config;
-    if (word_address >= kEepromBegin && word_address < kEepromEnd)
-        return Region::eeprom;
-    return Region::aside;
+memory_region region_of(std::uint32_t word_address) {
+    if (word_address < PROGRAM_END)
+        return memory_region::program;
+    if (word_address >= ID_BASE && word_address < ID_END)
+        return memory_region::id;
+    if (word_address == CONFIG_ADDRESS)
+        return memory_region::config;
+    if (word_address >= EEPROM_BASE && word_address < EEPROM_END)
+        return memory_region::eeprom;
+    return memory_region::aside;
 }
 
-void Memory::write(std::uint32_t word_address, std::uint16_t word) {
+void memory_contents::write(std::uint32_t word_address, std::uint16_t word) {
     std::uint16_t stored = word;
     switch (region_of(word_address)) {
-        case Region::program:
-        case Region::id:
-        case Region::config:
+        case memory_region::program:
+        case memory_region::id:
+        case memory_region::config:
             stored = word & 0x3FFF;
             break;
-        case Region::eeprom:
+        case memory_region::eeprom:
             stored = word & 0xFF;  // an EEPROM cell is a byte: the word's low byte
             break;
-        case Region::aside:
+        case memory_region::aside:
             break;
     }
-    Cell& cell = cells_[word_address];
+    memory_cell& cell = cells_[word_address];
     cell.value = stored;
     ++cell.writes;
 }

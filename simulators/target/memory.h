@@ -11,38 +11,36 @@
 
 namespace target {
 
-enum class Region { program, id, config, eeprom, aside };
+enum class memory_region { program, id, config, eeprom, aside };
 
-constexpr std::uint32_t kProgramEnd = 0x2000;  // one past the last program word
+constexpr std::uint32_t PROGRAM_END = 0x2000;  // one past the last program word
 // The ID locations, 14-bit words in the configuration space beside the configuration word. A
 // real chip's bootloader cannot write them (its self-write reaches program memory only, as for
 // the configuration word), but an assembler puts them into the HEX file and hexpush sends them
 // like any word, so the simulated chip keeps what it is sent, as it keeps the configuration word.
-// The addresses of the configuration space are the firmware's: firmware/memory_map.inc.
-constexpr std::uint32_t kIdBegin = ID_BASE;
-constexpr std::uint32_t kIdEnd = ID_BASE + ID_COUNT;  // one past the last ID location
-constexpr std::uint32_t kConfigAddress = CONFIG_ADDRESS;
-constexpr std::uint32_t kEepromBegin = EEPROM_BASE;
-constexpr std::uint32_t kEepromEnd = 0x2200;
+// The addresses of the configuration space are the firmware's (firmware/memory_map.inc: ID_BASE,
+// ID_COUNT, CONFIG_ADDRESS, EEPROM_BASE); the data EEPROM's 256 bytes end here.
+constexpr std::uint32_t ID_END = ID_BASE + ID_COUNT;  // one past the last ID location
+constexpr std::uint32_t EEPROM_END = EEPROM_BASE + 0x100;
 
-Region region_of(std::uint32_t word_address);
+memory_region region_of(std::uint32_t word_address);
 
-struct Cell {
+struct memory_cell {
     std::uint16_t value;  // 14 bits in flash and configuration space, the byte in EEPROM, as sent
                           // when aside
     unsigned writes;
 };
 
-class Memory {
+class memory_contents {
   public:
     // word is as the frame carries it: bits 13..8 in its high byte.
     void write(std::uint32_t word_address, std::uint16_t word);
 
     // Every address written so far, in address order.
-    const std::map<std::uint32_t, Cell>& cells() const { return cells_; }
+    const std::map<std::uint32_t, memory_cell>& cells() const { return cells_; }
 
   private:
-    std::map<std::uint32_t, Cell> cells_;
+    std::map<std::uint32_t, memory_cell> cells_;
 };
 
 }  // namespace target

@@ -8,11 +8,11 @@
 #include <iterator>
 #include <optional>
 
-#include "simulators/target/long_options.h"
+#include "simulators/common/long_options.h"
 
 namespace target {
 
-const char kHelpText[] = R"(Usage: hexpush-target [OPTION]...
+const char HELP_TEXT[] = R"(Usage: hexpush-target [OPTION]...
 A simulated PIC16F877 serial bootloader for hexpush. It opens a pseudo-terminal and prints the
 path that hexpush opens (e.g. /dev/pts/7) as the first line of standard output once the line
 can be opened; then it answers the sync, takes block frames, writes their words and answers the
@@ -132,11 +132,11 @@ namespace {
 // The speeds that hexpush can set, the rows of its speed table. Written here again on purpose,
 // not taken from hexpush's sources: the target is an independent reading of what the program
 // does, so a speed missing from the program's table is caught instead of copied.
-constexpr unsigned long kHostSpeeds[] = {115200, 57600, 38400, 28800, 19200, 14400, 9600,
+constexpr unsigned long HOST_SPEEDS[] = {115200, 57600, 38400, 28800, 19200, 14400, 9600,
                                          7200,   4800,  3600,  2400,  1800,  1200};
 
 bool is_host_speed(unsigned long baud) {
-    for (unsigned long speed : kHostSpeeds) {
+    for (unsigned long speed : HOST_SPEEDS) {
         if (speed == baud)
             return true;
     }
@@ -146,15 +146,15 @@ bool is_host_speed(unsigned long baud) {
 // "115200, 57600, ... or 1200", for the message that refuses another speed.
 std::string host_speeds() {
     std::string text;
-    for (std::size_t i = 0; i < std::size(kHostSpeeds); ++i) {
+    for (std::size_t i = 0; i < std::size(HOST_SPEEDS); ++i) {
         if (i > 0)
-            text += i + 1 == std::size(kHostSpeeds) ? " or " : ", ";
-        text += std::to_string(kHostSpeeds[i]);
+            text += i + 1 == std::size(HOST_SPEEDS) ? " or " : ", ";
+        text += std::to_string(HOST_SPEEDS[i]);
     }
     return text;
 }
 
-using Setter = long_options::setter;
+using long_options::setter;
 
 bool parse_unsigned(const std::string& text, unsigned long& value) {
     if (text.empty() || text[0] < '0' || text[0] > '9')
@@ -186,23 +186,23 @@ bool parse_byte(std::string text, std::uint8_t& byte) {
     return true;
 }
 
-Setter text(std::string& field) {
+setter text(std::string& field) {
     return [&field](const std::string& v) {
         field = v;
         return !v.empty();
     };
 }
 
-Setter number(unsigned& field) {
+setter number(unsigned& field) {
     return [&field](const std::string& v) { return parse_number(v, 0, field); };
 }
 
-Setter block(unsigned& field) {
+setter block(unsigned& field) {
     return [&field](const std::string& v) { return parse_number(v, 1, field); };
 }
 
 template <typename Duration>
-Setter duration(Duration& field) {
+setter duration(Duration& field) {
     return [&field](const std::string& v) {
         unsigned long n;
         if (!parse_unsigned(v, n))
@@ -212,7 +212,7 @@ Setter duration(Duration& field) {
     };
 }
 
-Setter byte(std::optional<std::uint8_t>& field) {
+setter byte(std::optional<std::uint8_t>& field) {
     return [&field](const std::string& v) {
         std::uint8_t b;
         if (!parse_byte(v, b))
@@ -223,7 +223,7 @@ Setter byte(std::optional<std::uint8_t>& field) {
 }
 
 // BLOCK:BYTE
-Setter block_reply(BlockReply& field) {
+setter block_and_byte(block_reply& field) {
     return [&field](const std::string& v) {
         const std::size_t colon = v.find(':');
         return colon != std::string::npos && parse_number(v.substr(0, colon), 1, field.block) &&
@@ -232,7 +232,7 @@ Setter block_reply(BlockReply& field) {
 }
 
 // HOST:PORT, an IPv6 HOST in brackets: [::1]:5000.
-Setter listen_address(std::optional<ListenAddress>& field) {
+setter host_and_port(std::optional<listen_address>& field) {
     return [&field](const std::string& v) {
         const std::size_t colon = v.rfind(':');
         if (colon == std::string::npos)
@@ -245,42 +245,42 @@ Setter listen_address(std::optional<ListenAddress>& field) {
         unsigned long port;
         if (host.empty() || !parse_unsigned(v.substr(colon + 1), port) || port > 0xFFFF)
             return false;
-        field = ListenAddress{host, static_cast<std::uint16_t>(port)};
+        field = listen_address{host, static_cast<std::uint16_t>(port)};
         return true;
     };
 }
 
-Setter hangup(Faults& faults) {
+setter hangup(fault_settings& faults) {
     return [&faults](const std::string& v) {
         const std::string prefix = "block:";
         if (v.compare(0, prefix.size(), prefix) == 0) {
-            faults.hangup = Hangup::block;
+            faults.hangup = hangup_point::block;
             return parse_number(v.substr(prefix.size()), 1, faults.hangup_block);
         }
-        faults.hangup = v == "search" ? Hangup::search : Hangup::run;
+        faults.hangup = v == "search" ? hangup_point::search : hangup_point::run;
         return v == "search" || v == "run";
     };
 }
 
 }  // namespace
 
-ParsedOptions parse_options(const std::vector<std::string>& args) {
-    ParsedOptions parsed;
-    Options& o = parsed.options;
-    Faults& f = o.faults;
+parsed_options parse_options(const std::vector<std::string>& args) {
+    parsed_options parsed;
+    target_options& o = parsed.options;
+    fault_settings& f = o.faults;
     long_options::table table;
     table.with_value = {
         {"--device", text(o.device)},
         {"--link", text(o.link)},
-        {"--listen", listen_address(o.listen)},
+        {"--listen", host_and_port(o.listen)},
         {"--baud",
          [&o](const std::string& v) { return parse_unsigned(v, o.baud) && is_host_speed(o.baud); }},
         {"--dump", text(o.dump)},
         {"--log", text(o.log)},
         {"--ignore-syncs", number(f.ignore_syncs)},
         {"--sync-delay", duration(f.sync_delay)},
-        {"--first-reply", block_reply(f.first_reply)},
-        {"--second-reply", block_reply(f.second_reply)},
+        {"--first-reply", block_and_byte(f.first_reply)},
+        {"--second-reply", block_and_byte(f.second_reply)},
         {"--run-reply", byte(f.run_reply)},
         {"--silent-from", block(f.silent_from)},
         {"--noise", number(f.noise)},

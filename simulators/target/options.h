@@ -12,14 +12,14 @@
 namespace target {
 
 // Where --listen listens.
-struct ListenAddress {
+struct listen_address {
     std::string host;        // a name or a numeric address; an IPv6 one without its brackets
     std::uint16_t port = 0;  // 0: one that the system picks
 };
 
-struct Options {
-    std::string device;                   // empty: a new pseudo-terminal
-    std::optional<ListenAddress> listen;  // instead of a line
+struct target_options {
+    std::string device;                    // empty: a new pseudo-terminal
+    std::optional<listen_address> listen;  // instead of a line
     std::string link;
     unsigned long baud = 9600;
     bool pace = false;
@@ -27,18 +27,18 @@ struct Options {
     bool firmware_map = false;  // the bootloader firmware's memory map instead of the whole chip
     std::string dump;
     std::string log;
-    Faults faults;
+    fault_settings faults;
 };
 
-struct ParsedOptions {
-    Options options;
+struct parsed_options {
+    target_options options;
     bool help = false;
     std::string error;  // set when the command line is wrong
 };
 
-ParsedOptions parse_options(const std::vector<std::string>& args);
+parsed_options parse_options(const std::vector<std::string>& args);
 
-extern const char kHelpText[];
+extern const char HELP_TEXT[];
 
 }  // namespace target
 

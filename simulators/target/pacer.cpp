@@ -5,16 +5,16 @@ namespace target {
 
 namespace {
 
-constexpr long long kBitsPerByte = 11;
+constexpr long long BITS_PER_BYTE = 11;
 
 }  // namespace
 
-Instant Pacer::after(unsigned long bytes) const {
-    return origin_ + Instant(static_cast<long long>(bytes) * kBitsPerByte * 1000000000LL /
+instant line_pacer::after(unsigned long bytes) const {
+    return origin_ + instant(static_cast<long long>(bytes) * BITS_PER_BYTE * 1000000000LL /
                              static_cast<long long>(baud_));
 }
 
-Instant Pacer::carry(Instant earliest) {
+instant line_pacer::carry(instant earliest) {
     if (baud_ == 0)
         return earliest;
     if (carried_ == 0 || earliest > after(carried_)) {
@@ -23,7 +23,7 @@ Instant Pacer::carry(Instant earliest) {
     }
     // baud bytes take exactly 11 s: move the origin on then, so that the product stays small.
     if (carried_ == baud_) {
-        origin_ += std::chrono::seconds(kBitsPerByte);
+        origin_ += std::chrono::seconds(BITS_PER_BYTE);
         carried_ = 0;
     }
     return after(++carried_);

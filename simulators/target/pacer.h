@@ -8,20 +8,20 @@
 
 namespace target {
 
-class Pacer {
+class line_pacer {
   public:
     // baud 0: no pacing, every byte is carried at once.
-    explicit Pacer(unsigned long baud) : baud_(baud) {}
+    explicit line_pacer(unsigned long baud) : baud_(baud) {}
 
     // The instant a byte that could start at earliest has been carried: one byte time after it
     // starts, which is at earliest or at the end of the byte before, whichever is later.
-    Instant carry(Instant earliest);
+    instant carry(instant earliest);
 
   private:
-    Instant after(unsigned long bytes) const;
+    instant after(unsigned long bytes) const;
 
     unsigned long baud_;
-    Instant origin_{0};          // start of the current busy stretch
+    instant origin_{0};          // start of the current busy stretch
     unsigned long carried_ = 0;  // bytes carried in it since origin_
 };
 

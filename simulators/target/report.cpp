@@ -11,7 +11,7 @@ namespace target {
 
 namespace {
 
-constexpr const char kPrefix[] = "hexpush-target: ";
+constexpr const char PREFIX[] = "hexpush-target: ";
 
 std::string address(std::uint32_t a) {
     return "0x" + hex(a, 4);
@@ -40,7 +40,7 @@ std::string span(const std::vector<std::uint32_t>& addresses) {
 
 }  // namespace
 
-std::string report(const ReportInput& in) {
+std::string report(const report_input& in) {
     std::vector<std::uint32_t> program, eeprom, aside;
     std::string ids;  // "0x0001 at 0x2000, ..."
     std::size_t id_count = 0;
@@ -48,20 +48,20 @@ std::string report(const ReportInput& in) {
     unsigned long rewritten = 0;
     for (const auto& [a, cell] : in.memory.cells()) {
         switch (region_of(a)) {
-            case Region::program:
+            case memory_region::program:
                 program.push_back(a);
                 break;
-            case Region::id:
+            case memory_region::id:
                 ids += (ids.empty() ? "" : ", ") + address(cell.value) + " at " + address(a);
                 ++id_count;
                 break;
-            case Region::config:
+            case memory_region::config:
                 config = cell.value;
                 break;
-            case Region::eeprom:
+            case memory_region::eeprom:
                 eeprom.push_back(a);
                 break;
-            case Region::aside:
+            case memory_region::aside:
                 aside.push_back(a);
                 break;
         }
@@ -70,7 +70,7 @@ std::string report(const ReportInput& in) {
     }
 
     std::string out =
-        kPrefix + count_of(program.size(), "program word") + " written" + span(program) + ", ";
+        PREFIX + count_of(program.size(), "program word") + " written" + span(program) + ", ";
     out += config ? "configuration word 0x" + hex(*config, 4) : "no configuration word";
     out += ", " + count_of(eeprom.size(), "EEPROM byte") + span(eeprom) + ", ";
     const unsigned long started = in.tally.sessions_started;
@@ -80,23 +80,23 @@ std::string report(const ReportInput& in) {
     else
         out += started > 0 ? "program started\n" : "program not started\n";
 
-    out += kPrefix + count_of(in.tally.blocks, "block") + " received (" +
+    out += PREFIX + count_of(in.tally.blocks, "block") + " received (" +
            std::to_string(in.tally.blocks_refused) + " refused), " +
            count_of(in.tally.bytes_ignored, "byte") + " ignored\n";
     if (in.tally.words_skipped > 0)
-        out += kPrefix + count_of(in.tally.words_skipped, "word") +
+        out += PREFIX + count_of(in.tally.words_skipped, "word") +
                " accepted and not written (ID locations, configuration word)\n";
     if (id_count > 0)
-        out += kPrefix + count_of(id_count, "ID word") + " written: " + ids + '\n';
+        out += PREFIX + count_of(id_count, "ID word") + " written: " + ids + '\n';
     if (!aside.empty())
-        out += kPrefix + count_of(aside.size(), "word") +
+        out += PREFIX + count_of(aside.size(), "word") +
                " kept aside, outside program memory, the ID locations, the configuration word "
                "and EEPROM: " +
                runs(aside) + '\n';
     if (rewritten > 0)
-        out += kPrefix + count_of(rewritten, "word") + " written more than once\n";
+        out += PREFIX + count_of(rewritten, "word") + " written more than once\n";
     if (in.trouble.bytes > 0) {
-        out += kPrefix + count_of(in.trouble.bytes, "byte") + " not acted on:";
+        out += PREFIX + count_of(in.trouble.bytes, "byte") + " not acted on:";
         const char* separator = " ";
         for (const std::string& problem : in.trouble.problems) {
             out += separator + problem;
@@ -110,7 +110,7 @@ std::string report(const ReportInput& in) {
         char text[96];
         std::snprintf(text, sizeof text, "frames arrived at %.1f bytes/s (%.0f baud)\n", rate,
                       rate * 11);
-        out += kPrefix + std::string(text);
+        out += PREFIX + std::string(text);
     }
     return out;
 }

@@ -10,15 +10,15 @@
 
 namespace target {
 
-struct ReportInput {
-    const Memory& memory;
-    const Tally& tally;
-    const LineTrouble& trouble;
+struct report_input {
+    const memory_contents& memory;
+    const run_tally& tally;
+    const line_trouble& trouble;
     unsigned long sessions;
     bool paced;  // the received byte rate means something only when bytes were taken paced
 };
 
-std::string report(const ReportInput& in);
+std::string report(const report_input& in);
 
 }  // namespace target
 

@@ -18,48 +18,47 @@ namespace {
 
 // Closer than this to a deadline the loop sleeps to it exactly instead of polling, as poll's
 // timeout is coarse. Bytes that arrive meanwhile wait at most this long to be read.
-constexpr Instant kExactSleep = std::chrono::microseconds(1000);
+constexpr instant EXACT_SLEEP = std::chrono::microseconds(1000);
 
-void add_trouble(LineTrouble& into, const LineTrouble& more) {
+void add_trouble(line_trouble& into, const line_trouble& more) {
     into.bytes += more.bytes;
     into.problems.insert(more.problems.begin(), more.problems.end());
 }
 
 }  // namespace
 
-Server::Server(const Options& options, Line& line, EventLog& log)
+line_server::line_server(const target_options& options, target_line& line, event_log& log)
     : options_(options),
       line_(line),
       log_(log),
-      bootloader_(options.faults,
-                  options.firmware_map ? MemoryMap::firmware : MemoryMap::whole_chip),
+      bootloader_(options.faults, options.firmware_map ? map_kind::firmware : map_kind::whole_chip),
       rx_pacer_(options.pace ? options.baud : 0),
       tx_pacer_(options.pace ? options.baud : 0) {}
 
-void Server::announce_ready() const {
+void line_server::announce_ready() const {
     printf("%s\n", line_.address().c_str());
     fflush(stdout);
 }
 
-int Server::run(const StopSignals& stop) {
+int line_server::run(const stop_signals& stop) {
     announce_ready();
     for (;;) {
         if (stop.requested()) {
-            log_.write("stop");
+            log_.add("stop");
             break;
         }
-        const Instant now = monotonic_now();
-        Event event = take_due(now);
-        if (event == Event::none) {
+        const instant now = monotonic_now();
+        loop_event event = take_due(now);
+        if (event == loop_event::none) {
             send_due(now);
             event = wait_and_read(now, stop);
         }
-        if (event == Event::target_hangup) {
-            log_.write("hangup target");
+        if (event == loop_event::target_hangup) {
+            log_.add("hangup target");
             line_.close();
             break;
         }
-        if (event == Event::host_gone && !end_session())
+        if (event == loop_event::host_gone && !end_session())
             break;
     }
     settle_trouble();
@@ -70,27 +69,27 @@ int Server::run(const StopSignals& stop) {
     return trouble_.bytes > 0 ? 3 : 0;
 }
 
-Server::Event Server::take_due(Instant now) {
+line_server::loop_event line_server::take_due(instant now) {
     while (!incoming_.empty() && incoming_.front().take <= now) {
-        const Incoming in = incoming_.front();
+        const incoming_byte in = incoming_.front();
         incoming_.pop_front();
         if (in.garbled) {
-            log_.write("garbled " + hex(in.byte, 2));
+            log_.add("garbled " + hex(in.byte, 2));
             continue;
         }
-        log_.write("rx " + hex(in.byte, 2));
-        const Step step = bootloader_.feed(in.byte, in.take);
+        log_.add("rx " + hex(in.byte, 2));
+        const step_result step = bootloader_.feed(in.byte, in.take);
         for (const std::string& line : step.events)
-            log_.write(line);
+            log_.add(line);
         if (step.hang_up)
-            return Event::target_hangup;
-        for (const Reply& reply : step.replies)
+            return loop_event::target_hangup;
+        for (const due_reply& reply : step.replies)
             outgoing_.push_back({reply.byte, tx_pacer_.carry(reply.due)});
     }
-    return Event::none;
+    return loop_event::none;
 }
 
-void Server::send_due(Instant now) {
+void line_server::send_due(instant now) {
     wait_writable_ = false;
     while (!outgoing_.empty() && outgoing_.front().due <= now) {
         const std::uint8_t byte = outgoing_.front().byte;
@@ -104,12 +103,12 @@ void Server::send_due(Instant now) {
             return;
         }
         outgoing_.pop_front();
-        log_.write("tx " + hex(byte, 2));
+        log_.add("tx " + hex(byte, 2));
     }
 }
 
-Server::Event Server::wait_and_read(Instant now, const StopSignals& stop) {
-    std::optional<Instant> deadline;
+line_server::loop_event line_server::wait_and_read(instant now, const stop_signals& stop) {
+    std::optional<instant> deadline;
     if (!incoming_.empty())
         deadline = incoming_.front().take;
     if (!outgoing_.empty() && !wait_writable_ && (!deadline || outgoing_.front().due < *deadline))
@@ -117,38 +116,38 @@ Server::Event Server::wait_and_read(Instant now, const StopSignals& stop) {
 
     timespec timeout;
     if (deadline) {
-        if (*deadline - now <= kExactSleep) {
+        if (*deadline - now <= EXACT_SLEEP) {
             sleep_until(*deadline);
-            return Event::none;
+            return loop_event::none;
         }
-        timeout = to_timespec(*deadline - now - kExactSleep / 2);
+        timeout = to_timespec(*deadline - now - EXACT_SLEEP / 2);
     }
     pollfd p{line_.fd(), static_cast<short>(POLLIN | (wait_writable_ ? POLLOUT : 0)), 0};
     if (ppoll(&p, 1, deadline ? &timeout : nullptr, stop.wait_mask()) <= 0)
-        return Event::none;
+        return loop_event::none;
     if ((p.revents & (POLLIN | POLLHUP | POLLERR)) != 0)
         return read_line();
-    return Event::none;
+    return loop_event::none;
 }
 
-Server::Event Server::read_line() {
+line_server::loop_event line_server::read_line() {
     std::uint8_t buffer[512];
     const ssize_t n = line_.read(buffer, sizeof buffer);
     if (n > 0) {
         on_bytes(buffer, static_cast<std::size_t>(n), monotonic_now());
-        return Event::none;
+        return loop_event::none;
     }
     if (n < 0 && (errno == EAGAIN || errno == EINTR))
-        return Event::none;
-    return Event::host_gone;  // EIO, end of file or a reset: the host has closed its side
+        return loop_event::none;
+    return loop_event::host_gone;  // EIO, end of file or a reset: the host has closed its side
 }
 
-void Server::on_bytes(const std::uint8_t* bytes, std::size_t count, Instant now) {
+void line_server::on_bytes(const std::uint8_t* bytes, std::size_t count, instant now) {
     if (!in_session_) {
         in_session_ = true;
         ++sessions_;
         settings_seen_.clear();
-        log_.write("session " + std::to_string(sessions_));
+        log_.add("session " + std::to_string(sessions_));
         line_.begin_session(options_.keep_going);
     }
     std::vector<std::string> wrong;
@@ -156,7 +155,7 @@ void Server::on_bytes(const std::uint8_t* bytes, std::size_t count, Instant now)
     if (settings) {
         const std::string seen = describe(*settings);
         if (seen != settings_seen_) {
-            log_.write("settings " + seen);
+            log_.add("settings " + seen);
             settings_seen_ = seen;
         }
         wrong = problems(*settings, options_.baud);
@@ -176,9 +175,9 @@ void Server::on_bytes(const std::uint8_t* bytes, std::size_t count, Instant now)
 // A host that ends its run puts its line's own settings back before it closes it, and bytes that
 // the target still sends meanwhile (the replies after a wrong one) can come back as the echo of
 // those settings. Such a tail after bytes at the right settings is not the host's fault.
-void Server::settle_trouble() {
+void line_server::settle_trouble() {
     if (tail_.bytes > 0 && settled_)
-        log_.write("tail " + std::to_string(tail_.bytes));
+        log_.add("tail " + std::to_string(tail_.bytes));
     if (!settled_)
         add_trouble(trouble_, tail_);
     tail_ = {};
@@ -186,8 +185,8 @@ void Server::settle_trouble() {
 }
 
 // Returns true when the next session is to be served.
-bool Server::end_session() {
-    log_.write("hangup host");
+bool line_server::end_session() {
+    log_.add("hangup host");
     settle_trouble();
     incoming_.clear();
     outgoing_.clear();
@@ -207,8 +206,8 @@ bool Server::end_session() {
     return true;
 }
 
-bool Server::save_dump() {
-    if (options_.dump.empty() || write_hex_file(options_.dump, bootloader_.memory()))
+bool line_server::save_dump() {
+    if (options_.dump.empty() || write_hex_dump(options_.dump, bootloader_.memory()))
         return true;
     fprintf(stderr, "hexpush-target: can't write %s: %s\n", options_.dump.c_str(), strerror(errno));
     return false;

@@ -7,8 +7,8 @@
 #include <deque>
 #include <string>
 
+#include "simulators/common/event_log.h"
 #include "simulators/target/bootloader.h"
-#include "simulators/target/event_log.h"
 #include "simulators/target/line.h"
 #include "simulators/target/line_settings.h"
 #include "simulators/target/options.h"
@@ -17,53 +17,53 @@
 
 namespace target {
 
-class Server {
+class line_server {
   public:
-    Server(const Options& options, Line& line, EventLog& log);
+    line_server(const target_options& options, target_line& line, event_log& log);
 
     // Serves one session, or with keep_going sessions until a stop signal; a hang-up fault or a
     // device's hang-up ends it too. Prints the line's address (its path, or the TCP address it
     // listens on) on standard output whenever it is ready for a session: a host that opens the
     // line before that may find the session before still under way. Writes the dump at each
     // session's end. Returns the exit status.
-    int run(const StopSignals& stop);
+    int run(const stop_signals& stop);
 
-    const Bootloader& bootloader() const { return bootloader_; }
-    const LineTrouble& trouble() const { return trouble_; }
+    const simulated_bootloader& bootloader() const { return bootloader_; }
+    const line_trouble& trouble() const { return trouble_; }
     unsigned long sessions() const { return sessions_; }
 
   private:
-    struct Incoming {
+    struct incoming_byte {
         std::uint8_t byte;
-        Instant take;  // when the line has carried it
+        instant take;  // when the line has carried it
         bool garbled;  // arrived while the settings were wrong
     };
-    enum class Event { none, host_gone, target_hangup };
+    enum class loop_event { none, host_gone, target_hangup };
 
     void announce_ready() const;
-    Event take_due(Instant now);
-    void send_due(Instant now);
-    Event wait_and_read(Instant now, const StopSignals& stop);
-    Event read_line();
-    void on_bytes(const std::uint8_t* bytes, std::size_t count, Instant now);
+    loop_event take_due(instant now);
+    void send_due(instant now);
+    loop_event wait_and_read(instant now, const stop_signals& stop);
+    loop_event read_line();
+    void on_bytes(const std::uint8_t* bytes, std::size_t count, instant now);
     bool end_session();
     void settle_trouble();
     bool save_dump();
 
-    const Options& options_;
-    Line& line_;
-    EventLog& log_;
-    Bootloader bootloader_;
-    Pacer rx_pacer_;
-    Pacer tx_pacer_;
-    std::deque<Incoming> incoming_;
-    std::deque<Reply> outgoing_;  // due: when to write it, pacing included
+    const target_options& options_;
+    target_line& line_;
+    event_log& log_;
+    simulated_bootloader bootloader_;
+    line_pacer rx_pacer_;
+    line_pacer tx_pacer_;
+    std::deque<incoming_byte> incoming_;
+    std::deque<due_reply> outgoing_;  // due: when to write it, pacing included
     bool wait_writable_ = false;
-    LineTrouble trouble_;
+    line_trouble trouble_;
     // Bytes at wrong settings since the session's last byte at the right ones: the trouble of a
     // session that never had the right settings, but only the tail of one that had, where the
     // host has given its line its own settings back and bytes still arrive (see settle_trouble).
-    LineTrouble tail_;
+    line_trouble tail_;
     bool settled_ = false;  // this session has had a byte at the right settings
     std::string settings_seen_;
     unsigned long sessions_ = 0;

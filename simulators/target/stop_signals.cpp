@@ -13,7 +13,7 @@ void on_stop_signal(int) {
 
 }  // namespace
 
-StopSignals::StopSignals() {
+stop_signals::stop_signals() {
     struct sigaction action {};
     action.sa_handler = on_stop_signal;
     sigemptyset(&action.sa_mask);
@@ -29,7 +29,7 @@ StopSignals::StopSignals() {
     sigdelset(&wait_mask_, SIGINT);
 }
 
-bool StopSignals::requested() const {
+bool stop_signals::requested() const {
     return stop_requested != 0;
 }
 

@@ -7,11 +7,11 @@
 
 namespace target {
 
-class StopSignals {
+class stop_signals {
   public:
-    StopSignals();
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
+    stop_signals();
+    stop_signals(const stop_signals&) = delete;
+    stop_signals& operator=(const stop_signals&) = delete;
 
     bool requested() const;
     // The signal mask to wait with: the one the process had, with these two let through.

@@ -13,7 +13,7 @@ namespace target {
 
 namespace {
 
-constexpr int kBacklog = 4;
+constexpr int BACKLOG = 4;
 
 // "127.0.0.1:40123", or "[::1]:40123" for IPv6.
 std::string describe_address(const sockaddr_storage& address) {
@@ -54,7 +54,7 @@ bool same_host(const sockaddr_storage& a, const sockaddr_storage& b) {
 
 }  // namespace
 
-bool TcpLine::open(const std::string& host, std::uint16_t port, std::string& error) {
+bool tcp_line::open(const std::string& host, std::uint16_t port, std::string& error) {
     const std::string wanted = host + ':' + std::to_string(port);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -69,12 +69,12 @@ bool TcpLine::open(const std::string& host, std::uint16_t port, std::string& err
     const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> addresses(found, freeaddrinfo);
     int failure = 0;
     for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {
-        Fd listener(socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        unique_fd listener(socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
         const int one = 1;
         if (!listener ||
             setsockopt(listener.get(), SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0 ||
             bind(listener.get(), a->ai_addr, a->ai_addrlen) != 0 ||
-            listen(listener.get(), kBacklog) != 0) {
+            listen(listener.get(), BACKLOG) != 0) {
             failure = errno;
             continue;
         }
@@ -91,25 +91,25 @@ bool TcpLine::open(const std::string& host, std::uint16_t port, std::string& err
     return false;
 }
 
-void TcpLine::take_connection() {
+void tcp_line::take_connection() {
     sockaddr_storage peer{};
     socklen_t size = sizeof peer;
-    Fd connection(accept4(listener_.get(), reinterpret_cast<sockaddr*>(&peer), &size,
-                          SOCK_NONBLOCK | SOCK_CLOEXEC));
+    unique_fd connection(accept4(listener_.get(), reinterpret_cast<sockaddr*>(&peer), &size,
+                                 SOCK_NONBLOCK | SOCK_CLOEXEC));
     if (!connection)
         return;  // gone again before it was taken; the listener is waited on once more
     const std::string from = describe_address(peer);
     if (!is_loopback(peer) && !same_host(peer, bound_)) {
-        log_.write("reject " + from);
+        log_.add("reject " + from);
         return;
     }
     const int one = 1;
     setsockopt(connection.get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    log_.write("connect " + from);
+    log_.add("connect " + from);
     connection_ = std::move(connection);
 }
 
-ssize_t TcpLine::read(std::uint8_t* buffer, std::size_t size) {
+ssize_t tcp_line::read(std::uint8_t* buffer, std::size_t size) {
     if (!connection_) {
         take_connection();
         errno = EAGAIN;
@@ -118,7 +118,7 @@ ssize_t TcpLine::read(std::uint8_t* buffer, std::size_t size) {
     return ::recv(connection_.get(), buffer, size, 0);
 }
 
-ssize_t TcpLine::write(const std::uint8_t* bytes, std::size_t size) {
+ssize_t tcp_line::write(const std::uint8_t* bytes, std::size_t size) {
     if (!connection_) {
         errno = ENOTCONN;
         return -1;
@@ -126,12 +126,12 @@ ssize_t TcpLine::write(const std::uint8_t* bytes, std::size_t size) {
     return ::send(connection_.get(), bytes, size, MSG_NOSIGNAL);
 }
 
-bool TcpLine::renew(std::string& /*error*/) {
+bool tcp_line::renew(std::string& /*error*/) {
     connection_.reset();
     return true;
 }
 
-void TcpLine::close() {
+void tcp_line::close() {
     connection_.reset();
     listener_.reset();
 }

@@ -11,17 +11,17 @@
 #include <cstdint>
 #include <string>
 
-#include "simulators/target/event_log.h"
+#include "simulators/common/event_log.h"
 #include "simulators/target/fd.h"
 #include "simulators/target/line.h"
 
 namespace target {
 
-class TcpLine : public Line {
+class tcp_line : public target_line {
   public:
     // The connections taken and refused are written to log.
-    explicit TcpLine(EventLog& log) : log_(log) {}
-    ~TcpLine() override { close(); }
+    explicit tcp_line(event_log& log) : log_(log) {}
+    ~tcp_line() override { close(); }
 
     // Listens on host (a name or a numeric address) at port, 0 for one the system picks; false
     // with a message in error.
@@ -45,9 +45,9 @@ class TcpLine : public Line {
   private:
     void take_connection();
 
-    EventLog& log_;
-    Fd listener_;
-    Fd connection_;
+    event_log& log_;
+    unique_fd listener_;
+    unique_fd connection_;
     sockaddr_storage bound_{};
     std::string address_;
 };

@@ -19,11 +19,11 @@ bool can_write_file(const std::string& path) {
         }
         if (!S_ISREG(st.st_mode))
             return access(path.c_str(), W_OK) == 0;
-        return static_cast<bool>(Fd(open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC)));
+        return static_cast<bool>(unique_fd(open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC)));
     }
     if (errno != ENOENT)
         return false;
-    Fd created(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+    unique_fd created(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
     if (!created) {
         // A dangling symbolic link, or a file made there since the stat: what can be said of it
         // is said when it is written.

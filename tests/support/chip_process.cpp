@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "platform/posix/line_speed.h"
-#include "tests/support/event_log_file.h"
+#include "simulators/common/event_log.h"
 
 namespace {
 

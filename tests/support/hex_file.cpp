@@ -1,8 +1,7 @@
-// The tests' Intel HEX reader and writer (see hex_file.h).
+// The tests' strict Intel HEX reader (see hex_file.h).
 #include "tests/support/hex_file.h"
 
 #include <gtest/gtest.h>
-#include <stdio.h>
 
 #include <fstream>
 #include <sstream>
@@ -80,37 +79,6 @@ word_map hex_words(const std::string& text) {
         w = static_cast<uint16_t>(address % 2 == 0 ? w | value : w | value << 8);
     }
     return words;
-}
-
-std::string hex_text_of(const word_map& words, unsigned record_bytes, bool lower_case,
-                        const std::string& line_end) {
-    const char* pair_format = lower_case ? "%02x%02x" : "%02X%02X";
-    const char* head_format = lower_case ? ":%02x%04x00" : ":%02X%04X00";
-    const char* sum_format = lower_case ? "%02x" : "%02X";
-    std::string text;
-    auto it = words.begin();
-    while (it != words.end()) {
-        const uint32_t first = it->first;
-        std::string data;
-        unsigned sum = 0;
-        for (uint32_t next = first;
-             it != words.end() && it->first == next && data.size() / 2 < record_bytes;
-             ++it, ++next) {
-            char pair[8];
-            snprintf(pair, sizeof pair, pair_format, it->second & 0xFF, it->second >> 8);
-            data += pair;
-            sum += (it->second & 0xFF) + (it->second >> 8);
-        }
-        const unsigned count = static_cast<unsigned>(data.size() / 2);
-        const unsigned byte_address = first * 2;
-        sum += count + (byte_address >> 8) + (byte_address & 0xFF);
-        char field[16];
-        snprintf(field, sizeof field, head_format, count, byte_address);
-        text += field + data;
-        snprintf(field, sizeof field, sum_format, (0x100 - (sum & 0xFF)) & 0xFF);
-        text += field + line_end;
-    }
-    return text + ":00000001FF" + line_end;
 }
 
 std::string file_text(const std::string& path) {

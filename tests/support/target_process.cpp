@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "tests/support/event_log_file.h"
+#include "simulators/common/event_log.h"
 #include "tests/support/worked_example.h"
 
 namespace {

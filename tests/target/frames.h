@@ -7,13 +7,13 @@
 
 #include "simulators/target/codes.h"
 
-using Bytes = std::vector<std::uint8_t>;
+using byte_list = std::vector<std::uint8_t>;
 
 // A block frame for words at word_address, with its checksum right.
-inline Bytes block_frame(std::uint16_t word_address, const std::vector<std::uint16_t>& words) {
-    Bytes frame = {target::kWrite, static_cast<std::uint8_t>(word_address >> 8),
-                   static_cast<std::uint8_t>(word_address & 0xFF),
-                   static_cast<std::uint8_t>(2 * words.size()), 0};
+inline byte_list block_frame(std::uint16_t word_address, const std::vector<std::uint16_t>& words) {
+    byte_list frame = {target::CMD_WRITE, static_cast<std::uint8_t>(word_address >> 8),
+                       static_cast<std::uint8_t>(word_address & 0xFF),
+                       static_cast<std::uint8_t>(2 * words.size()), 0};
     std::uint8_t sum = 0;
     for (std::uint16_t w : words) {
         for (std::uint8_t b : {static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w)}) {
@@ -25,7 +25,7 @@ inline Bytes block_frame(std::uint16_t word_address, const std::vector<std::uint
     return frame;
 }
 
-inline Bytes operator+(Bytes a, const Bytes& b) {
+inline byte_list operator+(byte_list a, const byte_list& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }

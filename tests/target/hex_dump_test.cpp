@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "tests/support/hex_file.h"
 
 using namespace target;
@@ -14,7 +12,7 @@ namespace {
 
 // Words by word address, from the text of an 8-bit merged HEX file read by the strict reader;
 // fails the test on a data record longer than 16 bytes or one that crosses a 16-byte boundary.
-std::map<std::uint32_t, std::uint16_t> read_hex(const std::string& text) {
+word_map read_hex(const std::string& text) {
     for (const hex_record& r : hex_records(text)) {
         if (r.type != 0)
             continue;
@@ -26,13 +24,13 @@ std::map<std::uint32_t, std::uint16_t> read_hex(const std::string& text) {
 }
 
 TEST(HexDump, EmptyMemoryIsTheEndRecordAlone) {
-    EXPECT_EQ(hex_dump(Memory{}), ":00000001FF\n");
+    EXPECT_EQ(hex_dump(memory_contents{}), ":00000001FF\n");
 }
 
 TEST(HexDump, LaysRecordsOutAsTheAssemblerDoes) {
     // What gpasm -a inhx8m makes of nine nops at 0x0003, a goto 0 after them, __config 0x3F72
     // and "de 1,2,3,4" at 0x2100.
-    Memory memory;
+    memory_contents memory;
     for (std::uint32_t a = 0x0003; a < 0x000C; ++a)
         memory.write(a, 0x0000);
     memory.write(0x000C, 0x2800);
@@ -48,8 +46,8 @@ TEST(HexDump, LaysRecordsOutAsTheAssemblerDoes) {
 }
 
 TEST(HexDump, ReadsBackAsTheWordsThatWereWritten) {
-    Memory memory;
-    std::map<std::uint32_t, std::uint16_t> expected;
+    memory_contents memory;
+    word_map expected;
     auto put = [&](std::uint32_t address, std::uint16_t word, std::uint16_t kept) {
         memory.write(address, word);
         expected[address] = kept;

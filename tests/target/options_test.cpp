@@ -14,12 +14,12 @@ using namespace target;
 
 namespace {
 
-ParsedOptions parse(const std::vector<std::string>& args) {
+parsed_options parse(const std::vector<std::string>& args) {
     return parse_options(args);
 }
 
 TEST(Options, TakesValuesAfterASpaceOrAnEqualsSign) {
-    const ParsedOptions p =
+    const parsed_options p =
         parse({"--baud=14400", "--first-reply", "3:e4", "--second-reply=2:0xEF", "--run-reply", "7",
                "--hangup", "block:12", "--pace", "--firmware-map"});
     ASSERT_EQ(p.error, "");
@@ -29,14 +29,14 @@ TEST(Options, TakesValuesAfterASpaceOrAnEqualsSign) {
     EXPECT_EQ(p.options.faults.second_reply.block, 2u);
     EXPECT_EQ(p.options.faults.second_reply.byte, 0xEF);
     EXPECT_EQ(p.options.faults.run_reply, std::optional<std::uint8_t>(0x07));
-    EXPECT_EQ(p.options.faults.hangup, Hangup::block);
+    EXPECT_EQ(p.options.faults.hangup, hangup_point::block);
     EXPECT_EQ(p.options.faults.hangup_block, 12u);
     EXPECT_TRUE(p.options.pace);
     EXPECT_TRUE(p.options.firmware_map);
 }
 
 TEST(Options, TakesAListenAddressWithAnIPv6HostInBrackets) {
-    const ParsedOptions p = parse({"--listen", "[::1]:5000"});
+    const parsed_options p = parse({"--listen", "[::1]:5000"});
     ASSERT_EQ(p.error, "");
     ASSERT_TRUE(p.options.listen);
     EXPECT_EQ(p.options.listen->host, "::1");
@@ -47,7 +47,7 @@ TEST(Options, TakesEverySpeedOfHexpushsTable) {
     // hexpush's speed table, row by row, as its manual page lists it.
     for (unsigned long speed : {115200ul, 57600ul, 38400ul, 28800ul, 19200ul, 14400ul, 9600ul,
                                 7200ul, 4800ul, 3600ul, 2400ul, 1800ul, 1200ul}) {
-        const ParsedOptions p = parse({"--baud", std::to_string(speed)});
+        const parsed_options p = parse({"--baud", std::to_string(speed)});
         EXPECT_EQ(p.error, "") << speed;
         EXPECT_EQ(p.options.baud, speed);
     }
@@ -70,30 +70,30 @@ TEST(Options, TakesShortHLikeHelp) {
 // takes from the firmware's own definitions.
 TEST(Options, HelpTextGivesTheFirmwaresRegionSlotAndRefusalBytes) {
     std::string help;  // with every run of spaces and line breaks as one space
-    for (const char* c = kHelpText; *c != '\0'; ++c) {
+    for (const char* c = HELP_TEXT; *c != '\0'; ++c) {
         const bool space = *c == ' ' || *c == '\n';
         if (!space || help.empty() || help.back() != ' ')
             help += space ? ' ' : *c;
     }
     for (const std::string& fact :
-         {"region 0x" + hex(kBootStart, 4) + "-0x" + hex(kProgramEnd - 1, 4),
-          "slot 0x" + hex(kResetSlot, 4) + "-0x" + hex(kResetSlot + kResetWords - 1, 4),
-          "with " + hex(kRefuseCount, 2) + " when its byte",
-          "with " + hex(kRefuseChecksum, 2) + " when its checksum",
-          "with " + hex(kRefuseAddress, 2) + " when a"})
+         {"region 0x" + hex(BOOT_REGION_START, 4) + "-0x" + hex(PROGRAM_END - 1, 4),
+          "slot 0x" + hex(RESET_SLOT_START, 4) + "-0x" + hex(RESET_SLOT_START + RESET_WORDS - 1, 4),
+          "with " + hex(REFUSE_COUNT, 2) + " when its byte",
+          "with " + hex(REFUSE_CHECKSUM, 2) + " when its checksum",
+          "with " + hex(REFUSE_ADDRESS, 2) + " when a"})
         EXPECT_NE(help.find(fact), std::string::npos) << fact;
 }
 
-struct RefusedCase {
+struct refused_case {
     const char* name;
     std::vector<std::string> args;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* os) {
+void PrintTo(const refused_case& c, std::ostream* os) {
     *os << c.name;
 }
 
-class OptionsRefused : public testing::TestWithParam<RefusedCase> {};
+class OptionsRefused : public testing::TestWithParam<refused_case> {};
 
 TEST_P(OptionsRefused, SaysWhatIsWrong) {
     EXPECT_NE(parse(GetParam().args).error, "");
@@ -101,33 +101,35 @@ TEST_P(OptionsRefused, SaysWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionsRefused,
-    testing::Values(
-        RefusedCase{"FirstReplyToBlock0", {"--first-reply", "0:E4"}},
-        RefusedCase{"FirstReplyWithoutItsByte", {"--first-reply", "3:"}},
-        RefusedCase{"FirstReplyByteAbove255", {"--first-reply", "3:100"}},
-        RefusedCase{"FirstReplyByteNotHex", {"--first-reply", "3:G1"}},
-        RefusedCase{"FirstReplyWithoutItsBlock", {"--first-reply", ":E4"}},
-        RefusedCase{"RunReplyNegative", {"--run-reply", "-1"}},
-        RefusedCase{"HangUpOnBlock0", {"--hangup", "block:0"}},
-        RefusedCase{"HangUpAtAnUnknownPoint", {"--hangup", "later"}},
-        RefusedCase{"CorruptBlock0", {"--corrupt", "0"}}, RefusedCase{"BaudZero", {"--baud", "0"}},
-        RefusedCase{"BaudWithLetters", {"--baud", "96OO"}},
-        RefusedCase{"BaudBetweenTwoRows", {"--baud", "9601"}},
-        RefusedCase{"BaudOfNoRowAtAll", {"--baud", "56000"}},
-        RefusedCase{"BaudAboveTheFastestRow", {"--baud", "230400"}},
-        RefusedCase{"BaudBelowTheSlowestRow", {"--baud", "300"}},
-        RefusedCase{"Baud115200CutTo16Bits", {"--baud", "49664"}},
-        RefusedCase{"ShortHWithAValue", {"-h=yes"}}, RefusedCase{"ShortHelpOfOneDash", {"-help"}},
-        RefusedCase{"NoiseNegative", {"--noise", "-3"}},
-        RefusedCase{"ReplyDelayWithoutValue", {"--reply-delay"}},
-        RefusedCase{"PaceWithAValue", {"--pace=yes"}},
-        RefusedCase{"FirmwareMapWithAValue", {"--firmware-map=8k"}},
-        RefusedCase{"UnknownOption", {"--sideways"}},
-        RefusedCase{"ListenWithoutPort", {"--listen", "127.0.0.1"}},
-        RefusedCase{"ListenWithoutHost", {"--listen", ":5000"}},
-        RefusedCase{"ListenOnIPv6WithoutBrackets", {"--listen", "::1:5000"}},
-        RefusedCase{"ListenPortAbove65535", {"--listen", "localhost:65536"}},
-        RefusedCase{"ListenAndDevice", {"--listen", "localhost:0", "--device", "/dev/ttyS0"}}),
+    testing::Values(refused_case{"FirstReplyToBlock0", {"--first-reply", "0:E4"}},
+                    refused_case{"FirstReplyWithoutItsByte", {"--first-reply", "3:"}},
+                    refused_case{"FirstReplyByteAbove255", {"--first-reply", "3:100"}},
+                    refused_case{"FirstReplyByteNotHex", {"--first-reply", "3:G1"}},
+                    refused_case{"FirstReplyWithoutItsBlock", {"--first-reply", ":E4"}},
+                    refused_case{"RunReplyNegative", {"--run-reply", "-1"}},
+                    refused_case{"HangUpOnBlock0", {"--hangup", "block:0"}},
+                    refused_case{"HangUpAtAnUnknownPoint", {"--hangup", "later"}},
+                    refused_case{"CorruptBlock0", {"--corrupt", "0"}},
+                    refused_case{"BaudZero", {"--baud", "0"}},
+                    refused_case{"BaudWithLetters", {"--baud", "96OO"}},
+                    refused_case{"BaudBetweenTwoRows", {"--baud", "9601"}},
+                    refused_case{"BaudOfNoRowAtAll", {"--baud", "56000"}},
+                    refused_case{"BaudAboveTheFastestRow", {"--baud", "230400"}},
+                    refused_case{"BaudBelowTheSlowestRow", {"--baud", "300"}},
+                    refused_case{"Baud115200CutTo16Bits", {"--baud", "49664"}},
+                    refused_case{"ShortHWithAValue", {"-h=yes"}},
+                    refused_case{"ShortHelpOfOneDash", {"-help"}},
+                    refused_case{"NoiseNegative", {"--noise", "-3"}},
+                    refused_case{"ReplyDelayWithoutValue", {"--reply-delay"}},
+                    refused_case{"PaceWithAValue", {"--pace=yes"}},
+                    refused_case{"FirmwareMapWithAValue", {"--firmware-map=8k"}},
+                    refused_case{"UnknownOption", {"--sideways"}},
+                    refused_case{"ListenWithoutPort", {"--listen", "127.0.0.1"}},
+                    refused_case{"ListenWithoutHost", {"--listen", ":5000"}},
+                    refused_case{"ListenOnIPv6WithoutBrackets", {"--listen", "::1:5000"}},
+                    refused_case{"ListenPortAbove65535", {"--listen", "localhost:65536"}},
+                    refused_case{"ListenAndDevice",
+                                 {"--listen", "localhost:0", "--device", "/dev/ttyS0"}}),
     case_name());
 
 }  // namespace

@@ -8,7 +8,7 @@ using namespace target;
 namespace {
 
 TEST(Report, SummarisesMemoryBlocksAndLineTrouble) {
-    Memory memory;
+    memory_contents memory;
     for (std::uint32_t a = 0; a < 42; ++a)
         memory.write(a, 0x2800);
     memory.write(0x0005, 0x2800);
@@ -20,13 +20,13 @@ TEST(Report, SummarisesMemoryBlocksAndLineTrouble) {
     memory.write(0x2004, 0x0001);
     memory.write(0x3000, 0x0001);
     memory.write(0x3001, 0x0001);
-    Tally tally;
+    run_tally tally;
     tally.blocks = 9;
     tally.blocks_refused = 1;
     tally.bytes_ignored = 3;
     tally.sessions_started = 1;
     tally.words_skipped = 5;
-    LineTrouble trouble;
+    line_trouble trouble;
     trouble.bytes = 7;
     trouble.problems = {"line is 57600 baud, expected 9600", "line has 1 stop bit, expected 2"};
     EXPECT_EQ(report({memory, tally, trouble, 1, false}),
@@ -44,10 +44,10 @@ TEST(Report, SummarisesMemoryBlocksAndLineTrouble) {
 }
 
 TEST(Report, SaysWhatIsMissingAndGivesTheRateWhenPaced) {
-    Tally tally;
+    run_tally tally;
     tally.frame_intervals = 873;
     tally.frame_time = std::chrono::seconds(1);
-    EXPECT_EQ(report({Memory{}, tally, LineTrouble{}, 2, true}),
+    EXPECT_EQ(report({memory_contents{}, tally, line_trouble{}, 2, true}),
               "hexpush-target: 0 program words written, no configuration word, 0 EEPROM bytes, "
               "program started in 0 of 2 sessions\n"
               "hexpush-target: 0 blocks received (0 refused), 0 bytes ignored\n"

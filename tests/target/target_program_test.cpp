@@ -30,8 +30,8 @@ using namespace target;
 namespace {
 
 // Generous: these limits only keep a broken target from hanging the test run.
-constexpr double kLimit = 10;
-constexpr int kLimitMs = 10000;
+constexpr double LIMIT_SECONDS = 10;
+constexpr int LIMIT_MS = 10000;
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path);
@@ -52,8 +52,8 @@ std::vector<std::string> lines_starting(const std::string& log, const std::strin
 }
 
 // Opens the target's line as hexpush does: exclusively, raw, 8 data bits, no parity, 2 stop bits.
-Fd open_line(const std::string& path, speed_t speed) {
-    Fd fd(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+unique_fd open_line(const std::string& path, speed_t speed) {
+    unique_fd fd(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
     EXPECT_EQ(ioctl(fd.get(), TIOCEXCL), 0) << path;
     termios t{};
     EXPECT_EQ(tcgetattr(fd.get(), &t), 0) << path;
@@ -66,25 +66,25 @@ Fd open_line(const std::string& path, speed_t speed) {
 }
 
 // Connects to the target's "127.0.0.1:PORT" as DOSBox's serial port does.
-Fd connect_to(const std::string& address) {
+unique_fd connect_to(const std::string& address) {
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const std::string prefix = "127.0.0.1:";
     EXPECT_EQ(address.compare(0, prefix.size(), prefix), 0) << address;
     to.sin_port = htons(static_cast<std::uint16_t>(std::stoul(address.substr(prefix.size()))));
-    Fd fd(socket(AF_INET, SOCK_STREAM, 0));
+    unique_fd fd(socket(AF_INET, SOCK_STREAM, 0));
     EXPECT_EQ(connect(fd.get(), reinterpret_cast<const sockaddr*>(&to), sizeof to), 0) << address;
     return fd;
 }
 
 // Sends bytes and gathers the count of reply bytes that the target is expected to send.
-Bytes exchange(const Fd& line, const Bytes& bytes, std::size_t count) {
+byte_list exchange(const unique_fd& line, const byte_list& bytes, std::size_t count) {
     EXPECT_EQ(write(line.get(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    Bytes replies;
+    byte_list replies;
     while (replies.size() < count) {
         pollfd p{line.get(), POLLIN, 0};
-        if (poll(&p, 1, kLimitMs) != 1)
+        if (poll(&p, 1, LIMIT_MS) != 1)
             break;
         std::uint8_t buffer[64];
         const ssize_t n = read(line.get(), buffer, sizeof buffer);
@@ -95,13 +95,32 @@ Bytes exchange(const Fd& line, const Bytes& bytes, std::size_t count) {
     return replies;
 }
 
+// A whole download as hexpush makes it: a sync, each frame answered and written, the run command.
+void download(const unique_fd& line, const std::vector<byte_list>& frames) {
+    EXPECT_EQ(exchange(line, {CMD_SYNC}, 1), byte_list{REPLY_SYNC});
+    for (const byte_list& frame : frames)
+        EXPECT_EQ(exchange(line, frame, 2), (byte_list{REPLY_DATA_OK, REPLY_DONE}));
+    EXPECT_EQ(exchange(line, {CMD_RUN}, 1), byte_list{REPLY_DONE});
+}
+
+// Gives the open line another speed, and the local flags lflags besides, as a host that changes
+// its settings on the way does.
+void set_speed(const unique_fd& line, speed_t speed, tcflag_t lflags = 0) {
+    termios t{};
+    ASSERT_EQ(tcgetattr(line.get(), &t), 0);
+    t.c_lflag |= lflags;
+    cfsetospeed(&t, speed);
+    cfsetispeed(&t, speed);
+    ASSERT_EQ(tcsetattr(line.get(), TCSANOW, &t), 0);
+}
+
 class TargetProgram : public testing::Test {
   protected:
     std::string file(const char* name) const { return dir_.file(name); }
 
     // The line's path, from the first line of the target's standard output.
     static std::string line_path(child_process& target) {
-        EXPECT_TRUE(target.wait_for_output("\n", kLimit));
+        EXPECT_TRUE(target.wait_for_output("\n", LIMIT_SECONDS));
         return target.out().substr(0, target.out().find('\n'));
     }
 
@@ -113,14 +132,10 @@ TEST_F(TargetProgram, ServesOneSessionAndDumpsWhatItWrote) {
     child_process target(HEXPUSH_TARGET_PROGRAM,
                          {"--dump", file("dump.hex"), "--log", file("log")});
     {
-        const Fd line = open_line(line_path(target), B9600);
-        EXPECT_EQ(exchange(line, {kSync}, 1), Bytes{kSyncReply});
-        EXPECT_EQ(exchange(line, block_frame(0x0000, {0x3FFF, 0x2800}), 2),
-                  (Bytes{kDataOk, kDone}));
-        EXPECT_EQ(exchange(line, block_frame(0x2007, {0x3F72}), 2), (Bytes{kDataOk, kDone}));
-        EXPECT_EQ(exchange(line, {kRun}, 1), Bytes{kDone});
+        const unique_fd line = open_line(line_path(target), B9600);
+        download(line, {block_frame(0x0000, {0x3FFF, 0x2800}), block_frame(0x2007, {0x3F72})});
     }
-    ASSERT_TRUE(target.wait(kLimit));
+    ASSERT_TRUE(target.wait(LIMIT_SECONDS));
     EXPECT_EQ(target.exit_status(), 0);
     EXPECT_EQ(read_file(file("dump.hex")), ":04000000FF3F002896\n:02400E00723FFF\n:00000001FF\n");
     const std::string log = read_file(file("log"));
@@ -139,13 +154,10 @@ TEST_F(TargetProgram, ServesOneConnectionOnATcpPort) {
     child_process target(HEXPUSH_TARGET_PROGRAM, {"--listen", "127.0.0.1:0", "--dump",
                                                   file("dump.hex"), "--log", file("log")});
     {
-        const Fd line = connect_to(line_path(target));
-        EXPECT_EQ(exchange(line, {kSync}, 1), Bytes{kSyncReply});
-        EXPECT_EQ(exchange(line, block_frame(0x0004, {0x2805, 0x0064}), 2),
-                  (Bytes{kDataOk, kDone}));
-        EXPECT_EQ(exchange(line, {kRun}, 1), Bytes{kDone});
+        const unique_fd line = connect_to(line_path(target));
+        download(line, {block_frame(0x0004, {0x2805, 0x0064})});
     }
-    ASSERT_TRUE(target.wait(kLimit));
+    ASSERT_TRUE(target.wait(LIMIT_SECONDS));
     EXPECT_EQ(target.exit_status(), 0);
     EXPECT_EQ(read_file(file("dump.hex")), ":040008000528640063\n:00000001FF\n");
     const std::string log = read_file(file("log"));
@@ -157,10 +169,10 @@ TEST_F(TargetProgram, ServesOneConnectionOnATcpPort) {
 TEST_F(TargetProgram, ActsOnNothingHeardAtAnotherSpeed) {
     child_process target(HEXPUSH_TARGET_PROGRAM, {"--log", file("log")});
     {
-        const Fd line = open_line(line_path(target), B57600);
-        ASSERT_EQ(write(line.get(), &kSync, 1), 1);
+        const unique_fd line = open_line(line_path(target), B57600);
+        ASSERT_EQ(write(line.get(), &CMD_SYNC, 1), 1);
     }
-    ASSERT_TRUE(target.wait(kLimit));
+    ASSERT_TRUE(target.wait(LIMIT_SECONDS));
     EXPECT_EQ(target.exit_status(), 3);
     const std::string log = read_file(file("log"));
     EXPECT_EQ(lines_starting(log, "garbled "), std::vector<std::string>{"garbled EA"});
@@ -176,17 +188,12 @@ TEST_F(TargetProgram, ActsOnNothingHeardAtAnotherSpeed) {
 TEST_F(TargetProgram, TakesBytesAtWrongSettingsAfterTheLastRightOnesAsTheSessionsTail) {
     child_process target(HEXPUSH_TARGET_PROGRAM, {"--log", file("log")});
     {
-        const Fd line = open_line(line_path(target), B9600);
-        EXPECT_EQ(exchange(line, {kSync}, 1), Bytes{kSyncReply});
-        termios own{};
-        ASSERT_EQ(tcgetattr(line.get(), &own), 0);
-        own.c_lflag |= ICANON | ECHO;
-        cfsetospeed(&own, B38400);
-        cfsetispeed(&own, B38400);
-        ASSERT_EQ(tcsetattr(line.get(), TCSANOW, &own), 0);
-        ASSERT_EQ(write(line.get(), &kSync, 1), 1);
+        const unique_fd line = open_line(line_path(target), B9600);
+        EXPECT_EQ(exchange(line, {CMD_SYNC}, 1), byte_list{REPLY_SYNC});
+        ASSERT_NO_FATAL_FAILURE(set_speed(line, B38400, ICANON | ECHO));  // its own settings back
+        ASSERT_EQ(write(line.get(), &CMD_SYNC, 1), 1);
     }
-    ASSERT_TRUE(target.wait(kLimit));
+    ASSERT_TRUE(target.wait(LIMIT_SECONDS));
     EXPECT_EQ(target.exit_status(), 0) << target.err();
     EXPECT_EQ(lines_starting(read_file(file("log")), "tail "), std::vector<std::string>{"tail 1"});
 }
@@ -195,19 +202,15 @@ TEST_F(TargetProgram, ActsOnNothingHeardAtAnotherSpeedBeforeTheRightOne) {
     child_process target(HEXPUSH_TARGET_PROGRAM, {"--log", file("log")});
     {
         const std::string path = line_path(target);
-        const Fd line = open_line(path, B57600);
-        ASSERT_EQ(write(line.get(), &kSync, 1), 1);
+        const unique_fd line = open_line(path, B57600);
+        ASSERT_EQ(write(line.get(), &CMD_SYNC, 1), 1);
         for (int i = 0; i < 1000 && read_file(file("log")).find("garbled EA") == std::string::npos;
              i++)
             usleep(10000);
-        termios right{};
-        ASSERT_EQ(tcgetattr(line.get(), &right), 0);
-        cfsetospeed(&right, B9600);
-        cfsetispeed(&right, B9600);
-        ASSERT_EQ(tcsetattr(line.get(), TCSANOW, &right), 0);
-        EXPECT_EQ(exchange(line, {kSync}, 1), Bytes{kSyncReply});
+        ASSERT_NO_FATAL_FAILURE(set_speed(line, B9600));  // the right one
+        EXPECT_EQ(exchange(line, {CMD_SYNC}, 1), byte_list{REPLY_SYNC});
     }
-    ASSERT_TRUE(target.wait(kLimit));
+    ASSERT_TRUE(target.wait(LIMIT_SECONDS));
     EXPECT_EQ(target.exit_status(), 3);
     EXPECT_NE(target.err().find("1 byte not acted on: line is 57600 baud, expected 9600"),
               std::string::npos)
@@ -219,14 +222,13 @@ TEST_F(TargetProgram, KeepsGoingUntilStoppedThroughItsLink) {
     const std::string ready = line_path(target) + '\n';
     for (std::uint16_t session = 0; session < 2; ++session) {
         // The path again on standard output: the session before has ended.
-        ASSERT_TRUE(target.wait_for_output(session == 0 ? ready : ready + ready, kLimit));
-        const Fd line = open_line(file("line"), B9600);
-        EXPECT_EQ(exchange(line, {kSync}, 1), Bytes{kSyncReply}) << "session " << session;
-        EXPECT_EQ(exchange(line, block_frame(session, {0x0000}), 2), (Bytes{kDataOk, kDone}));
-        EXPECT_EQ(exchange(line, {kRun}, 1), Bytes{kDone});
+        ASSERT_TRUE(target.wait_for_output(session == 0 ? ready : ready + ready, LIMIT_SECONDS));
+        SCOPED_TRACE("session " + std::to_string(session));
+        const unique_fd line = open_line(file("line"), B9600);
+        download(line, {block_frame(session, {0x0000})});
     }
     target.signal(SIGTERM);
-    ASSERT_TRUE(target.wait(kLimit));
+    ASSERT_TRUE(target.wait(LIMIT_SECONDS));
     EXPECT_EQ(target.exit_status(), 0);
     struct stat st;
     EXPECT_NE(lstat(file("line").c_str(), &st), 0) << "link left behind";
@@ -239,13 +241,10 @@ TEST_F(TargetProgram, KeepsGoingUntilStoppedThroughItsLink) {
 TEST_F(TargetProgram, KeepsReportsAndDumpsTheIdLocations) {
     child_process target(HEXPUSH_TARGET_PROGRAM, {"--dump", file("dump.hex")});
     {
-        const Fd line = open_line(line_path(target), B9600);
-        EXPECT_EQ(exchange(line, {kSync}, 1), Bytes{kSyncReply});
-        EXPECT_EQ(exchange(line, block_frame(0x2000, {0x0001, 0x0002, 0x0003, 0xFFFF}), 2),
-                  (Bytes{kDataOk, kDone}));
-        EXPECT_EQ(exchange(line, {kRun}, 1), Bytes{kDone});
+        const unique_fd line = open_line(line_path(target), B9600);
+        download(line, {block_frame(0x2000, {0x0001, 0x0002, 0x0003, 0xFFFF})});
     }
-    ASSERT_TRUE(target.wait(kLimit));
+    ASSERT_TRUE(target.wait(LIMIT_SECONDS));
     EXPECT_EQ(target.exit_status(), 0);
     // At byte address 0x4000, where an assembler's __idlocs puts them; 14 bits each.
     EXPECT_EQ(read_file(file("dump.hex")), ":08400000010002000300FF3F74\n:00000001FF\n");
@@ -259,8 +258,8 @@ TEST_F(TargetProgram, KeepsReportsAndDumpsTheIdLocations) {
 TEST_F(TargetProgram, ShowsItsHelpForShortHAsForHelp) {
     child_process short_h(HEXPUSH_TARGET_PROGRAM, {"-h"});
     child_process help(HEXPUSH_TARGET_PROGRAM, {"--help"});
-    ASSERT_TRUE(short_h.wait(kLimit));
-    ASSERT_TRUE(help.wait(kLimit));
+    ASSERT_TRUE(short_h.wait(LIMIT_SECONDS));
+    ASSERT_TRUE(help.wait(LIMIT_SECONDS));
     EXPECT_EQ(short_h.exit_status(), 0);
     EXPECT_EQ(short_h.out().compare(0, 30, "Usage: hexpush-target [OPTION]"), 0) << short_h.out();
     EXPECT_EQ(short_h.out(), help.out());
@@ -269,7 +268,7 @@ TEST_F(TargetProgram, ShowsItsHelpForShortHAsForHelp) {
 
 TEST_F(TargetProgram, RefusesASpeedThatHexpushCannotSetBeforeOpeningALine) {
     child_process target(HEXPUSH_TARGET_PROGRAM, {"--baud", "9601", "--log", file("log")});
-    ASSERT_TRUE(target.wait(kLimit));
+    ASSERT_TRUE(target.wait(LIMIT_SECONDS));
     EXPECT_EQ(target.exit_status(), 2);
     EXPECT_EQ(target.out(), "");
     EXPECT_EQ(target.err(),
@@ -285,7 +284,7 @@ TEST_F(TargetProgram, FailingToStartLeavesTheDumpAsItWas) {
     {
         child_process target(HEXPUSH_TARGET_PROGRAM,
                              {"--device", no_line, "--dump", file("new.hex")});
-        ASSERT_TRUE(target.wait(kLimit));
+        ASSERT_TRUE(target.wait(LIMIT_SECONDS));
         EXPECT_EQ(target.exit_status(), 1) << target.err();
         EXPECT_FALSE(std::filesystem::exists(file("new.hex"))) << "an empty dump left behind";
     }
@@ -293,35 +292,35 @@ TEST_F(TargetProgram, FailingToStartLeavesTheDumpAsItWas) {
         std::ofstream(file("old.hex")) << ":00000001FF\n";
         child_process target(HEXPUSH_TARGET_PROGRAM,
                              {"--device", no_line, "--dump", file("old.hex")});
-        ASSERT_TRUE(target.wait(kLimit));
+        ASSERT_TRUE(target.wait(LIMIT_SECONDS));
         EXPECT_EQ(target.exit_status(), 1) << target.err();
         EXPECT_EQ(read_file(file("old.hex")), ":00000001FF\n") << "the dump was truncated";
     }
 }
 
 // A dump path that can't be written, relative to the test's folder, and why not.
-struct DumpCase {
+struct dump_case {
     const char* name;
     const char* path;
     const char* reason;  // strerror's text
 };
 
-void PrintTo(const DumpCase& c, std::ostream* os) {
+void PrintTo(const dump_case& c, std::ostream* os) {
     *os << c.name;
 }
 
-class TargetDumpRefused : public testing::TestWithParam<DumpCase> {
+class TargetDumpRefused : public testing::TestWithParam<dump_case> {
   protected:
     scratch_folder dir_{"target-dump"};
 };
 
 TEST_P(TargetDumpRefused, AtStartUpWithStatus1AndNothingLeftBehind) {
-    const DumpCase& c = GetParam();
+    const dump_case& c = GetParam();
     std::ofstream(dir_.file("file")) << "kept\n";
     std::filesystem::create_directory(dir_.file("folder"));
     const std::string dump = dir_.file(c.path);
     child_process target(HEXPUSH_TARGET_PROGRAM, {"--dump", dump, "--log", dir_.file("log")});
-    ASSERT_TRUE(target.wait(kLimit));
+    ASSERT_TRUE(target.wait(LIMIT_SECONDS));
     EXPECT_EQ(target.exit_status(), 1);
     EXPECT_EQ(target.out(), "") << "a line was opened";
     EXPECT_EQ(target.err(), "hexpush-target: can't write " + dump + ": " + c.reason + '\n');
@@ -335,9 +334,9 @@ TEST_P(TargetDumpRefused, AtStartUpWithStatus1AndNothingLeftBehind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TargetDumpRefused,
-    testing::Values(DumpCase{"InAMissingFolder", "missing/dump.hex", "No such file or directory"},
-                    DumpCase{"ThatIsAFolder", "folder", "Is a directory"},
-                    DumpCase{"UnderARegularFile", "file/dump.hex", "Not a directory"}),
+    testing::Values(dump_case{"InAMissingFolder", "missing/dump.hex", "No such file or directory"},
+                    dump_case{"ThatIsAFolder", "folder", "Is a directory"},
+                    dump_case{"UnderARegularFile", "file/dump.hex", "Not a directory"}),
     case_name());
 
 }  // namespace

@@ -173,11 +173,10 @@ void chip_module::finish(bool halt) {
     finished_ = true;
     note_dropped();
     if (!settings_.dump_file.empty() && cpu_ != nullptr) {
-        if (!write_file(settings_.dump_file, hex_text_of(chip_memory(*cpu_), false)))
+        if (!write_memory_dump(settings_.dump_file, *cpu_))
             log_.add("error: the dump could not be written to " + settings_.dump_file);
     }
     log_.add("end");
-    log_.flush();
     link_.answer(link::FINISHED);
     if (halt)
         get_bp().halt();

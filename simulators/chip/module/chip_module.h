@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "simulators/chip/link_contract.h"
-#include "simulators/chip/module/event_log.h"
 #include "simulators/chip/module/pins.h"
 #include "simulators/chip/module/pty_line.h"
 #include "simulators/chip/module/real_time.h"
@@ -27,6 +26,7 @@
 #include "simulators/chip/module/self_writes.h"
 #include "simulators/chip/module/serial_wire.h"
 #include "simulators/chip/module/settings.h"
+#include "simulators/common/event_log.h"
 
 class pic_processor;
 

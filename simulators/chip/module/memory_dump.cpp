@@ -3,7 +3,6 @@
 
 #include <gpsim/eeprom.h>
 #include <gpsim/pic-processor.h>
-#include <stdio.h>
 
 #include "simulators/chip/runner/memory_map.h"
 
@@ -37,12 +36,8 @@ word_map chip_memory(pic_processor& cpu) {
     return words;
 }
 
-bool write_file(const std::string& path, const std::string& text) {
-    FILE* file = fopen(path.c_str(), "we");
-    if (file == nullptr)
-        return false;
-    const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
-    return fclose(file) == 0 && written;
+bool write_memory_dump(const std::string& path, pic_processor& cpu) {
+    return write_hex_file(path, chip_memory(cpu));
 }
 
 }  // namespace chip

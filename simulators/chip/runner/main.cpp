@@ -14,13 +14,13 @@
 
 #include "simulators/chip/link_contract.h"
 #include "simulators/chip/runner/gpsim_process.h"
-#include "simulators/chip/runner/intel_hex.h"
 #include "simulators/chip/runner/locations.h"
 #include "simulators/chip/runner/memory_map.h"
 #include "simulators/chip/runner/options.h"
 #include "simulators/chip/runner/program_load.h"
 #include "simulators/chip/runner/script.h"
 #include "simulators/chip/runner/stop_signals.h"
+#include "simulators/common/intel_hex.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ bool initial_image(const options& o, const chip_model& model, const std::string&
 // gpsim's script, which sets up the chip with the module, and the image it loads, in folder.
 void write_set_up(const scratch& folder, const options& o, const chip_model& model,
                   const word_map& image, const std::string& module) {
-    std::ofstream(folder.file("image.hex")) << hex_text_of(image);
+    std::ofstream(folder.file("image.hex")) << gpsim_image_text(image);
     std::ofstream(folder.file("chip.stc"))
         << gpsim_script(model.name, o.clock, folder.file("image.hex"), module, o.watch);
 }

@@ -5,7 +5,7 @@
 #include <stdlib.h>
 
 #include "simulators/chip/runner/memory_map.h"
-#include "simulators/target/long_options.h"
+#include "simulators/common/long_options.h"
 
 namespace chip {
 

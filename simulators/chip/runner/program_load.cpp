@@ -47,4 +47,10 @@ void erase_eeprom_gaps(const memory_map& map, word_map& image) {
         image.try_emplace(address, 0xFF);
 }
 
+std::string gpsim_image_text(const word_map& image) {
+    hex_layout inhx32;
+    inhx32.upper_address_first = true;
+    return hex_text_of(image, inhx32);
+}
+
 }  // namespace chip

@@ -2,14 +2,14 @@
 // bootloader would have put it: the program's words 0x0000-0x0003 into the reset slot, its EEPROM
 // words (low byte) into the data EEPROM, its ID and configuration words left out (the chip cannot
 // write them), the rest into flash. Words in the bootloader's region or outside the chip's memory
-// are refused.
+// are refused. And the image in the form that gpsim loads.
 #ifndef HEXPUSH_SIMULATORS_CHIP_RUNNER_PROGRAM_LOAD_H
 #define HEXPUSH_SIMULATORS_CHIP_RUNNER_PROGRAM_LOAD_H
 
 #include <string>
 
-#include "simulators/chip/runner/intel_hex.h"
 #include "simulators/chip/runner/memory_map.h"
+#include "simulators/common/intel_hex.h"
 
 namespace chip {
 
@@ -19,6 +19,9 @@ bool merge_program(const word_map& program, const memory_map& map, word_map& fir
 // Every byte of map's data EEPROM that image leaves out set to FF, as on an erased chip (gpsim's
 // EEPROM starts at 00).
 void erase_eeprom_gaps(const memory_map& map, word_map& image);
+// The image as gpsim is to load it: INHX32 (a type-4 record of upper address 0 first), data
+// records of up to 16 bytes.
+std::string gpsim_image_text(const word_map& image);
 
 }  // namespace chip
 

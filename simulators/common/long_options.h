@@ -2,8 +2,8 @@
 // as --name=value or --name value, and flags that take no value. Each option's value goes to a
 // setter that says whether it takes it; the first word that cannot be taken ends the parse with
 // a message.
-#ifndef HEXPUSH_SIMULATORS_TARGET_LONG_OPTIONS_H
-#define HEXPUSH_SIMULATORS_TARGET_LONG_OPTIONS_H
+#ifndef HEXPUSH_SIMULATORS_COMMON_LONG_OPTIONS_H
+#define HEXPUSH_SIMULATORS_COMMON_LONG_OPTIONS_H
 
 #include <functional>
 #include <map>

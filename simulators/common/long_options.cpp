@@ -1,5 +1,5 @@
 // The command-line words of the simulators (see long_options.h).
-#include "simulators/target/long_options.h"
+#include "simulators/common/long_options.h"
 
 #include <optional>
 

@@ -1,7 +1,23 @@
-// Reading the simulators' event logs (see event_log_file.h).
-#include "tests/support/event_log_file.h"
+// Writing and reading the event log (see event_log.h).
+#include "simulators/common/event_log.h"
 
 #include <fstream>
+
+bool event_log::open(const std::string& path) {
+    file_.reset();
+    if (path.empty())
+        return true;
+    file_.reset(fopen(path.c_str(), "we"));
+    return file_ != nullptr;
+}
+
+void event_log::add(const std::string& event) {
+    if (!file_)
+        return;
+    fputs(event.c_str(), file_.get());
+    fputc('\n', file_.get());
+    fflush(file_.get());
+}
 
 std::vector<std::string> event_log_lines(const std::string& path) {
     std::vector<std::string> lines;
