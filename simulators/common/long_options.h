@@ -26,6 +26,15 @@ struct table {
 // word was taken.
 std::string parse(const std::vector<std::string>& args, const table& options);
 
+// What a simulator's command line gave: its settings, a request for the help text, or the
+// message that says why the line is wrong.
+template <typename settings>
+struct parsed {
+    settings values;
+    bool help = false;
+    std::string error;  // set when the command line is wrong
+};
+
 }  // namespace long_options
 
 #endif

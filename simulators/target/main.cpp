@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "hexpush-target: %s\nTry 'hexpush-target --help'.\n", parsed.error.c_str());
         return 2;
     }
-    const target_options& options = parsed.options;
+    const target_options& options = parsed.values;
     // Paced bytes and replies are due at exact instants; the kernel's default timer slack would
     // let each wait for one end up to 50 us late, and every block's reply with it.
     if (options.pace)

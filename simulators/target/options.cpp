@@ -266,7 +266,7 @@ setter hangup(fault_settings& faults) {
 
 parsed_options parse_options(const std::vector<std::string>& args) {
     parsed_options parsed;
-    target_options& o = parsed.options;
+    target_options& o = parsed.values;
     fault_settings& f = o.faults;
     long_options::table table;
     table.with_value = {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "simulators/common/long_options.h"
 #include "simulators/target/faults.h"
 
 namespace target {
@@ -30,11 +31,7 @@ struct target_options {
     fault_settings faults;
 };
 
-struct parsed_options {
-    target_options options;
-    bool help = false;
-    std::string error;  // set when the command line is wrong
-};
+using parsed_options = long_options::parsed<target_options>;
 
 parsed_options parse_options(const std::vector<std::string>& args);
 

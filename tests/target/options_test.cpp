@@ -23,24 +23,24 @@ TEST(Options, TakesValuesAfterASpaceOrAnEqualsSign) {
         parse({"--baud=14400", "--first-reply", "3:e4", "--second-reply=2:0xEF", "--run-reply", "7",
                "--hangup", "block:12", "--pace", "--firmware-map"});
     ASSERT_EQ(p.error, "");
-    EXPECT_EQ(p.options.baud, 14400u);
-    EXPECT_EQ(p.options.faults.first_reply.block, 3u);
-    EXPECT_EQ(p.options.faults.first_reply.byte, 0xE4);
-    EXPECT_EQ(p.options.faults.second_reply.block, 2u);
-    EXPECT_EQ(p.options.faults.second_reply.byte, 0xEF);
-    EXPECT_EQ(p.options.faults.run_reply, std::optional<std::uint8_t>(0x07));
-    EXPECT_EQ(p.options.faults.hangup, hangup_point::block);
-    EXPECT_EQ(p.options.faults.hangup_block, 12u);
-    EXPECT_TRUE(p.options.pace);
-    EXPECT_TRUE(p.options.firmware_map);
+    EXPECT_EQ(p.values.baud, 14400u);
+    EXPECT_EQ(p.values.faults.first_reply.block, 3u);
+    EXPECT_EQ(p.values.faults.first_reply.byte, 0xE4);
+    EXPECT_EQ(p.values.faults.second_reply.block, 2u);
+    EXPECT_EQ(p.values.faults.second_reply.byte, 0xEF);
+    EXPECT_EQ(p.values.faults.run_reply, std::optional<std::uint8_t>(0x07));
+    EXPECT_EQ(p.values.faults.hangup, hangup_point::block);
+    EXPECT_EQ(p.values.faults.hangup_block, 12u);
+    EXPECT_TRUE(p.values.pace);
+    EXPECT_TRUE(p.values.firmware_map);
 }
 
 TEST(Options, TakesAListenAddressWithAnIPv6HostInBrackets) {
     const parsed_options p = parse({"--listen", "[::1]:5000"});
     ASSERT_EQ(p.error, "");
-    ASSERT_TRUE(p.options.listen);
-    EXPECT_EQ(p.options.listen->host, "::1");
-    EXPECT_EQ(p.options.listen->port, 5000u);
+    ASSERT_TRUE(p.values.listen);
+    EXPECT_EQ(p.values.listen->host, "::1");
+    EXPECT_EQ(p.values.listen->port, 5000u);
 }
 
 TEST(Options, TakesEverySpeedOfHexpushsTable) {
@@ -49,7 +49,7 @@ TEST(Options, TakesEverySpeedOfHexpushsTable) {
                                 7200ul, 4800ul, 3600ul, 2400ul, 1800ul, 1200ul}) {
         const parsed_options p = parse({"--baud", std::to_string(speed)});
         EXPECT_EQ(p.error, "") << speed;
-        EXPECT_EQ(p.options.baud, speed);
+        EXPECT_EQ(p.values.baud, speed);
     }
 }
 

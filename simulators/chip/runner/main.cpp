@@ -269,7 +269,7 @@ int run(const options& o) {
 int main(int argc, char** argv) {
     const parsed_options parsed = parse_options(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.help) {
-        std::cout << help_text;
+        std::cout << HELP_TEXT;
         return 0;
     }
     if (!parsed.error.empty()) {

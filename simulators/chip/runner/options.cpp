@@ -9,7 +9,7 @@
 
 namespace chip {
 
-const char help_text[] = R"(Usage: hexpush-chip [OPTION]...
+const char HELP_TEXT[] = R"(Usage: hexpush-chip [OPTION]...
 A simulated PIC16F877, 16F876, 16F874 or 16F873 in gpsim, with the bootloader firmware in its
 flash, on a serial line for hexpush. It opens a pseudo-terminal and prints its path (e.g.
 /dev/pts/7) as the first line of standard output; the chip's USART is then at the far end of that

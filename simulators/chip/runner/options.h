@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "simulators/common/long_options.h"
+
 namespace chip {
 
 struct options {
@@ -24,15 +26,11 @@ struct options {
     uint8_t flip_mask = 0x01;
 };
 
-struct parsed_options {
-    options values;
-    bool help = false;
-    std::string error;  // set when the command line is wrong
-};
+using parsed_options = long_options::parsed<options>;
 
 parsed_options parse_options(const std::vector<std::string>& args);
 
-extern const char help_text[];
+extern const char HELP_TEXT[];
 
 }  // namespace chip
 
