@@ -1,6 +1,5 @@
-// The POSIX back end of the virtual PC (back_end.h): the line is a terminal device (serial_device),
-// the wait is poll() over it and the break pipe, the keyboard is standard input when it is a
-// terminal, and the break is a signal (break_signals).
+// The line on POSIX (back_end.h): a terminal device (serial_device), waited on with poll() over
+// it and the break's pipe (break.h), so that a break ends a wait at once.
 #include <errno.h>
 #include <poll.h>
 #include <stdio.h>
@@ -8,14 +7,13 @@
 #include <unistd.h>
 
 #include "platform/model/back_end.h"
-#include "platform/posix/break_signals.h"
+#include "platform/posix/break.h"
 #include "platform/posix/permission_advice.h"
 #include "platform/posix/serial_device.h"
 
 namespace {
 
 serial_device device;
-bool keyboard_is_terminal = false;
 
 void print_permission_advice(const char* path) {
     permission_facts facts;
@@ -135,34 +133,4 @@ void line_drain(void) {
 
 void line_release(void) {
     device.release();
-}
-
-void start_keyboard(void) {
-    keyboard_is_terminal = isatty(STDIN_FILENO);
-}
-
-int key_present(void) {
-    if (!keyboard_is_terminal)
-        return 0;
-    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-    return poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
-}
-
-uint8_t take_key(void) {
-    unsigned char c = 0;
-    if (keyboard_is_terminal && read(STDIN_FILENO, &c, 1) != 1)
-        c = 0;
-    return c;
-}
-
-void install_break_handler(void) {
-    install_break_signals();
-}
-
-void end_by_break(int break_number) {
-    end_by_signal(break_number);
-}
-
-int console_is_terminal(void) {
-    return isatty(STDOUT_FILENO);
 }
