@@ -14,7 +14,7 @@ namespace {
 TEST(SerialDeviceTest, AWriteAfterTheFarEndClosedFindsAHangUp) {
     pty_pair line;
     serial_device device;
-    ASSERT_EQ(device.open(line.slave_path()), serial_device::open_result::ok);
+    ASSERT_EQ(device.open(line.slave_path()), line_open_status::opened);
     line.close_master();
     const uint8_t sync = 0xEA;
     EXPECT_EQ(device.write_some(&sync, 1), 0);
@@ -25,7 +25,7 @@ TEST(SerialDeviceTest, AWriteAfterTheFarEndClosedFindsAHangUp) {
 TEST(SerialDeviceTest, AReadAfterTheFarEndClosedFindsAHangUp) {
     pty_pair line;
     serial_device device;
-    ASSERT_EQ(device.open(line.slave_path()), serial_device::open_result::ok);
+    ASSERT_EQ(device.open(line.slave_path()), line_open_status::opened);
     line.close_master();
     uint8_t byte;
     EXPECT_EQ(device.read_some(&byte, 1), 0u);
@@ -36,7 +36,7 @@ TEST(SerialDeviceTest, AReadAfterTheFarEndClosedFindsAHangUp) {
 TEST(SerialDeviceTest, ALineThatIsStillThereIsNotLost) {
     pty_pair line;
     serial_device device;
-    ASSERT_EQ(device.open(line.slave_path()), serial_device::open_result::ok);
+    ASSERT_EQ(device.open(line.slave_path()), line_open_status::opened);
     uint8_t byte;
     EXPECT_EQ(device.read_some(&byte, 1), 0u);
     EXPECT_FALSE(device.lost());

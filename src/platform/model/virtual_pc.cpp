@@ -84,6 +84,28 @@ void check_line() {
     }
 }
 
+// Says on standard error why the line could not be opened, then the back end's advice.
+void say_why_the_line_is_not_open(const line_open_result& result) {
+    const char* name = line_name();
+    switch (result.status) {
+        case line_open_status::opened:
+            return;
+        case line_open_status::cannot_open:
+            fprintf(stderr, "Can't open serial port %s: %s\n", name, result.reason.c_str());
+            break;
+        case line_open_status::in_use:
+            fprintf(stderr, "Serial port %s is in use by another program\n", name);
+            break;
+        case line_open_status::not_a_serial_port:
+            fprintf(stderr, "Not a serial port: %s\n", name);
+            break;
+        case line_open_status::own_terminal:
+            fprintf(stderr, "Serial port %s is this program's own terminal\n", name);
+            break;
+    }
+    fputs(result.advice.c_str(), stderr);
+}
+
 // Runs the handler of every request that the controller and the flag let through.
 void take_interrupts() {
     if (pc.line_uart == nullptr)
@@ -230,8 +252,11 @@ int attach_port(uint16_t base, const char* port_text) {
     install_break_handler();
     follow_console_output();
     start_keyboard();
-    if (!line_open(base, port_text))
+    const line_open_result opened = line_open(base, port_text);
+    if (opened.status != line_open_status::opened) {
+        say_why_the_line_is_not_open(opened);
         return 0;
+    }
     for (emulated_uart& uart : pc.uarts) {
         if (uart.base() == base) {
             uart.attach();

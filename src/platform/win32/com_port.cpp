@@ -14,29 +14,25 @@ constexpr DWORD WRITE_TIMEOUT_MS = 100;
 
 }  // namespace
 
-bool com_port::open(const std::string& name) {
+line_open_result com_port::open(const std::string& name) {
     name_ = name;
     HANDLE h = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
                            nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
-        if (error == ERROR_SHARING_VIOLATION) {
-            fprintf(stderr, "Serial port %s is in use by another program\n", name.c_str());
-        } else {
-            fprintf(stderr, "Can't open serial port %s: %s\n", name.c_str(),
-                    system_text(error).c_str());
-            // Windows gives the same refusal for a port that another program holds.
-            if (error == ERROR_ACCESS_DENIED)
-                fprintf(stderr, "Another program may have the port open: close it and try again\n");
-        }
-        return false;
+        if (error == ERROR_SHARING_VIOLATION)
+            return {line_open_status::in_use, "", ""};
+        // Windows gives the same refusal for a port that another program holds.
+        return {line_open_status::cannot_open, system_text(error),
+                error == ERROR_ACCESS_DENIED
+                    ? "Another program may have the port open: close it and try again\n"
+                    : ""};
     }
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     if (!GetCommState(h, &dcb) || !GetCommTimeouts(h, &saved_timeouts_)) {
         CloseHandle(h);
-        fprintf(stderr, "Not a serial port: %s\n", name.c_str());
-        return false;
+        return {line_open_status::not_a_serial_port, "", ""};
     }
     saved_ = dcb;
     dcb.fBinary = TRUE;
@@ -57,15 +53,13 @@ bool com_port::open(const std::string& name) {
         (void)SetCommState(h, &saved_);
         (void)SetCommTimeouts(h, &saved_timeouts_);
         CloseHandle(h);
-        fprintf(stderr, "Can't open serial port %s: %s\n", name.c_str(),
-                system_text(error).c_str());
-        return false;
+        return {line_open_status::cannot_open, system_text(error), ""};
     }
     handle_ = h;
     // Bytes that reached the port before the run are not the program's; the line starts empty,
     // as a UART just programmed does.
     (void)PurgeComm(handle_, PURGE_RXCLEAR | PURGE_RXABORT);
-    return true;
+    return {};
 }
 
 bool com_port::apply(const line_settings& s, std::string* reason) {

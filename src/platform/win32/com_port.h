@@ -25,7 +25,8 @@ class com_port {
     com_port& operator=(const com_port&) = delete;
     ~com_port() { release(); }
 
-    bool open(const std::string& name);
+    // The port's own refusals come back as the back end's (back_end.h), with the system's text.
+    line_open_result open(const std::string& name);
     bool is_open() const { return handle_ != INVALID_HANDLE_VALUE; }
     const std::string& name() const { return name_; }
 

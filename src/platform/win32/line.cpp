@@ -39,7 +39,7 @@ DWORD milliseconds_for(int64_t ns) {
 
 }  // namespace
 
-bool line_open(uint16_t base, const char* port_text) {
+line_open_result line_open(uint16_t base, const char* port_text) {
     return port.open(windows_device_for_port(base, port_text));
 }
 
