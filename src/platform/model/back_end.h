@@ -3,7 +3,8 @@
 // The virtual PC (virtual_pc.cpp, emulated_uart.cpp) is the same on every host: two 8250s, the
 // 8259, the vector table and the interrupt rules. Under it, one back end per system (posix/ for
 // Linux and macOS, win32/ for Windows) gives it these few things, and nothing else of the system
-// is seen; each back end has one file per section (line, clock, keyboard, break, console):
+// is seen. Each back end has a file for each of them, named after it (line.cpp, clock.cpp,
+// keyboard.cpp, break.cpp, console.cpp), and helpers of its own beside them:
 //  - the line: the serial device behind the UART that the program chose, opened exclusively and
 //    set raw; line settings and modem lines applied; bytes read and written without blocking; a
 //    wait until it is readable, a deadline passes or a break arrives; and given back as found;
@@ -36,14 +37,13 @@ struct line_settings {
 
 // --- The line ---
 
-// How an open of the line ended.
+// How an open of the line ended; the virtual PC prints the message for each refusal.
 enum class line_open_status {
     opened,
-    cannot_open,        // the system refused: "Can't open serial port %s: %s"
-    in_use,             // another program holds it: "Serial port %s is in use by another program"
-    not_a_serial_port,  // "Not a serial port: %s"
-    own_terminal,       // the terminal this program runs on: "Serial port %s is this program's
-                        // own terminal"
+    cannot_open,        // the system refused it, for the reason given
+    in_use,             // another program holds the device
+    not_a_serial_port,  // the device is no serial line (not a terminal, not a COM port)
+    own_terminal,       // the terminal that this program runs on (POSIX only)
 };
 struct line_open_result {
     line_open_status status = line_open_status::opened;

@@ -11,6 +11,9 @@
 // since the line was last looked at, so that a byte that came in before the tick that ends a
 // wait is still taken; and when the keyboard is looked at, so that a Ctrl-C's flush of the
 // receive ring discards what has come in. No register access reads the device.
+//
+// The host's messages about the line are printed here, for every back end alike: why it could
+// not be opened (with the back end's advice after it), that it was lost, that it refused a speed.
 #include <stdio.h>
 #include <stdlib.h>
 
