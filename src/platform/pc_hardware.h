@@ -10,10 +10,13 @@
 
 #include <stdint.h>
 
-// 8250 register offsets from the UART's base; the UART decodes UART_REGISTERS ports.
+// 8250 register offsets from the UART's base; the UART decodes UART_REGISTERS ports. With LCR's
+// divisor latch on, the first two are the divisor's low and high bytes instead.
 enum : uint16_t {
-    UART_DATA = 0,  // RBR on read, THR on write, DLL with the divisor latch on
-    UART_IER = 1,   // DLM with the divisor latch on
+    UART_DATA = 0,  // RBR on read, THR on write
+    UART_DLL = 0,   // the divisor's low byte, with the divisor latch on
+    UART_IER = 1,   // the interrupt enables
+    UART_DLM = 1,   // the divisor's high byte, with the divisor latch on
     UART_IIR = 2,
     UART_LCR = 3,
     UART_MCR = 4,

@@ -55,8 +55,8 @@ int port_open(const char* port_name, int16_t speed) {
 
     // The handler is in place before the UART is programmed, and the line is unmasked last.
     io_write(port_base + UART_LCR, LCR_DIVISOR_LATCH);
-    io_write(port_base + UART_DATA, static_cast<uint8_t>(row.divisor & 0xFF));
-    io_write(port_base + UART_IER, 0x00);
+    io_write(port_base + UART_DLL, static_cast<uint8_t>(row.divisor & 0xFF));
+    io_write(port_base + UART_DLM, 0x00);
     io_write(port_base + UART_LCR, LCR_8N2);
     io_write(port_base + UART_MCR, MCR_DTR_RTS_OUT2);
     (void)io_read(port_base + UART_DATA);

@@ -3,29 +3,14 @@
 // device there, else /dev/ttyS0. The base decides between the two ports; the text is read only
 // for a device. The devices named are those that every system has (/dev/null, /dev/pts).
 #include <gtest/gtest.h>
-#include <stdint.h>
 
-#include <ostream>
 #include <string>
 
 #include "platform/posix/serial_device.h"
+#include "tests/platform/device_case.h"
 #include "tests/support/case_names.h"
 
 namespace {
-
-constexpr uint16_t COM1 = 0x3F8;
-constexpr uint16_t COM2 = 0x2F8;
-
-struct device_case {
-    const char* name;
-    uint16_t base;
-    const char* port_text;
-    const char* device;
-};
-
-void PrintTo(const device_case& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class DevicePathTest : public testing::TestWithParam<device_case> {};
 

@@ -11,32 +11,36 @@
 
 namespace {
 
-TEST(SerialDeviceTest, AWriteAfterTheFarEndClosedFindsAHangUp) {
+// A device opened on a fresh pseudo-terminal.
+class SerialDeviceTest : public testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(device.open(line.slave_path()), line_open_status::opened); }
+
+    // The call that met the closed line found a hang-up, not an error.
+    void expect_lost_by_a_hang_up() {
+        ASSERT_TRUE(device.lost());
+        EXPECT_EQ(device.lost_error(), 0) << strerror(device.lost_error());
+    }
+
     pty_pair line;
     serial_device device;
-    ASSERT_EQ(device.open(line.slave_path()), serial_device::open_result::ok);
+};
+
+TEST_F(SerialDeviceTest, AWriteAfterTheFarEndClosedFindsAHangUp) {
     line.close_master();
     const uint8_t sync = 0xEA;
     EXPECT_EQ(device.write_some(&sync, 1), 0);
-    ASSERT_TRUE(device.lost());
-    EXPECT_EQ(device.lost_error(), 0) << strerror(device.lost_error());
+    expect_lost_by_a_hang_up();
 }
 
-TEST(SerialDeviceTest, AReadAfterTheFarEndClosedFindsAHangUp) {
-    pty_pair line;
-    serial_device device;
-    ASSERT_EQ(device.open(line.slave_path()), serial_device::open_result::ok);
+TEST_F(SerialDeviceTest, AReadAfterTheFarEndClosedFindsAHangUp) {
     line.close_master();
     uint8_t byte;
     EXPECT_EQ(device.read_some(&byte, 1), 0u);
-    ASSERT_TRUE(device.lost());
-    EXPECT_EQ(device.lost_error(), 0) << strerror(device.lost_error());
+    expect_lost_by_a_hang_up();
 }
 
-TEST(SerialDeviceTest, ALineThatIsStillThereIsNotLost) {
-    pty_pair line;
-    serial_device device;
-    ASSERT_EQ(device.open(line.slave_path()), serial_device::open_result::ok);
+TEST_F(SerialDeviceTest, ALineThatIsStillThereIsNotLost) {
     uint8_t byte;
     EXPECT_EQ(device.read_some(&byte, 1), 0u);
     EXPECT_FALSE(device.lost());

@@ -88,6 +88,8 @@ void io_write(uint16_t port, uint8_t value) {
         m.write_port(port, value);
     } else if (int u = uart_index(port); u >= 0) {
         uint16_t offset = static_cast<uint16_t>(port - uart_bases[u]);
+        // With the divisor latch on, the writes to UART_DLL and UART_DLM are the divisor's, which
+        // only the log keeps.
         bool latch = m.lcr[u] & LCR_DIVISOR_LATCH;
         if (offset == UART_DATA && !latch) {
             m.sent.push_back(value);

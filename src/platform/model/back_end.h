@@ -1,8 +1,10 @@
 // The back end: what the virtual PC asks of the operating system it runs on.
 //
 // The virtual PC (virtual_pc.cpp, emulated_uart.cpp) is the same on every host: two 8250s, the
-// 8259, the vector table and the interrupt rules. Under it, one back end per system (host/ for
-// POSIX, win32/ for Windows) gives it these few things, and nothing else of the system is seen:
+// 8259, the vector table and the interrupt rules. Under it, one back end per system (posix/ for
+// Linux and macOS, win32/ for Windows) gives it these few things, and nothing else of the system
+// is seen. Each back end has a file for each of them, named after it (line.cpp, clock.cpp,
+// keyboard.cpp, break.cpp, console.cpp), and helpers of its own beside them:
 //  - the line: the serial device behind the UART that the program chose, opened exclusively and
 //    set raw; line settings and modem lines applied; bytes read and written without blocking; a
 //    wait until it is readable, a deadline passes or a break arrives; and given back as found;
@@ -12,7 +14,8 @@
 //    when the virtual PC asks; the process then ends in the system's own way for a break;
 //  - the console: standard output followed, so that a message of the host's own can start on a
 //    line of its own, and whether it is a terminal.
-// No call here prints except line_open, which says why a line could not be opened.
+// No call here prints: a line that could not be opened comes back with why (line_open_result),
+// and the virtual PC says so on standard error.
 #ifndef HEXPUSH_PLATFORM_MODEL_BACK_END_H
 #define HEXPUSH_PLATFORM_MODEL_BACK_END_H
 
@@ -34,9 +37,23 @@ struct line_settings {
 
 // --- The line ---
 
+// How an open of the line ended; the virtual PC prints the message for each refusal.
+enum class line_open_status {
+    opened,
+    cannot_open,        // the system refused it, for the reason given
+    in_use,             // another program holds the device
+    not_a_serial_port,  // the device is no serial line (not a terminal, not a COM port)
+    own_terminal,       // the terminal that this program runs on (POSIX only)
+};
+struct line_open_result {
+    line_open_status status = line_open_status::opened;
+    std::string reason;  // cannot_open: the system's text for the refusal
+    std::string advice;  // lines to print after the message, each ending in a line feed; or none
+};
+
 // Opens the device for the UART at base (COM1_BASE or COM2_BASE); port_text is looked at only for
-// what the base leaves open. False after the reason has been printed on standard error.
-bool line_open(uint16_t base, const char* port_text);
+// what the base leaves open. line_name() is the device's name afterwards, opened or not.
+line_open_result line_open(uint16_t base, const char* port_text);
 bool line_is_open(void);
 // The device's name, as messages show it.
 const char* line_name(void);

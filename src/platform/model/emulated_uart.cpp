@@ -4,23 +4,30 @@
 #include "platform/model/back_end.h"
 #include "platform/pc_hardware.h"
 
+uint8_t* emulated_uart::divisor_byte(uint16_t offset) {
+    if (!(lcr_ & LCR_DIVISOR_LATCH))
+        return nullptr;
+    if (offset == UART_DLL)
+        return &dll_;
+    if (offset == UART_DLM)
+        return &dlm_;
+    return nullptr;
+}
+
 void emulated_uart::write_register(uint16_t port, uint8_t value) {
-    switch (port - base_) {
+    const uint16_t offset = static_cast<uint16_t>(port - base_);
+    if (uint8_t* divisor = divisor_byte(offset)) {
+        *divisor = value;
+        return;
+    }
+    switch (offset) {
         case UART_DATA:
-            if (lcr_ & LCR_DIVISOR_LATCH) {
-                dll_ = value;
-            } else {
-                if (tx_length_ == sizeof tx_)
-                    flush_transmitter(true);
-                tx_[tx_length_++] = value;
-            }
+            if (tx_length_ == sizeof tx_)
+                flush_transmitter(true);
+            tx_[tx_length_++] = value;
             break;
         case UART_IER:
-            if (lcr_ & LCR_DIVISOR_LATCH) {
-                dlm_ = value;
-            } else {
-                ier_ = value & IER_ALL;
-            }
+            ier_ = value & IER_ALL;
             break;
         case UART_LCR:
             lcr_ = value;
@@ -43,10 +50,11 @@ void emulated_uart::write_register(uint16_t port, uint8_t value) {
 }
 
 uint8_t emulated_uart::read_register(uint16_t port) {
-    switch (port - base_) {
+    const uint16_t offset = static_cast<uint16_t>(port - base_);
+    if (const uint8_t* divisor = divisor_byte(offset))
+        return *divisor;
+    switch (offset) {
         case UART_DATA:
-            if (lcr_ & LCR_DIVISOR_LATCH)
-                return dll_;
             if (rbr_full_) {
                 uint8_t received = rbr_;
                 rbr_full_ = false;
@@ -55,7 +63,7 @@ uint8_t emulated_uart::read_register(uint16_t port) {
             }
             return rbr_;
         case UART_IER:
-            return (lcr_ & LCR_DIVISOR_LATCH) ? dlm_ : ier_;
+            return ier_;
         case UART_IIR:
             return interrupt_request() ? IIR_RECEIVED_DATA : IIR_NO_INTERRUPT;
         case UART_LCR:

@@ -53,6 +53,9 @@ class emulated_uart {
     bool take_settings_failure(unsigned long* baud, std::string* reason);
 
   private:
+    // With LCR's divisor latch on, DLL and DLM stand where RBR/THR and IER are: the divisor's
+    // byte at offset then, nullptr at any other offset or with the latch off.
+    uint8_t* divisor_byte(uint16_t offset);
     void apply_line_settings();
     void load_receiver();
 

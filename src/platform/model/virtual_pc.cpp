@@ -11,6 +11,9 @@
 // since the line was last looked at, so that a byte that came in before the tick that ends a
 // wait is still taken; and when the keyboard is looked at, so that a Ctrl-C's flush of the
 // receive ring discards what has come in. No register access reads the device.
+//
+// The host's messages about the line are printed here, for every back end alike: why it could
+// not be opened (with the back end's advice after it), that it was lost, that it refused a speed.
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -82,6 +85,28 @@ void check_line() {
                 reason.c_str());
         end_for_host_fault();
     }
+}
+
+// Says on standard error why the line could not be opened, then the back end's advice.
+void say_why_the_line_is_not_open(const line_open_result& result) {
+    const char* name = line_name();
+    switch (result.status) {
+        case line_open_status::opened:
+            return;
+        case line_open_status::cannot_open:
+            fprintf(stderr, "Can't open serial port %s: %s\n", name, result.reason.c_str());
+            break;
+        case line_open_status::in_use:
+            fprintf(stderr, "Serial port %s is in use by another program\n", name);
+            break;
+        case line_open_status::not_a_serial_port:
+            fprintf(stderr, "Not a serial port: %s\n", name);
+            break;
+        case line_open_status::own_terminal:
+            fprintf(stderr, "Serial port %s is this program's own terminal\n", name);
+            break;
+    }
+    fputs(result.advice.c_str(), stderr);
 }
 
 // Runs the handler of every request that the controller and the flag let through.
@@ -230,8 +255,11 @@ int attach_port(uint16_t base, const char* port_text) {
     install_break_handler();
     follow_console_output();
     start_keyboard();
-    if (!line_open(base, port_text))
+    const line_open_result opened = line_open(base, port_text);
+    if (opened.status != line_open_status::opened) {
+        say_why_the_line_is_not_open(opened);
         return 0;
+    }
     for (emulated_uart& uart : pc.uarts) {
         if (uart.base() == base) {
             uart.attach();

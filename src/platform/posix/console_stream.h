@@ -5,7 +5,7 @@
 
 #include <stdio.h>
 
-// A write-only stream whose writes go to write_console (console_output.h); nullptr on failure.
+// A write-only stream whose writes go to write_console (console.h); nullptr on failure.
 FILE* open_console_stream(void);
 
 #endif

@@ -1,7 +1,7 @@
 // The console stream on Linux: a cookie stream (glibc and musl).
 #include <stdio.h>
 
-#include "platform/posix/console_output.h"
+#include "platform/posix/console.h"
 #include "platform/posix/console_stream.h"
 
 namespace {

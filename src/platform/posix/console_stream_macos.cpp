@@ -1,7 +1,7 @@
 // The console stream on macOS: a stream over functions (funopen).
 #include <stdio.h>
 
-#include "platform/posix/console_output.h"
+#include "platform/posix/console.h"
 #include "platform/posix/console_stream.h"
 
 namespace {

@@ -67,30 +67,30 @@ bool is_own_terminal(int fd) {
 
 }  // namespace
 
-serial_device::open_result serial_device::open(const std::string& path) {
+line_open_status serial_device::open(const std::string& path) {
     path_ = path;
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return errno == EBUSY ? open_result::in_use : open_result::cannot_open;
+        return errno == EBUSY ? line_open_status::in_use : line_open_status::cannot_open;
     if (!isatty(fd)) {
         ::close(fd);
-        return open_result::not_a_terminal;
+        return line_open_status::not_a_serial_port;
     }
     if (is_own_terminal(fd)) {
         ::close(fd);
-        return open_result::own_terminal;
+        return line_open_status::own_terminal;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int e = errno;
         ::close(fd);
         errno = e;
-        return e == EWOULDBLOCK ? open_result::in_use : open_result::cannot_open;
+        return e == EWOULDBLOCK ? line_open_status::in_use : line_open_status::cannot_open;
     }
     if (tcgetattr(fd, &saved_) != 0) {
         int e = errno;
         ::close(fd);
         errno = e;
-        return open_result::not_a_terminal;
+        return line_open_status::not_a_serial_port;
     }
     fd_ = fd;
     saved_valid_ = true;
@@ -112,12 +112,12 @@ serial_device::open_result serial_device::open(const std::string& path) {
         int e = errno;
         release();
         errno = e;
-        return open_result::cannot_open;
+        return line_open_status::cannot_open;
     }
     // Bytes that reached the device before the run are no more the program's than those a
     // UART would have overrun; the line starts empty, as a UART just programmed does.
     (void)tcflush(fd_, TCIFLUSH);
-    return open_result::ok;
+    return line_open_status::opened;
 }
 
 bool serial_device::apply(const line_settings& s) {

@@ -21,17 +21,16 @@ std::string device_for_port(uint16_t base, const char* port_text);
 
 class serial_device {
   public:
-    enum class open_result { ok, cannot_open, in_use, not_a_terminal, own_terminal };
-
     serial_device() = default;
     serial_device(const serial_device&) = delete;
     serial_device& operator=(const serial_device&) = delete;
     ~serial_device() { release(); }
 
-    // On failure errno tells why (for cannot_open). The terminal that this program runs on (its
-    // controlling terminal, or the one on standard input, output or error) is refused before
-    // any of its settings is touched: a download would take the user's terminal away.
-    open_result open(const std::string& path);
+    // On failure errno tells why (for cannot_open); a device that is no terminal is not a serial
+    // port. The terminal that this program runs on (its controlling terminal, or the one on
+    // standard input, output or error) is refused before any of its settings is touched: a
+    // download would take the user's terminal away.
+    line_open_status open(const std::string& path);
     bool is_open() const { return fd_ >= 0; }
     int fd() const { return fd_; }
     const std::string& path() const { return path_; }

@@ -1,13 +1,13 @@
-// The console and the keyboard on Windows. Standard output is the C library's text stream,
-// which already ends each line with a carriage return and a line feed; the keyboard is the
-// console's input when standard input is a console, and nothing otherwise. Ctrl-C stays a
-// break (the console's processed input), never a key.
+// The console on Windows (back_end.h). Standard output is the C library's text stream, which
+// already ends each line with a carriage return and a line feed.
 //
 // Once the port is attached, the stream's descriptor writes into a pipe that this module empties
 // into the standard output it replaced, whenever the line is waited on or written to and before
 // a message of the host's own: so it knows whether the last character written ended a line, as
 // the POSIX back end's stream does. The program writes little between two waits (a line, a
 // frame's trace), far less than the pipe holds.
+#include "platform/win32/console.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
@@ -15,7 +15,6 @@
 #include <windows.h>
 
 #include "platform/model/back_end.h"
-#include "platform/win32/console_pipe.h"
 
 namespace {
 
@@ -30,49 +29,7 @@ void pass_on_at_exit() {
     pass_on_console_output();
 }
 
-HANDLE keyboard = nullptr;  // standard input, when it is a console
-
-bool is_key(const INPUT_RECORD& record) {
-    return record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
-           record.Event.KeyEvent.uChar.AsciiChar != 0;
-}
-
 }  // namespace
-
-void start_keyboard(void) {
-    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    DWORD mode;
-    keyboard = input != INVALID_HANDLE_VALUE && input != nullptr && GetConsoleMode(input, &mode)
-                   ? input
-                   : nullptr;
-}
-
-int key_present(void) {
-    if (keyboard == nullptr)
-        return 0;
-    // Events that are not keys (key releases, the mouse, resizing) are taken and dropped, so that
-    // they do not hide a key behind them.
-    for (;;) {
-        INPUT_RECORD record;
-        DWORD n = 0;
-        if (!PeekConsoleInputA(keyboard, &record, 1, &n) || n == 0)
-            return 0;
-        if (is_key(record))
-            return 1;
-        if (!ReadConsoleInputA(keyboard, &record, 1, &n))
-            return 0;
-    }
-}
-
-uint8_t take_key(void) {
-    if (!key_present())
-        return 0;
-    INPUT_RECORD record;
-    DWORD n = 0;
-    if (!ReadConsoleInputA(keyboard, &record, 1, &n) || n == 0)
-        return 0;
-    return static_cast<uint8_t>(record.Event.KeyEvent.uChar.AsciiChar);
-}
 
 void pass_on_console_output(void) {
     if (pipe_out == nullptr)

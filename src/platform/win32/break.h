@@ -2,8 +2,8 @@
 // control handler, which Windows runs on a thread of its own. The handler only notes the break
 // and signals an event; the main thread acts on it at the virtual PC's next call (pending_break
 // of back_end.h), puts the port back and ends the process with BREAK_EXIT_STATUS.
-#ifndef HEXPUSH_PLATFORM_WIN32_BREAK_HANDLER_H
-#define HEXPUSH_PLATFORM_WIN32_BREAK_HANDLER_H
+#ifndef HEXPUSH_PLATFORM_WIN32_BREAK_H
+#define HEXPUSH_PLATFORM_WIN32_BREAK_H
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
-// Following what the program writes to standard output (see console_output.h).
-#include "platform/posix/console_output.h"
+// The console on POSIX: following what the program writes to standard output (see console.h).
+#include "platform/posix/console.h"
 
 #include <errno.h>
 #include <stdio.h>
@@ -47,4 +47,8 @@ void end_open_console_line(void) {
         fputc('\n', stdout);
         fflush(stdout);
     }
+}
+
+int console_is_terminal(void) {
+    return isatty(STDOUT_FILENO);
 }

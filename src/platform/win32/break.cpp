@@ -1,5 +1,6 @@
-// Noting console breaks on the handler's thread and ending the process by one.
-#include "platform/win32/break_handler.h"
+// The break on Windows (see break.h): noting console breaks on the handler's thread and ending
+// the process by one.
+#include "platform/win32/break.h"
 
 #include <stdlib.h>
 

@@ -1,5 +1,5 @@
-// Noting break signals safely and ending the process by one.
-#include "platform/posix/break_signals.h"
+// The break on POSIX (see break.h): noting break signals safely and ending the process by one.
+#include "platform/posix/break.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -25,7 +25,7 @@ void note_break(int signal_number) {
 
 }  // namespace
 
-void install_break_signals(void) {
+void install_break_handler(void) {
     if (wake_pipe[0] < 0 && pipe(wake_pipe) == 0) {
         for (int fd : wake_pipe) {
             fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -47,7 +47,7 @@ int break_wake_fd(void) {
     return wake_pipe[0];
 }
 
-void end_by_signal(int signal_number) {
+void end_by_break(int signal_number) {
     signal(signal_number, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);

@@ -1,26 +1,23 @@
-// The POSIX back end of the virtual PC (back_end.h): the line is a terminal device (serial_device),
-// the wait is poll() over it and the break pipe, the keyboard is standard input when it is a
-// terminal, and the break is a signal (break_signals).
+// The line on POSIX (back_end.h): a terminal device (serial_device), waited on with poll() over
+// it and the break's pipe (break.h), so that a break ends a wait at once.
 #include <errno.h>
 #include <poll.h>
-#include <stdio.h>
 #include <string.h>
 #include <unistd.h>
 
 #include "platform/model/back_end.h"
-#include "platform/posix/break_signals.h"
+#include "platform/posix/break.h"
 #include "platform/posix/permission_advice.h"
 #include "platform/posix/serial_device.h"
 
 namespace {
 
 serial_device device;
-bool keyboard_is_terminal = false;
 
-void print_permission_advice(const char* path) {
+// The advice after a refusal for want of permission; none when the device cannot be looked at.
+std::string advice_for_permission(const char* path) {
     permission_facts facts;
-    if (gather_permission_facts(path, &facts))
-        fputs(permission_advice(facts).c_str(), stderr);
+    return gather_permission_facts(path, &facts) ? permission_advice(facts) : std::string();
 }
 
 void drain_break_pipe() {
@@ -31,29 +28,16 @@ void drain_break_pipe() {
 
 }  // namespace
 
-bool line_open(uint16_t base, const char* port_text) {
-    std::string path = device_for_port(base, port_text);
-    switch (device.open(path)) {
-        case serial_device::open_result::ok:
-            return true;
-        case serial_device::open_result::cannot_open: {
-            int error = errno;
-            fprintf(stderr, "Can't open serial port %s: %s\n", path.c_str(), strerror(error));
-            if (error == EACCES || error == EPERM)
-                print_permission_advice(path.c_str());
-            return false;
-        }
-        case serial_device::open_result::in_use:
-            fprintf(stderr, "Serial port %s is in use by another program\n", path.c_str());
-            return false;
-        case serial_device::open_result::not_a_terminal:
-            fprintf(stderr, "Not a serial port: %s\n", path.c_str());
-            return false;
-        case serial_device::open_result::own_terminal:
-            fprintf(stderr, "Serial port %s is this program's own terminal\n", path.c_str());
-            return false;
+line_open_result line_open(uint16_t base, const char* port_text) {
+    line_open_result result;
+    result.status = device.open(device_for_port(base, port_text));
+    if (result.status == line_open_status::cannot_open) {
+        int error = errno;
+        result.reason = strerror(error);
+        if (error == EACCES || error == EPERM)
+            result.advice = advice_for_permission(device.path().c_str());
     }
-    return false;
+    return result;
 }
 
 bool line_is_open(void) {
@@ -135,34 +119,4 @@ void line_drain(void) {
 
 void line_release(void) {
     device.release();
-}
-
-void start_keyboard(void) {
-    keyboard_is_terminal = isatty(STDIN_FILENO);
-}
-
-int key_present(void) {
-    if (!keyboard_is_terminal)
-        return 0;
-    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-    return poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
-}
-
-uint8_t take_key(void) {
-    unsigned char c = 0;
-    if (keyboard_is_terminal && read(STDIN_FILENO, &c, 1) != 1)
-        c = 0;
-    return c;
-}
-
-void install_break_handler(void) {
-    install_break_signals();
-}
-
-void end_by_break(int break_number) {
-    end_by_signal(break_number);
-}
-
-int console_is_terminal(void) {
-    return isatty(STDOUT_FILENO);
 }
