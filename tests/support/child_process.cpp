@@ -5,20 +5,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <initializer_list>
 
-namespace {
-
-double now_seconds() {
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-}  // namespace
+#include "simulators/common/monotonic_seconds.h"
 
 child_process::child_process(const std::string& program, const std::vector<std::string>& args,
                              bool own_group)
@@ -113,15 +104,15 @@ bool child_process::reap(bool block) {
 }
 
 bool child_process::wait(double seconds) {
-    double end = now_seconds() + seconds;
+    double end = monotonic_seconds() + seconds;
     while (out_fd_ >= 0 || err_fd_ >= 0) {
-        double left = end - now_seconds();
+        double left = end - monotonic_seconds();
         if (left <= 0)
             break;
         pump(static_cast<int>(left * 1000) + 1);
     }
     while (!reap(false)) {
-        if (now_seconds() >= end) {
+        if (monotonic_seconds() >= end) {
             kill_all();
             reap(true);
             return false;
@@ -132,9 +123,9 @@ bool child_process::wait(double seconds) {
 }
 
 bool child_process::wait_for_output(const std::string& text, double seconds) {
-    double end = now_seconds() + seconds;
+    double end = monotonic_seconds() + seconds;
     while (out_.find(text) == std::string::npos) {
-        double left = end - now_seconds();
+        double left = end - monotonic_seconds();
         if (left <= 0 || out_fd_ < 0)
             return out_.find(text) != std::string::npos;
         pump(static_cast<int>(left * 1000) + 1);

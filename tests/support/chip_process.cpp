@@ -5,23 +5,17 @@
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include "platform/posix/line_speed.h"
 #include "simulators/common/event_log.h"
+#include "simulators/common/monotonic_seconds.h"
 
 namespace {
 
 // Generous: gpsim is up in well under a second; the limit only keeps a chip that never comes up
 // from hanging the run.
 constexpr double START_SECONDS = 20.0;
-
-double now_seconds() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 }  // namespace
 
@@ -62,11 +56,11 @@ std::vector<std::string> chip_process::events(const std::string& kind) const {
 }
 
 bool chip_process::wait_for_events(const std::string& kind, size_t count, double seconds) const {
-    const double end = now_seconds() + seconds;
+    const double end = monotonic_seconds() + seconds;
     for (;;) {
         if (events(kind).size() >= count)
             return true;
-        if (now_seconds() >= end)
+        if (monotonic_seconds() >= end)
             return false;
         usleep(10000);
     }
@@ -142,9 +136,9 @@ void chip_host::send(const std::vector<uint8_t>& bytes) {
 
 std::vector<uint8_t> chip_host::receive(size_t count, double seconds) {
     std::vector<uint8_t> bytes;
-    const double end = now_seconds() + seconds;
+    const double end = monotonic_seconds() + seconds;
     while (fd_ >= 0 && bytes.size() < count) {
-        const double left = end - now_seconds();
+        const double left = end - monotonic_seconds();
         if (left <= 0)
             break;
         pollfd p = {fd_, POLLIN, 0};
@@ -161,8 +155,8 @@ std::vector<uint8_t> chip_host::receive(size_t count, double seconds) {
 
 std::vector<uint8_t> chip_host::drain(double quiet, double seconds) {
     std::vector<uint8_t> bytes;
-    const double end = now_seconds() + seconds;
-    while (fd_ >= 0 && now_seconds() < end) {
+    const double end = monotonic_seconds() + seconds;
+    while (fd_ >= 0 && monotonic_seconds() < end) {
         const std::vector<uint8_t> more = receive(4096, quiet);
         if (more.empty())
             break;

@@ -3,6 +3,8 @@
 
 #include <time.h>
 
+#include "simulators/common/monotonic_seconds.h"
+
 namespace chip {
 
 namespace {
@@ -12,16 +14,10 @@ constexpr double MIN_SLEEP = 0.0005;
 // Behind by more than this, the simulation starts a new reckoning.
 constexpr double MAX_LAG = 0.1;
 
-double wall_seconds() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 }  // namespace
 
 void real_time::hold(double simulated_seconds) {
-    const double wall = wall_seconds();
+    const double wall = monotonic_seconds();
     if (!anchored_) {
         anchored_ = true;
         wall_at_anchor_ = wall;
