@@ -30,6 +30,7 @@ endif()
 set(HEXPUSH_DOS_RUNTIME
   ${HEXPUSH_DOS_DIR}/start.S
   ${HEXPUSH_DOS_DIR}/runtime/dos_calls.cpp
+  ${HEXPUSH_DOS_DIR}/runtime/environment.cpp
   ${HEXPUSH_DOS_DIR}/runtime/format.cpp
   ${HEXPUSH_DOS_DIR}/runtime/program_start.cpp
   ${HEXPUSH_DOS_DIR}/runtime/stdio.cpp
