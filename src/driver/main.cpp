@@ -1,7 +1,10 @@
-// The program's entry point on a host that hands over its words already split.
+// The program's entry point on a host that hands over its words already split (and on MS-DOS,
+// through dos_entry.cpp); the words of HEXPUSH_OPTIONS come from the program's environment.
 #include <stdio.h>
+#include <stdlib.h>
 
 #include "driver/command_line.h"
+#include "driver/option_words.h"
 #include "driver/sequence.h"
 
 int main(int argc, char** argv) {
@@ -11,5 +14,6 @@ int main(int argc, char** argv) {
 
     static char* words[MAX_COMMAND_WORDS + 2];
     form_word_list(argv[0], argv + 1, argc - 1, words);
+    set_option_text(getenv(OPTIONS_VARIABLE));
     run_download(words);
 }

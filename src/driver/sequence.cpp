@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include "driver/banner.h"
+#include "driver/option_words.h"
 #include "driver/settings.h"
 #include "image/hex_reader.h"
 #include "platform/machine.h"
@@ -29,6 +30,7 @@ void run_download(char* const* words) {
     }
     show_banner();
     set_default_settings();
+    take_option_words();
     for (char* const* word = words + 1; *word != nullptr; word++)
         parse_argument(*word);
 

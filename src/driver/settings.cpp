@@ -39,10 +39,12 @@ static void set_file_name(const char* word) {
     hex_file_name = file_name_buffer;
 }
 
-// The empty first text gives "Unknown argument :" with the blank before the colon: the message
-// exactly as users have always seen it and their scripts match it.
-static void report_unknown(const char* word) {
-    printf("Unknown argument %s:\"%s\"\n", "", word);
+const char* word_source = "";
+
+// For the command line's words the empty first text gives "Unknown argument :" with the blank
+// before the colon: the message exactly as users have always seen it and their scripts match it.
+void report_unknown(const char* word) {
+    printf("Unknown argument %s:\"%s\"\n", word_source, word);
 }
 
 // The value of a word that starts with name, or null when it does not.

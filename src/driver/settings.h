@@ -38,6 +38,12 @@ information_word find_information_word(char* const* words);
 
 void parse_argument(const char* word);
 
+// Where the words being handled come from, as the unknown-option message names it after
+// "Unknown argument": empty for the command line's (the message as it has always been).
+extern const char* word_source;
+// The unknown-option message for word.
+void report_unknown(const char* word);
+
 // The speed text as a 16-bit value: optional sign, decimal digits modulo 65536, the rest ignored.
 uint16_t speed_value(const char* text);
 
