@@ -30,7 +30,8 @@ void show_help(void) {
         "  --progress                a progress bar in place of the write's dots\n"
         "  --reset=dtr, --reset=rts  pulse DTR or RTS before the search (board reset)\n"
         "  --help                    show this text and end\n"
-        "  --version                 show the version and end\n");
+        "  --version                 show the version and end\n"
+        "  HEXPUSH_OPTIONS=WORDS     words taken before the command line's, which win\n");
 }
 
 void show_version(void) {
