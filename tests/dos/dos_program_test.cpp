@@ -279,6 +279,30 @@ TEST_F(DosProgramTest, TheOptInWordsWorkOnDos) {
     EXPECT_EQ(peer.received(), worked_example::line_bytes());
 }
 
+// HEXPUSH_OPTIONS from the program's environment block, set by the shell's SET: its words come
+// before the command tail's, which overrides the port; an unknown word names the variable.
+TEST_F(DosProgramTest, TheOptionsVariableComesBeforeTheCommandTail) {
+    target_process peer(SILENT_TO_TWO_SYNCS, TCP);
+    dos_machine::result r =
+        run("SET HEXPUSH_OPTIONS=-Pcom2 -DEBUG_MODE=1 --bogus\nHEXPUSH -Pcom1 WORKED", peer);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, dos_text(BANNER + "Unknown argument in HEXPUSH_OPTIONS:\"--bogus\"\n" +
+                              worked_example::console(1, "com1")));
+    EXPECT_EQ(peer.received(), worked_example::line_bytes());
+
+    // Longer than the runtime's copy holds: cut, and refused whole as too long.
+    std::string long_text;
+    while (long_text.size() < 600)
+        long_text += "-D ";
+    dos_machine::result refused =
+        pc_->run("SET HEXPUSH_OPTIONS=" + long_text + "-Pcom2\nHEXPUSH -DEBUG_MODE=1", 0);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(
+        refused.out,
+        dos_text(BANNER + "HEXPUSH_OPTIONS ignored: longer than 255 characters or 28 words\n" +
+                 "COMn = com1, SPEED = 9600\n" + USAGE));
+}
+
 __attribute__((format(printf, 1, 2))) std::string host_format(const char* format, ...) {
     char text[256];
     va_list arguments;

@@ -14,37 +14,44 @@ enum : uint16_t { PREFIX_ENVIRONMENT = 0x2C, ENVIRONMENT_LIMIT = 0x8000 };
 // Holds the last value found; a longer value is cut to fit.
 char value_copy[GETENV_VALUE_LIMIT + 1];
 
+// The offset of the value when the string at offset at is name=value, else 0.
+uint16_t value_offset(uint16_t environment, uint16_t at, const char* name) {
+    for (; *name != '\0'; name++, at++) {
+        if (far_read_byte(environment, at) != static_cast<uint8_t>(*name))
+            return 0;
+    }
+    return far_read_byte(environment, at) == '=' ? static_cast<uint16_t>(at + 1) : 0;
+}
+
+// The offset of the string after the one at offset at.
+uint16_t next_string(uint16_t environment, uint16_t at) {
+    while (at < ENVIRONMENT_LIMIT && far_read_byte(environment, at) != '\0')
+        at++;
+    return static_cast<uint16_t>(at + 1);
+}
+
+char* copied_value(uint16_t environment, uint16_t at) {
+    uint16_t n = 0;
+    for (; n < GETENV_VALUE_LIMIT && at < ENVIRONMENT_LIMIT; n++, at++) {
+        value_copy[n] = static_cast<char>(far_read_byte(environment, at));
+        if (value_copy[n] == '\0')
+            return value_copy;
+    }
+    value_copy[n] = '\0';
+    return value_copy;
+}
+
 }  // namespace
 
 char* getenv(const char* name) {
     uint16_t environment = far_read_word(code_segment(), PREFIX_ENVIRONMENT);
-    if (environment == 0)
+    if (environment == 0 || name[0] == '\0')
         return nullptr;
-    uint16_t at = 0;
-    while (at < ENVIRONMENT_LIMIT && far_read_byte(environment, at) != '\0') {
-        // Compare NAME with name up to its "=", then step to the next string whatever the result.
-        uint16_t i = 0;
-        while (name[i] != '\0' && far_read_byte(environment, static_cast<uint16_t>(at + i)) ==
-                                      static_cast<uint8_t>(name[i]))
-            i++;
-        uint16_t value = static_cast<uint16_t>(at + i + 1);
-        bool found =
-            name[i] == '\0' && far_read_byte(environment, static_cast<uint16_t>(at + i)) == '=';
-        if (found) {
-            uint16_t n = 0;
-            while (n < GETENV_VALUE_LIMIT && value + n < ENVIRONMENT_LIMIT) {
-                char c =
-                    static_cast<char>(far_read_byte(environment, static_cast<uint16_t>(value + n)));
-                if (c == '\0')
-                    break;
-                value_copy[n++] = c;
-            }
-            value_copy[n] = '\0';
-            return value_copy;
-        }
-        while (at < ENVIRONMENT_LIMIT && far_read_byte(environment, at) != '\0')
-            at++;
-        at++;
+    for (uint16_t at = 0; at < ENVIRONMENT_LIMIT && far_read_byte(environment, at) != '\0';
+         at = next_string(environment, at)) {
+        uint16_t value = value_offset(environment, at, name);
+        if (value != 0)
+            return copied_value(environment, value);
     }
     return nullptr;
 }
