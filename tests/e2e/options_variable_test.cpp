@@ -3,39 +3,16 @@
 // line's port, speed, level and limit override the variable's, and an unknown word in it named
 // as the variable's.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/scoped_variable.h"
 #include "tests/e2e/session.h"
 #include "tests/support/case_names.h"
 
 namespace {
-
-// Sets an environment variable for the life of the object, and puts back what was there.
-class scoped_variable {
-  public:
-    scoped_variable(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = getenv(name))
-            old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~scoped_variable() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    scoped_variable(const scoped_variable&) = delete;
-    scoped_variable& operator=(const scoped_variable&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // Both texts may hold LINE, which stands for the target's line; the target runs at 115200 baud.
 struct variable_case {

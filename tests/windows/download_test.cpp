@@ -1,10 +1,12 @@
 // hexpush.exe under wine against hexpush-target on a COM port of the test's own: the worked
-// example byte for byte at each level, with the CR LF line ends of Windows' text streams, and the
-// runs that end before a download: a missing file, a missing port, a speed the line refuses.
+// example byte for byte at each level, with the CR LF line ends of Windows' text streams, and with
+// HEXPUSH_OPTIONS set, and the runs that end before a download: a missing file, a missing port, a
+// speed the line refuses.
 #include <gtest/gtest.h>
 
 #include <ostream>
 
+#include "tests/e2e/scoped_variable.h"
 #include "tests/support/case_names.h"
 #include "tests/support/pty_pair.h"
 #include "tests/windows/under_wine.h"
@@ -47,6 +49,28 @@ INSTANTIATE_TEST_SUITE_P(Levels, WorkedExampleTest,
                                          level_case{"Level1ByDeviceName", "-DEBUG_MODE=1", 1, true},
                                          level_case{"Level2", "-DEBUG_MODE=2", 2, false}),
                          case_name());
+
+// HEXPUSH_OPTIONS from the Windows environment: its words come before the command line's, which
+// overrides the port; an unknown word names the variable.
+class OptionsVariableTest : public under_wine<> {};
+
+TEST_F(OptionsVariableTest, ItsWordsComeBeforeTheCommandLines) {
+    target_process target({"--ignore-syncs", "2"});
+    ASSERT_FALSE(target.line().empty()) << target.process().err();
+    const std::vector<std::string> args = {"-P" + wine_->port(),
+                                           worked_example_file(target.folder())};
+    run_result run;
+    {
+        scoped_variable options("HEXPUSH_OPTIONS", "-PCOM99 -DEBUG_MODE=1 --bogus");
+        run = this->run(target.line(), args);
+    }
+    ASSERT_TRUE(target.finish());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, crlf_text(BANNER + "Unknown argument in HEXPUSH_OPTIONS:\"--bogus\"\n" +
+                                 worked_example::console(1, wine_->port())));
+    EXPECT_EQ(run.err, "");
+    expect_worked_example_landed(target);
+}
 
 class EarlyEndTest : public under_wine<> {};
 
