@@ -11,6 +11,15 @@
 
 #include "simulators/common/monotonic_seconds.h"
 
+namespace {
+
+// The programs under test start from the environment the tests give them: a developer's own
+// HEXPUSH_OPTIONS would change every run's settings, so it is dropped when the test program
+// starts (a test that wants the variable sets it for its run).
+[[maybe_unused]] const bool own_options_dropped = unsetenv("HEXPUSH_OPTIONS") == 0;
+
+}  // namespace
+
 child_process::child_process(const std::string& program, const std::vector<std::string>& args,
                              bool own_group)
     : own_group_(own_group) {
