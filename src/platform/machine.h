@@ -56,6 +56,10 @@ int output_is_terminal(void);
 // open (on a host, a device path for COM1). Returns 1 when the line can be used; 0 after the
 // reason has been printed on standard error (the caller ends the run).
 int attach_port(uint16_t base, const char* port_text);
+// The line that attach_port bound the UART to, by the name that every message about the port
+// gives it: on a host the device that was opened (or refused), such as /dev/ttyUSB0 for the text
+// ttyUSB0 or \\.\COM5 for COM5; on the PC, which has no devices by name, the port text itself.
+const char* port_device_name(void);
 
 // The routine that a break or a lost line runs before the process ends: it must restore the
 // port and flush standard output. Set once, before attach_port.

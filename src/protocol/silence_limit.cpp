@@ -3,6 +3,7 @@
 
 #include <stdio.h>
 
+#include "platform/machine.h"
 #include "serial/byte_io.h"
 #include "serial/ending.h"
 #include "serial/ticks.h"
@@ -73,7 +74,7 @@ void end_if_silent_too_long(void) {
     fflush(stdout);
     switch (place_now) {
         case SILENCE_IN_SEARCH:
-            fprintf(stderr, "No bootloader answered on %s in %u s\n", limit_port_text,
+            fprintf(stderr, "No bootloader answered on %s in %u s\n", port_device_name(),
                     static_cast<unsigned>(limit_seconds));
             break;
         case SILENCE_IN_WRITE:

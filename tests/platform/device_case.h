@@ -1,6 +1,7 @@
-// A case of a rule that maps the UART that the program chose to its device, one per back end:
-// the UART's base, the port text, and the device that they give. The POSIX rule
-// (device_path_test.cpp) and the Windows one (windows_port_name_test.cpp) are tables of these.
+// A case of a rule that maps the UART that the program chose to its device: the UART's base, the
+// port text, and the device that they give. The Windows rule (windows_port_name_test.cpp) is a
+// table of these; the POSIX one (device_path_test.cpp), which may also refuse a text, takes the
+// two bases from here.
 #ifndef HEXPUSH_TESTS_PLATFORM_DEVICE_CASE_H
 #define HEXPUSH_TESTS_PLATFORM_DEVICE_CASE_H
 

@@ -2,13 +2,15 @@
 // stay in the device until poll() has said it holds them, however often the program reads the
 // UART's registers or turns interrupts on and off; a wait then takes them all in one go, and
 // the receive interrupt hands them to the handler one per interrupt, in order, also when the
-// line was masked while they came in.
+// line was masked while they came in. The machine names the line by its device, also one that
+// it refused.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/machine.h"
@@ -96,6 +98,21 @@ TEST_F(VirtualPcReceiveTest, BytesTakenWhileTheLineIsMaskedAreHandedOverOncePerI
     enable_interrupts();  // any call after the unmasking takes what is pending
     EXPECT_EQ(handed_over, sent);
     EXPECT_EQ(io_read(COM1_BASE + UART_LSR) & LSR_DATA_READY, 0);
+}
+
+TEST_F(VirtualPcReceiveTest, TheLineIsNamedByTheDevicePathItWasGiven) {
+    EXPECT_EQ(std::string(port_device_name()), line.slave_path());
+}
+
+// A bare name stands for the device of that name under /dev: a refused one is named by that
+// device too, in the message and afterwards, never by the text as typed.
+TEST(VirtualPcPortNameTest, ARefusedBareNameIsNamedByItsDeviceUnderDev) {
+    testing::internal::CaptureStderr();
+    const int attached = attach_port(COM1_BASE, "ttyUSBhexpush0");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(attached, 0);
+    EXPECT_EQ(err, "Can't open serial port /dev/ttyUSBhexpush0: No such file or directory\n");
+    EXPECT_EQ(std::string(port_device_name()), "/dev/ttyUSBhexpush0");
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ class SearchLimitTest : public SilenceLimitTest, public testing::WithParamInterf
 // Bytes that are no answer do not end the silence: noise gives up at the same tick as silence.
 TEST_P(SearchLimitTest, GivesUpOnThePortAtTheLimitWithTheDotsLineClosed) {
     const search_case& c = GetParam();
-    set_silence_limit(c.seconds, "/dev/ttyUSB0");
+    set_silence_limit(c.seconds, "ttyUSB0");
+    machine().device_name = "/dev/ttyUSB0";  // the device that the port text stood for
     peer.sync_answers = std::vector<peer_answer>(1000, c.answer);
     int status = -1;
     captured_output out = capture([] { find_bootloader(); }, &status);

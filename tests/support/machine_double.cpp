@@ -196,6 +196,11 @@ int attach_port(uint16_t base, const char* port_text) {
     return m.attach_result;
 }
 
+const char* port_device_name(void) {
+    const state& m = machine();
+    return m.device_name.empty() ? m.attached_text.c_str() : m.device_name.c_str();
+}
+
 void set_break_routine(break_routine routine) {
     machine().on_break = routine;
 }

@@ -55,6 +55,8 @@ struct state : pc_interrupts {
     std::vector<uint8_t> sent;  // bytes written to THR
     int attach_result = 1;
     std::string attached_text;
+    // What port_device_name gives; when empty, attached_text, as on the PC.
+    std::string device_name;
     int lsr_busy_reads = 0;  // this many LSR reads report the transmitter busy
     int waits = 0;
     bool output_terminal = false;  // what output_is_terminal reports

@@ -26,6 +26,7 @@ enum : uint8_t { BREAK_VECTOR = 0x23 };
 constexpr int BREAK_STATUS = 1;
 
 break_routine on_break;
+const char* attached_port_text = "";
 
 far_address code_address(void (*code)(void)) {
     return (far_address{code_segment()} << 16) |
@@ -96,8 +97,13 @@ int output_is_terminal(void) {
     return dos_handle_is_console_output(STDOUT_HANDLE);
 }
 
-int attach_port(uint16_t, const char*) {
+int attach_port(uint16_t, const char* port_text) {
+    attached_port_text = port_text;
     return 1;
+}
+
+const char* port_device_name(void) {
+    return attached_port_text;
 }
 
 void set_break_routine(break_routine routine) {

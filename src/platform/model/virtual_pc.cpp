@@ -269,6 +269,10 @@ int attach_port(uint16_t base, const char* port_text) {
     return 1;
 }
 
+const char* port_device_name(void) {
+    return line_name();
+}
+
 void set_break_routine(break_routine routine) {
     pc.on_break = routine;
 }

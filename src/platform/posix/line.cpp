@@ -1,5 +1,6 @@
-// The line on POSIX (back_end.h): a terminal device (serial_device), waited on with poll() over
-// it and the break's pipe (break.h), so that a break ends a wait at once.
+// The line on POSIX (back_end.h): the device that the chosen UART stands for (port_device.h), a
+// terminal device (serial_device), waited on with poll() over it and the break's pipe (break.h),
+// so that a break ends a wait at once.
 #include <errno.h>
 #include <poll.h>
 #include <string.h>
@@ -8,11 +9,13 @@
 #include "platform/model/back_end.h"
 #include "platform/posix/break.h"
 #include "platform/posix/permission_advice.h"
+#include "platform/posix/port_device.h"
 #include "platform/posix/serial_device.h"
 
 namespace {
 
 serial_device device;
+std::string device_name;  // the device that the chosen UART stands for, opened or refused
 
 // The advice after a refusal for want of permission; none when the device cannot be looked at.
 std::string advice_for_permission(const char* path) {
@@ -30,7 +33,15 @@ void drain_break_pipe() {
 
 line_open_result line_open(uint16_t base, const char* port_text) {
     line_open_result result;
-    result.status = device.open(device_for_port(base, port_text));
+    const port_device chosen = device_for_port(base, port_text, system_device_folders());
+    device_name = chosen.path;
+    if (chosen.refusal != line_open_status::opened) {
+        result.status = chosen.refusal;
+        if (chosen.refusal == line_open_status::cannot_open)
+            result.reason = strerror(chosen.error);
+        return result;
+    }
+    result.status = device.open(chosen.path);
     if (result.status == line_open_status::cannot_open) {
         int error = errno;
         result.reason = strerror(error);
@@ -45,7 +56,7 @@ bool line_is_open(void) {
 }
 
 const char* line_name(void) {
-    return device.path().c_str();
+    return device_name.c_str();
 }
 
 bool line_apply(const line_settings& settings, std::string* reason) {

@@ -3,47 +3,14 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <poll.h>
-#include <stdlib.h>
-#include <string.h>
-#include <strings.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/pc_hardware.h"
 #include "platform/posix/line_speed.h"
 #include "platform/posix/low_latency.h"
-
-namespace {
-
-// "/dev/" + name, when name is a device's name there: a character device that stays inside /dev
-// once every link on the way is followed. com1 and com2 name ports, never devices.
-bool names_a_device_in_dev(const char* name) {
-    if (name[0] == '\0' || strcmp(name, ".") == 0 || strcmp(name, "..") == 0 ||
-        strcasecmp(name, "com1") == 0 || strcasecmp(name, "com2") == 0)
-        return false;
-    const std::string path = std::string("/dev/") + name;
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved) == nullptr || strncmp(resolved, "/dev/", 5) != 0)
-        return false;
-    struct stat st;
-    return stat(resolved, &st) == 0 && S_ISCHR(st.st_mode);
-}
-
-}  // namespace
-
-std::string device_for_port(uint16_t base, const char* port_text) {
-    if (base == COM2_BASE)
-        return "/dev/ttyS1";
-    if (strchr(port_text, '/') != nullptr)
-        return port_text;
-    if (names_a_device_in_dev(port_text))
-        return std::string("/dev/") + port_text;
-    return "/dev/ttyS0";
-}
 
 namespace {
 

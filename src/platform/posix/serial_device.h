@@ -12,13 +12,6 @@
 
 #include "platform/model/back_end.h"
 
-// The device behind the UART at base, the one that the program chose from its port text: the
-// second serial port's UART (COM2) is /dev/ttyS1; the first one's is the port text itself when
-// that holds a "/", /dev/TEXT when the text is the name of a character device there (ttyUSB0,
-// cu.usbserial-1410; never com1 or com2, nor a name that leads out of /dev), else /dev/ttyS0.
-// The text is never read for a port name.
-std::string device_for_port(uint16_t base, const char* port_text);
-
 class serial_device {
   public:
     serial_device() = default;
