@@ -3,6 +3,7 @@
 
 #include <stdio.h>
 
+#include "protocol/heard_bytes.h"
 #include "serial/byte_io.h"
 #include "serial/ending.h"
 #include "serial/ticks.h"
@@ -43,6 +44,12 @@ void silence_begin(void) {
         return;
     silent_ticks = 0;
     last_reading = read_ticks();
+    heard_clear();
+}
+
+void silence_heard(uint8_t b) {
+    if (silence_limited())
+        heard_note(b);
 }
 
 void silence_note_blocks(uint16_t written, uint16_t total) {
@@ -88,5 +95,6 @@ void end_if_silent_too_long(void) {
                     static_cast<unsigned>(limit_seconds), static_cast<unsigned>(blocks_total));
             break;
     }
+    heard_report(place_now);
     end_program(1);
 }
