@@ -50,7 +50,8 @@ void heard_report(silence_place place) {
     const unsigned long count = heard_count;
     const char* plural = count == 1 ? "" : "s";
     if (count == 0 && place == SILENCE_IN_SEARCH) {
-        fprintf(stderr, "Nothing came back: check the wiring, the port and the board's power\n");
+        fprintf(stderr,
+                "Nothing came back: check the wiring, the port, the speed and the board's power\n");
     } else if (count == 0) {
         fprintf(stderr,
                 "Nothing came back after the bootloader's last answer: the board may have reset "

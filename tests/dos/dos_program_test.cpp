@@ -247,7 +247,8 @@ TEST_F(DosProgramTest, TheOptInWordsWorkOnDos) {
         std::vector<std::string> target;
         std::string heard;
     } searches[] = {
-        {NEVER_ANSWERING, "Nothing came back: check the wiring, the port and the board's power\n"},
+        {NEVER_ANSWERING,
+         "Nothing came back: check the wiring, the port, the speed and the board's power\n"},
         {{"--garble"},
          "Bytes that are no answer came back (# bytes: 9C 1F C6 03 7A F8 31 8E ...): perhaps "
          "another speed; the bootloader's is fixed when it is built, see docs/firmware.md\n"},

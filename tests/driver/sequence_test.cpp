@@ -224,7 +224,7 @@ TEST_F(DownloadTest, TimeoutEndsASilentSearchWithThePortPutBack) {
     EXPECT_EQ(after_banner(r.output.out), "Looking for bootloader - ..........\n");
     EXPECT_EQ(r.output.err,
               "No bootloader answered on COM2 in 1 s\n"
-              "Nothing came back: check the wiring, the port and the board's power\n");
+              "Nothing came back: check the wiring, the port, the speed and the board's power\n");
     expect_port_restored(1, 0x08, 0x0B);
 }
 

@@ -79,7 +79,7 @@ const std::string FOUND = "Looking for bootloader - . - OK\n";
 const std::string DONE = "Writing: ... - OK\nActivating program... - OK\n";
 // What --timeout adds on the bytes that came back, after its own message.
 const std::string NOTHING_BACK =
-    "Nothing came back: check the wiring, the port and the board's power\n";
+    "Nothing came back: check the wiring, the port, the speed and the board's power\n";
 const std::string NOTHING_AFTER_AN_ANSWER =
     "Nothing came back after the bootloader's last answer: the board may have reset or lost its "
     "power\n";

@@ -34,7 +34,7 @@ const peer_answer kAccepted{{0xE7, 0xE4}};
 
 // The lines on what came back, when it was nothing.
 const std::string kSearchHeardNothing =
-    "Nothing came back: check the wiring, the port and the board's power\n";
+    "Nothing came back: check the wiring, the port, the speed and the board's power\n";
 const std::string kReplyHeardNothing =
     "Nothing came back after the bootloader's last answer: the board may have reset or lost its "
     "power\n";
