@@ -1,6 +1,8 @@
 // The bootloader's state machine and the faults that bend it.
 #include "simulators/target/bootloader.h"
 
+#include <iterator>
+
 #include "simulators/target/codes.h"
 #include "simulators/target/text.h"
 
@@ -59,11 +61,18 @@ void simulated_bootloader::new_session() {
     block_ = 0;
     silent_ = false;
     dropped_ = false;
+    garbled_ = 0;
     frame_.clear();
 }
 
 step_result simulated_bootloader::feed(std::uint8_t byte, instant now) {
     step_result step;
+    if (faults_.echo || faults_.garble) {
+        ++tally_.bytes_ignored;
+        step.events.push_back(faults_.echo ? "fault echo" : "fault garble");
+        reply(step, faults_.echo ? byte : GARBLE_BYTES[garbled_++ % std::size(GARBLE_BYTES)], now);
+        return step;
+    }
     switch (state_) {
         case state::search:
             on_search(byte, now, step);

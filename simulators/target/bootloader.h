@@ -3,7 +3,8 @@
 // with the instant it is due, plus the events for the log. The caller sends replies in order.
 //
 // States: search (waiting for a sync), connected (taking commands), frame (collecting a block
-// frame) and started (the loaded program runs; the bootloader hears nothing more).
+// frame) and started (the loaded program runs; the bootloader hears nothing more). With --echo or
+// --garble no bootloader runs at all: every byte is answered by that fault alone.
 #ifndef HEXPUSH_SIMULATORS_TARGET_BOOTLOADER_H
 #define HEXPUSH_SIMULATORS_TARGET_BOOTLOADER_H
 
@@ -78,6 +79,7 @@ class simulated_bootloader {
     unsigned block_ = 0;  // the frame under way or last taken
     bool silent_ = false;
     bool dropped_ = false;             // the --drop fault has taken its byte in this session
+    std::size_t garbled_ = 0;          // the bytes that --garble has answered in this session
     std::vector<std::uint8_t> frame_;  // the bytes after CMD_WRITE
     instant frame_start_{0};
 };

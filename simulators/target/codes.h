@@ -26,6 +26,11 @@ constexpr std::uint8_t CMD_RUN = 0xED;
 // with the firmware's memory map, a word's address is one the firmware does not take.
 // What --noise sends: alternating bits, and none of the replies the host waits for.
 constexpr std::uint8_t NOISE_BYTE = 0x55;
+// What --garble answers, one byte to a byte, in turn and again from the start: a fixed run, so
+// that a test can name what the host must have heard, and none of them a byte of the protocol,
+// a refusal byte or NOISE_BYTE.
+constexpr std::uint8_t GARBLE_BYTES[] = {0x9C, 0x1F, 0xC6, 0x03, 0x7A, 0xF8, 0x31, 0x8E,
+                                         0x60, 0xBD, 0x0F, 0xD4, 0x47, 0xA9, 0x12, 0xFE};
 
 constexpr unsigned MAX_FRAME_DATA = 32;
 

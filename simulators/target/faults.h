@@ -32,6 +32,11 @@ struct fault_settings {
     hangup_point hangup = hangup_point::never;
     unsigned hangup_block = 0;
     std::chrono::microseconds write_time{0};  // per word
+    // Instead of the bootloader: every byte sent back as it came (a board running its program on
+    // a line that loops back), or answered with the next byte of GARBLE_BYTES (a host at another
+    // speed than the bootloader's).
+    bool echo = false;
+    bool garble = false;
 };
 
 }  // namespace target

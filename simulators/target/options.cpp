@@ -77,6 +77,12 @@ Faults (a block K is the K-th frame of a session, counted from 1; BYTE is hex, e
                      (when block K's frame is complete, before replying) or run (at the run
                      command, before replying)
   --write-time US    take US microseconds per word to write a block, delaying its E4
+  --echo             play no bootloader: send every byte back as it comes, as a board that runs
+                     its program does on a line that loops the host's bytes back
+  --garble           play no bootloader: answer every byte with the next of a fixed run of 16
+                     bytes, 9C 1F C6 03 7A F8 31 8E 60 BD 0F D4 47 A9 12 FE, from its start in
+                     each session, as a host hears a bootloader at another speed; none of them
+                     is a byte of the protocol. Not with --echo
   -h, --help         show this text
 
 Behaviour of our own: a frame is refused, and nothing of it is written, with F1 when its byte
@@ -116,7 +122,8 @@ Log lines (bytes and addresses in upper-case hex):
   run                the run command arrived
   start              the program is started
   fault NAME [...]   a fault option acted: ignore-sync, silent, first-reply, second-reply,
-                     duplicate-reply, run-reply, hangup, corrupt XX YY, drop XX
+                     duplicate-reply, run-reply, hangup, corrupt XX YY, drop XX, and echo or
+                     garble for each byte (counted as ignored in the report)
   hangup host | hangup target   the host closed the line, or the target hung it up
   stop               a signal ended the target
   exit STATUS        the last line
@@ -296,6 +303,8 @@ parsed_options parse_options(const std::vector<std::string>& args) {
         {"--keep-going", &o.keep_going},
         {"--firmware-map", &o.firmware_map},
         {"--answer-every-sync", &f.answer_every_sync},
+        {"--echo", &f.echo},
+        {"--garble", &f.garble},
         {"--help", &parsed.help},
         {"-h", &parsed.help},
     };
@@ -308,6 +317,8 @@ parsed_options parse_options(const std::vector<std::string>& args) {
         return parsed;
     if (o.listen && (!o.device.empty() || !o.link.empty()))
         parsed.error = "--listen goes with neither --device nor --link";
+    else if (f.echo && f.garble)
+        parsed.error = "--echo and --garble cannot go together";
     return parsed;
 }
 

@@ -42,7 +42,7 @@ void run_download(char* const* words) {
         end_program(1);
     }
 
-    set_silence_limit(timeout_seconds, port_name);
+    set_silence_limit(timeout_seconds);
     if (progress_wanted)
         set_progress_style(output_is_terminal() ? PROGRESS_REDRAWN : PROGRESS_LINES);
 

@@ -24,6 +24,8 @@ void find_bootloader(void) {
         printf(".");
         if (reply == REPLY_SYNC)
             break;
+        if (!timed_out)
+            silence_heard(reply);
         end_if_silent_too_long();
     }
     printf(" - OK\n");

@@ -4,13 +4,13 @@
 #include <stdio.h>
 
 #include "platform/machine.h"
+#include "protocol/heard_bytes.h"
 #include "serial/byte_io.h"
 #include "serial/ending.h"
 #include "serial/ticks.h"
 
 static uint16_t limit_seconds;
 static uint32_t limit_ticks;
-static const char* limit_port_text;
 
 static silence_place place_now;
 static int line_open;
@@ -19,11 +19,10 @@ static uint32_t silent_ticks;
 static uint16_t blocks_written;
 static uint16_t blocks_total;
 
-void set_silence_limit(uint16_t seconds, const char* port_text) {
+void set_silence_limit(uint16_t seconds) {
     limit_seconds = seconds;
     // The whole ticks that cover the seconds, so that the run never gives up early.
     limit_ticks = seconds_to_ticks_rounded_up(seconds);
-    limit_port_text = port_text;
 }
 
 int silence_limited(void) {
@@ -44,6 +43,12 @@ void silence_begin(void) {
         return;
     silent_ticks = 0;
     last_reading = read_ticks();
+    heard_clear();
+}
+
+void silence_heard(uint8_t b) {
+    if (silence_limited())
+        heard_note(b);
 }
 
 void silence_note_blocks(uint16_t written, uint16_t total) {
@@ -89,5 +94,6 @@ void end_if_silent_too_long(void) {
                     static_cast<unsigned>(limit_seconds), static_cast<unsigned>(blocks_total));
             break;
     }
+    heard_report(place_now);
     end_program(1);
 }

@@ -7,7 +7,8 @@
 // start command. A retransmission within a reply wait does not restart the count, so a limit
 // longer than a cycle of reply attempts still lets the retransmission happen first. When the
 // silence reaches the limit the run ends with status 1 through the ending routine, after a
-// message on standard error that says where it gave up.
+// message on standard error that says where it gave up and a line on what the line brought
+// meanwhile (protocol/heard_bytes.h).
 #ifndef HEXPUSH_PROTOCOL_SILENCE_LIMIT_H
 #define HEXPUSH_PROTOCOL_SILENCE_LIMIT_H
 
@@ -15,8 +16,9 @@
 
 enum silence_place : uint8_t { SILENCE_IN_SEARCH, SILENCE_IN_WRITE, SILENCE_IN_START };
 
-// seconds: 0 for no limit. port_text: the port as the user named it, for the search's message.
-void set_silence_limit(uint16_t seconds, const char* port_text);
+// seconds: 0 for no limit. The search's message names the port as the machine opened it
+// (port_device_name).
+void set_silence_limit(uint16_t seconds);
 int silence_limited(void);
 
 // The phase that waits from now on; console_line_open: standard output stands in the middle of a
@@ -24,8 +26,10 @@ int silence_limited(void);
 void silence_enter(silence_place place, int console_line_open);
 // Whether standard output now stands in the middle of a line, when a wait has changed it.
 void silence_line_open(int console_line_open);
-// A wait begins: the silence is counted from now.
+// A wait begins: the silence is counted from now, and what the line brings is kept from now.
 void silence_begin(void);
+// A byte taken during the wait that did not end it: no answer to the search's call.
+void silence_heard(uint8_t b);
 // The blocks written so far of all the image's blocks, for the write phase's message.
 void silence_note_blocks(uint16_t written, uint16_t total);
 // How long the next attempt of a wait may last: wanted ticks, or fewer so that it ends when the

@@ -234,16 +234,27 @@ TEST_F(DosProgramTest, ABreakWhileWaitingRestoresTheVectorAndTheMask) {
         EXPECT_EQ(b, 0xEA);
 }
 
-// The opt-in words on the PC: --version alone, --timeout ending a silent search (standard error
-// through RUNNER), and --progress into a file, which DOS reports as no device: plain lines, one
+// The opt-in words on the PC: --version alone, --timeout ending a search that hears nothing and
+// one that hears garble (standard error through RUNNER; the count of bytes heard depends on
+// timing), and --progress into a file, which DOS reports as no device: plain lines, one
 // at each further tenth of the example's 18 words (blocks of 16, 1 and 1), then the closing line.
 TEST_F(DosProgramTest, TheOptInWordsWorkOnDos) {
     dos_machine::result version = pc_->run("HEXPUSH --version", 0);
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, dos_text("hexpush " HEXPUSH_VERSION "\n"));
 
-    {
-        target_process peer(NEVER_ANSWERING, TCP);
+    const struct {
+        std::vector<std::string> target;
+        std::string heard;
+    } searches[] = {
+        {NEVER_ANSWERING,
+         "Nothing came back: check the wiring, the port, the speed and the board's power\n"},
+        {{"--garble"},
+         "Bytes that are no answer came back (# bytes: 9C 1F C6 03 7A F8 31 8E ...): perhaps "
+         "another speed; the bootloader's is fixed when it is built, see docs/firmware.md\n"},
+    };
+    for (const auto& search : searches) {
+        target_process peer(search.target, TCP);
         dos_machine::result r = run("RUNNER ERR.TXT HEXPUSH.COM --timeout=1 WORKED", peer);
         EXPECT_EQ(r.status, 1);
         const std::string start = dos_text(BANNER) + "Looking for bootloader - ";
@@ -251,7 +262,9 @@ TEST_F(DosProgramTest, TheOptInWordsWorkOnDos) {
         EXPECT_EQ(r.out.substr(0, start.size()), start);
         EXPECT_EQ(r.out.find_first_not_of('.', start.size()), r.out.size() - 2) << r.out;
         EXPECT_EQ(r.out.substr(r.out.size() - 2), "\r\n");
-        EXPECT_EQ(err_of(*pc_), dos_text("No bootloader answered on com1 in 1 s\n"));
+        EXPECT_EQ(
+            digits_masked(err_of(*pc_)),
+            digits_masked(dos_text("No bootloader answered on com1 in 1 s\n" + search.heard)));
     }
 
     target_process peer(SILENT_TO_TWO_SYNCS, TCP);

@@ -222,7 +222,9 @@ TEST_F(DownloadTest, TimeoutEndsASilentSearchWithThePortPutBack) {
     run_result r = run_with({"--timeout=1", "-PCOM2", dir_.file("absent.hex")});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(after_banner(r.output.out), "Looking for bootloader - ..........\n");
-    EXPECT_EQ(r.output.err, "No bootloader answered on COM2 in 1 s\n");
+    EXPECT_EQ(r.output.err,
+              "No bootloader answered on COM2 in 1 s\n"
+              "Nothing came back: check the wiring, the port, the speed and the board's power\n");
     expect_port_restored(1, 0x08, 0x0B);
 }
 

@@ -1,6 +1,7 @@
 // The fault matrix: hexpush against hexpush-target showing one fault a row, each row stating the
 // console text after the banner, standard error, the exit status and what the target must hold;
-// a row that ends on a wrong reply states too how far the download went on the line.
+// a row that ends on a wrong reply states too how far the download went on the line, and a row
+// whose search the limit ends leaves to timing how many calls went out.
 // The table and the check of one row with a given way of running the program; the test over the
 // table is in fault_matrix.h. fault_matrix_test.cpp runs the quick rows and
 // fault_matrix_slow_test.cpp the rows that wait out a cycle of reply attempts (about 50 s); the
@@ -67,12 +68,22 @@ struct fault_row {
     // on the line, the one whose reply was wrong; nothing more may follow. -1: not checked.
     int frames_taken = -1;
     int last_byte = -1;
+    // The limit ends the search: console is the text before its dots, whose number, like each
+    // count written '#' in err, depends on how many calls went out in the time.
+    bool search_given_up = false;
 };
 
 // A lost line's message follows the end of the row that was open on standard output.
 const std::string LOST = "Lost serial port PORT: the line hung up\n";
 const std::string FOUND = "Looking for bootloader - . - OK\n";
 const std::string DONE = "Writing: ... - OK\nActivating program... - OK\n";
+// What --timeout adds on the bytes that came back, after its own message.
+const std::string NOTHING_BACK =
+    "Nothing came back: check the wiring, the port, the speed and the board's power\n";
+const std::string NOTHING_AFTER_AN_ANSWER =
+    "Nothing came back after the bootloader's last answer: the board may have reset or lost its "
+    "power\n";
+const std::string GIVEN_UP = "No bootloader answered on PORT in 1 s\n";
 
 inline std::vector<fault_row> rows(bool slow) {
     const std::vector<fault_row> all = {
@@ -226,19 +237,61 @@ inline std::vector<fault_row> rows(bool slow) {
          {"--timeout=1"},
          worked_example,
          FOUND + "Writing: ..\n",
-         "No reply from the bootloader in 1 s: 1 of 3 blocks written\n",
+         "No reply from the bootloader in 1 s: 1 of 3 blocks written\n" + NOTHING_AFTER_AN_ANSWER,
          1,
          HOLDS_BLOCK_1,
          false,
          2,
          0x10},
+        // With --timeout a search that draws no answer ends with a line on what came back: nothing,
+        // the calls echoed, or other bytes, the first of them shown.
+        {"TimeoutOnASilentLine",
+         {"--ignore-syncs", "4294967295"},
+         {"--timeout=1"},
+         worked_example,
+         "Looking for bootloader - ",
+         GIVEN_UP + NOTHING_BACK,
+         1,
+         HOLDS_NOTHING,
+         false,
+         0,
+         -1,
+         true},
+        {"TimeoutOnALineThatEchoes",
+         {"--echo"},
+         {"--timeout=1"},
+         worked_example,
+         "Looking for bootloader - ",
+         GIVEN_UP +
+             "Only the host's own EA came back (# bytes), an echo: the board may be running its "
+             "program instead of the bootloader; reset it\n",
+         1,
+         HOLDS_NOTHING,
+         false,
+         0,
+         -1,
+         true},
+        {"TimeoutOnAGarbledLine",
+         {"--garble"},
+         {"--timeout=1"},
+         worked_example,
+         "Looking for bootloader - ",
+         GIVEN_UP +
+             "Bytes that are no answer came back (# bytes: 9C 1F C6 03 7A F8 31 8E ...): perhaps "
+             "another speed; the bootloader's is fixed when it is built, see docs/firmware.md\n",
+         1,
+         HOLDS_NOTHING,
+         false,
+         0,
+         -1,
+         true},
         // A limit longer than a cycle of reply attempts lets the retransmission go first.
         {"TimeoutAfterTheRetransmission",
          {"--silent-from", "2"},
          {"--timeout=52"},
          worked_example,
          FOUND + "Writing: ..No response\n",
-         "No reply from the bootloader in 52 s: 1 of 3 blocks written\n",
+         "No reply from the bootloader in 52 s: 1 of 3 blocks written\n" + NOTHING_AFTER_AN_ANSWER,
          1,
          HOLDS_BLOCK_1,
          true,
@@ -262,6 +315,26 @@ inline std::vector<fault_row> rows(bool slow) {
             chosen.push_back(row);
     }
     return chosen;
+}
+
+// text with each run of digits that stands where pattern has a '#' written as that '#'; from the
+// first difference on, text as it is.
+inline std::string counts_masked(const std::string& text, const std::string& pattern) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::string out;
+    size_t at = 0;
+    for (size_t i = 0; i < pattern.size() && at < text.size(); i++) {
+        if (pattern[i] == '#' && digit(text[at])) {
+            while (at < text.size() && digit(text[at]))
+                at++;
+            out += '#';
+        } else if (pattern[i] == text[at]) {
+            out += text[at++];
+        } else {
+            break;
+        }
+    }
+    return out + text.substr(at);
 }
 
 inline void PrintTo(const fault_row& row, std::ostream* os) {
@@ -296,8 +369,18 @@ inline void check_row(
             line_text.replace(at, 4, port);
         return text != nullptr ? text(line_text) : line_text;
     };
-    EXPECT_EQ(run.out, with_port(BANNER + row.console));
-    EXPECT_EQ(run.err, with_port(row.err));
+    if (row.search_given_up) {
+        const std::string start = with_port(BANNER + row.console);
+        const std::string end = with_port("\n");
+        ASSERT_GT(run.out.size(), start.size() + end.size()) << run.out;
+        EXPECT_EQ(run.out.substr(0, start.size()), start);
+        EXPECT_EQ(run.out.find_first_not_of('.', start.size()), run.out.size() - end.size());
+        EXPECT_EQ(run.out.substr(run.out.size() - end.size()), end);
+        EXPECT_EQ(counts_masked(run.err, with_port(row.err)), with_port(row.err));
+    } else {
+        EXPECT_EQ(run.out, with_port(BANNER + row.console));
+        EXPECT_EQ(run.err, with_port(row.err));
+    }
     EXPECT_EQ(run.status, row.status);
     if (row.frames_taken >= 0) {
         EXPECT_EQ(target.events("frame").size(), static_cast<size_t>(row.frames_taken));

@@ -15,7 +15,7 @@
 void reset_program_state() {
     machine_double::reset();
     set_default_settings();
-    set_silence_limit(0, nullptr);
+    set_silence_limit(0);
     set_progress_style(PROGRESS_OFF);
     memset(word_image, 0, sizeof word_image);
     word_count = 0;

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "frames.h"
 #include "held_words.h"
 #include "simulators/target/codes.h"
+#include "simulators/target/text.h"
 #include "tests/support/case_names.h"
 
 using namespace target;
@@ -388,3 +390,69 @@ INSTANTIATE_TEST_SUITE_P(
                     timing_case{"WriteTimePerWord", delayed(0ms, 0ms, 500us), {0ms, 0ms, 1ms}},
                     timing_case{"AllTogether", delayed(5ms, 100ms, 250us), {105ms, 5ms, 5500us}}),
     case_name());
+
+// --echo and --garble: no bootloader runs; every byte of a whole session is answered by the fault
+// alone, one byte to a byte at once, and nothing is written or started.
+struct replaced_case {
+    const char* name;
+    fault_settings faults;
+    const char* event;
+    byte_list replies;  // to SESSION
+};
+
+void PrintTo(const replaced_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+fault_settings instead(bool fault_settings::*field) {
+    fault_settings f;
+    f.*field = true;
+    return f;
+}
+
+// The garble run from its start, as many bytes as count.
+byte_list garbled(std::size_t count) {
+    byte_list bytes;
+    for (std::size_t i = 0; i < count; ++i)
+        bytes.push_back(GARBLE_BYTES[i % std::size(GARBLE_BYTES)]);
+    return bytes;
+}
+
+class BootloaderReplaced : public testing::TestWithParam<replaced_case> {};
+
+TEST_P(BootloaderReplaced, AnswersEveryByteAndActsOnNone) {
+    const replaced_case& c = GetParam();
+    simulated_bootloader chip{c.faults};
+    const instant t = 5s;
+    const feed_result heard = feed(chip, SESSION, t);
+    EXPECT_EQ(heard.bytes(), c.replies);
+    for (const due_reply& r : heard.replies)
+        EXPECT_EQ(r.due, t);
+    EXPECT_EQ(heard.events, std::vector<std::string>(SESSION.size(), c.event));
+    EXPECT_TRUE(chip.memory().cells().empty());
+    EXPECT_EQ(chip.tally().blocks, 0u);
+    EXPECT_EQ(chip.tally().bytes_ignored, SESSION.size());
+    EXPECT_EQ(chip.tally().sessions_started, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BootloaderReplaced,
+                         testing::Values(replaced_case{"Echo", instead(&fault_settings::echo),
+                                                       "fault echo", SESSION},
+                                         replaced_case{"Garble", instead(&fault_settings::garble),
+                                                       "fault garble", garbled(SESSION.size())}),
+                         case_name());
+
+// The garble run holds no byte that the host could take for an answer or a refusal, and each
+// session starts it afresh, so that what the host hears is known.
+TEST(BootloaderGarble, HoldsNoProtocolByteAndStartsAgainInEachSession) {
+    for (std::uint8_t b : GARBLE_BYTES) {
+        for (std::uint8_t code :
+             byte_list{CMD_SYNC, REPLY_SYNC, CMD_WRITE, REPLY_DATA_OK, REPLY_DONE, CMD_RUN,
+                       REFUSE_COUNT, REFUSE_CHECKSUM, REFUSE_ADDRESS, NOISE_BYTE})
+            EXPECT_NE(b, code) << hex(b, 2);
+    }
+    simulated_bootloader chip{instead(&fault_settings::garble)};
+    EXPECT_EQ(feed(chip, byte_list(20, CMD_SYNC)).bytes(), garbled(20));
+    chip.new_session();
+    EXPECT_EQ(feed(chip, SYNC_COMMAND).bytes(), garbled(1));
+}

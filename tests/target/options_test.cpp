@@ -33,6 +33,10 @@ TEST(Options, TakesValuesAfterASpaceOrAnEqualsSign) {
     EXPECT_EQ(p.values.faults.hangup_block, 12u);
     EXPECT_TRUE(p.values.pace);
     EXPECT_TRUE(p.values.firmware_map);
+    EXPECT_FALSE(p.values.faults.echo);
+    EXPECT_FALSE(p.values.faults.garble);
+    EXPECT_TRUE(parse({"--echo"}).values.faults.echo);
+    EXPECT_TRUE(parse({"--garble"}).values.faults.garble);
 }
 
 TEST(Options, TakesAListenAddressWithAnIPv6HostInBrackets) {
@@ -123,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                     refused_case{"ReplyDelayWithoutValue", {"--reply-delay"}},
                     refused_case{"PaceWithAValue", {"--pace=yes"}},
                     refused_case{"FirmwareMapWithAValue", {"--firmware-map=8k"}},
+                    refused_case{"EchoAndGarbleTogether", {"--echo", "--garble"}},
                     refused_case{"UnknownOption", {"--sideways"}},
                     refused_case{"ListenWithoutPort", {"--listen", "127.0.0.1"}},
                     refused_case{"ListenWithoutHost", {"--listen", ":5000"}},
