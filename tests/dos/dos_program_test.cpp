@@ -183,14 +183,13 @@ TEST_P(DosDamagedFileTest, IsRefusedWithItsLineOnStandardErrorAndNothingIsSent) 
     EXPECT_EQ(peer.received(), SYNC);
 }
 
-// One file for each of the messages' number formats, and the piece of a line too long for the
-// buffer.
+// One file for each of the messages' number formats, and a line too long for the buffer.
 std::vector<damaged::damaged_file> some_damaged_files() {
     std::vector<damaged::damaged_file> out;
     for (const damaged::damaged_file& f : damaged::damaged_files()) {
         const std::string name = f.name;
         if (name == "WrongChecksumOnTheThirdLineOfCrLfLines" || name == "OddLoadAddress" ||
-            name == "BlankInTheData" || name == "PieceOfAnOverlongLine")
+            name == "BlankInTheData" || name == "RecordHiddenInALongLine")
             out.push_back(f);
     }
     return out;

@@ -269,6 +269,10 @@ int attach_port(uint16_t base, const char* port_text) {
     return 1;
 }
 
+void look_at_file(const char* path, file_facts* facts) {
+    describe_file(path, facts);
+}
+
 void set_break_routine(break_routine routine) {
     pc.on_break = routine;
 }
