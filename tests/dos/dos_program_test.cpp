@@ -198,6 +198,29 @@ std::vector<damaged::damaged_file> some_damaged_files() {
 INSTANTIATE_TEST_SUITE_P(Files, DosDamagedFileTest, testing::ValuesIn(some_damaged_files()),
                          case_name());
 
+// A 32-bit HEX file (gpasm's default, its first record an extended linear address of 0) on the
+// PC: refused at that record with the line that names --inhx32, and written word for word with it.
+TEST_F(DosProgramTest, TheInhx32WordReadsA32BitHexFile) {
+    pc_->copy_in(EXAMPLES_DIR "/blink-inhx32.hex", "BLINK32.HEX");
+    {
+        target_process peer({}, TCP);
+        dos_machine::result r = run("RUNNER ERR.TXT HEXPUSH.COM BLINK32", peer);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, dos_text(BANNER + "Looking for bootloader - . - OK\n"));
+        EXPECT_EQ(err_of(*pc_),
+                  dos_text("Can't handle 4 record type in HEX file\n"
+                           "Add --inhx32 to read a file with extended or start address records "
+                           "(INHX32)\n"));
+        EXPECT_EQ(peer.received(), SYNC);
+    }
+    target_process peer({}, TCP);
+    dos_machine::result r = run("HEXPUSH -S115200 --inhx32 BLINK32", peer);
+    EXPECT_EQ(r.status, 0) << r.out;
+    const word_map expected = hex_file_words(EXAMPLES_DIR "/blink.hex");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(peer.memory(), expected);
+}
+
 // The break key while the bootloader search waits: the port is given back before the process
 // ends. RUNNER raises the break and reports the vector and the registers.
 TEST_F(DosProgramTest, ABreakWhileWaitingRestoresTheVectorAndTheMask) {
