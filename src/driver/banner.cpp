@@ -29,6 +29,7 @@ void show_help(void) {
         "  --timeout=SECONDS         give up after SECONDS of silence (1 to 65535)\n"
         "  --progress                a progress bar in place of the write's dots\n"
         "  --reset=dtr, --reset=rts  pulse DTR or RTS before the search (board reset)\n"
+        "  --inhx32                  also take INHX32 address records (data below 64K)\n"
         "  --help                    show this text and end\n"
         "  --version                 show the version and end\n"
         "  HEXPUSH_OPTIONS=WORDS     words taken before the command line's, which win\n");

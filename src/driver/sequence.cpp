@@ -56,7 +56,7 @@ void run_download(char* const* words) {
     flush_receive();
     find_bootloader();
     // The file is read only now that the bootloader has answered.
-    if (!read_hex_file(hex_file_name))
+    if (!read_hex_file(hex_file_to_read(), inhx32_wanted ? HEX_RECORDS_INHX32 : HEX_RECORDS_PLAIN))
         end_program(1);
     write_image();
     activate_program();

@@ -4,12 +4,18 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "platform/machine.h"
+
 const char* port_name;
 const char* speed_text;
 const char* hex_file_name;
 uint16_t timeout_seconds;
 uint8_t progress_wanted;
 reset_line_choice reset_line_wanted;
+uint8_t inhx32_wanted;
+
+// 1 when hex_file_name is the file word with ".HEX" added, in file_name_buffer.
+static uint8_t hex_extension_added;
 
 void set_default_settings(void) {
     port_name = "com1";
@@ -18,6 +24,8 @@ void set_default_settings(void) {
     timeout_seconds = 0;
     progress_wanted = 0;
     reset_line_wanted = RESET_LINE_NONE;
+    inhx32_wanted = 0;
+    hex_extension_added = 0;
     debug_mode = 0;
 }
 
@@ -28,6 +36,7 @@ static char file_name_buffer[4096 + sizeof ".HEX"];
 static void set_file_name(const char* word) {
     if (strchr(word, '.') != nullptr) {
         hex_file_name = word;
+        hex_extension_added = 0;
         return;
     }
     size_t length = strlen(word);
@@ -37,6 +46,23 @@ static void set_file_name(const char* word) {
     memcpy(file_name_buffer, word, length);
     memcpy(file_name_buffer + length, ".HEX", sizeof ".HEX");
     hex_file_name = file_name_buffer;
+    hex_extension_added = 1;
+}
+
+static int file_is_there(const char* path) {
+    file_facts facts;
+    look_at_file(path, &facts);
+    return facts.kind != FILE_NONE;
+}
+
+const char* hex_file_to_read(void) {
+    if (!hex_extension_added || file_is_there(hex_file_name))
+        return hex_file_name;
+    char* extension = file_name_buffer + strlen(file_name_buffer) - (sizeof ".HEX" - 1);
+    memcpy(extension, ".hex", sizeof ".hex");
+    if (!file_is_there(file_name_buffer))
+        memcpy(extension, ".HEX", sizeof ".HEX");
+    return hex_file_name;
 }
 
 const char* word_source = "";
@@ -75,6 +101,8 @@ static void parse_long_word(const char* word) {
         return;  // acted on before the words are handled
     } else if (strcmp(word, "--progress") == 0) {
         progress_wanted = 1;
+    } else if (strcmp(word, "--inhx32") == 0) {
+        inhx32_wanted = 1;
     } else if (timeout != nullptr && seconds_value(timeout) != 0) {
         timeout_seconds = seconds_value(timeout);
     } else if (reset != nullptr && strcmp(reset, "dtr") == 0) {

@@ -10,8 +10,8 @@
 // It prints a message for an unknown option or an extra file word and never ends the run.
 //
 // The words that begin with "--" are opt-in conveniences beside these: --timeout=SECONDS (1 to
-// 65535), --progress, --reset=dtr and --reset=rts set their settings; a later one overrides an
-// earlier one. --help and --version are acted on before any word is handled (see
+// 65535), --progress, --reset=dtr, --reset=rts and --inhx32 set their settings; a later one
+// overrides an earlier one. --help and --version are acted on before any word is handled (see
 // find_information_word) and set nothing here. Any other "--" word, a value out of range or a
 // --reset= line other than dtr or rts is an unknown option.
 #ifndef HEXPUSH_DRIVER_SETTINGS_H
@@ -28,6 +28,7 @@ extern const char* hex_file_name;  // null until a file word is seen
 extern uint16_t timeout_seconds;   // 0: the bootloader may stay silent for ever
 extern uint8_t progress_wanted;
 extern reset_line_choice reset_line_wanted;
+extern uint8_t inhx32_wanted;  // the HEX file may hold the address records of 32-bit HEX files
 
 void set_default_settings(void);
 
@@ -43,6 +44,11 @@ void parse_argument(const char* word);
 extern const char* word_source;
 // The unknown-option message for word.
 void report_unknown(const char* word);
+
+// The HEX file to read: hex_file_name, except that when ".HEX" was added to the file word and
+// no such file exists while one with ".hex" does, hex_file_name becomes that one, as a file
+// system that ignores case would have found it. Looks at the file system; opens nothing.
+const char* hex_file_to_read(void);
 
 // The speed text as a 16-bit value: optional sign, decimal digits modulo 65536, the rest ignored.
 uint16_t speed_value(const char* text);

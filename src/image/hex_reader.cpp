@@ -5,6 +5,7 @@
 
 #include "image/hex_digits.h"
 #include "image/line_input.h"
+#include "platform/machine.h"
 
 word_record word_image[MAX_WORDS];
 uint16_t word_count;
@@ -50,23 +51,39 @@ int all_hex_digits(const char* line, unsigned from, unsigned to, unsigned line_n
     return 1;
 }
 
-// 1 when the data record on line, whose record text ends at text_end, can be placed exactly:
-// hex digits in its count, address, data and checksum, an even byte count (a program word is two
-// bytes), an even load address (its pairs start on a word) and a checksum that matches.
-// Otherwise 0, after its message: on standard error with the line number, except for data that
-// runs past the end of the line, which is refused like any record whose words cannot be read.
-int sound_data_record(const char* line, unsigned text_end, unsigned line_number) {
+enum : uint16_t {
+    DATA_RECORD = 0,
+    END_RECORD = 1,
+    EXTENDED_SEGMENT_ADDRESS = 2,
+    START_SEGMENT_ADDRESS = 3,
+    EXTENDED_LINEAR_ADDRESS = 4,
+    START_LINEAR_ADDRESS = 5
+};
+
+// 1 when the record of type on line, whose record text ends at text_end, can be used exactly:
+// hex digits in its count, address, data and checksum, and a checksum that matches; a data
+// record also has an even byte count (a program word is two bytes) and an even load address (its
+// pairs start on a word), an extended address record two bytes of data. Otherwise 0, after its
+// message: on standard error with the line number, except for data that runs past the end of the
+// line, which is refused like any record whose words cannot be read.
+int sound_record(const char* line, unsigned text_end, unsigned line_number, uint16_t type) {
     if (!all_hex_digits(line, COUNT_POSITION, ADDRESS_POSITION, line_number, "byte count") ||
         !all_hex_digits(line, ADDRESS_POSITION, TYPE_POSITION, line_number, "load address"))
         return 0;
     unsigned count = hex_byte_at(line + COUNT_POSITION);
     unsigned address = hex_word_at(line + ADDRESS_POSITION);
-    if (count % 2 != 0) {
+    if (type == DATA_RECORD && count % 2 != 0) {
         fprintf(stderr, "Bad HEX file: line %u: byte count %2.2X is odd\n", line_number, count);
         return 0;
     }
-    if (address % 2 != 0) {
+    if (type == DATA_RECORD && address % 2 != 0) {
         fprintf(stderr, "Bad HEX file: line %u: load address %4.4X is odd\n", line_number, address);
+        return 0;
+    }
+    if ((type == EXTENDED_SEGMENT_ADDRESS || type == EXTENDED_LINEAR_ADDRESS) && count != 2) {
+        fprintf(stderr,
+                "Bad HEX file: line %u: extended address record with byte count %2.2X, not 02\n",
+                line_number, count);
         return 0;
     }
     unsigned data_end = FIRST_DATA_POSITION + 2 * count;
@@ -85,8 +102,8 @@ int sound_data_record(const char* line, unsigned text_end, unsigned line_number)
         return 0;
 
     // The checksum is the two's complement of the sum of the count, address, type and data
-    // bytes; the type of a data record is 0.
-    unsigned sum = count + (address >> 8) + (address & 0xFF);
+    // bytes.
+    unsigned sum = count + (address >> 8) + (address & 0xFF) + type;
     for (unsigned position = FIRST_DATA_POSITION; position < data_end; position += 2)
         sum += hex_byte_at(line + position);
     unsigned wanted = (0x100 - (sum & 0xFF)) & 0xFF;
@@ -99,9 +116,46 @@ int sound_data_record(const char* line, unsigned text_end, unsigned line_number)
     return 1;
 }
 
+// The types that 32-bit HEX files add, which the reader takes with HEX_RECORDS_INHX32.
+int is_address_record(uint16_t type) {
+    return type >= EXTENDED_SEGMENT_ADDRESS && type <= START_LINEAR_ADDRESS;
+}
+
+// 1 when the sound address record of type on line can be passed over: a start address, or an
+// extended address of 0. Any other extended address would place the data records after it at
+// byte 0x10000 or above, beyond the memory of every PIC16F87x: 0, after the message.
+int address_record_passes(const char* line, unsigned line_number, uint16_t type) {
+    if (type != EXTENDED_SEGMENT_ADDRESS && type != EXTENDED_LINEAR_ADDRESS)
+        return 1;
+    uint16_t value = hex_word_at(line + FIRST_DATA_POSITION);
+    if (value == 0)
+        return 1;
+    fprintf(
+        stderr,
+        "Bad HEX file: line %u: extended %s address %4.4X puts the data beyond the chip's memory\n",
+        line_number, type == EXTENDED_LINEAR_ADDRESS ? "linear" : "segment", value);
+    return 0;
+}
+
+// 1 when the facts of the file after the reading are those from before it; for anything but a
+// regular file (a pipe, a device) there is no stored content to compare.
+int same_file(const file_facts& before, const file_facts& after) {
+    if (before.kind != FILE_REGULAR && after.kind == before.kind)
+        return 1;
+    return after.kind == before.kind && after.size == before.size &&
+           after.time_high == before.time_high && after.time_low == before.time_low;
+}
+
 }  // namespace
 
-int read_hex_file(const char* file_name) {
+int read_hex_file(const char* file_name, hex_records records) {
+    // The file's facts before anything of it is read, to compare with those after.
+    file_facts before;
+    look_at_file(file_name, &before);
+    if (before.kind == FILE_DIRECTORY) {
+        fprintf(stderr, "Can't open hex file: %s is a directory\n", file_name);
+        return 0;
+    }
     FILE* file = fopen(file_name, "rb");
     if (file == nullptr) {
         fprintf(stderr, "Can't open hex file: %s\n", file_name);
@@ -113,38 +167,59 @@ int read_hex_file(const char* file_name) {
     // Static rather than on the stack: the longest record takes over 500 characters, and the
     // MS-DOS build runs on a small stack.
     static char line[LINE_BUFFER_SIZE];
-    // Lines of the file as a text editor counts them: the pieces of a line too long for the
-    // buffer share its number.
     unsigned line_number = 0;
-    int line_continues = 0;
     for (;;) {
         int length = read_line(&source, line);
-        if (length < 0)
+        line_number++;
+        if (length == NO_MORE_LINES) {
+            if (line_number == 1)
+                fprintf(stderr, "Bad HEX file: %s is empty\n", file_name);
+            else
+                fprintf(stderr, "Bad HEX file: %s ends without an end-of-file record\n", file_name);
             return fail_closed(file);
-        if (!line_continues)
-            line_number++;
-        line_continues = line[length - 1] != '\n';
+        }
+        if (length == LINE_TOO_LONG) {
+            fprintf(stderr, "Bad HEX file: line %u: longer than %u characters\n", line_number,
+                    static_cast<unsigned>(LONGEST_RECORD));
+            return fail_closed(file);
+        }
         if (line[0] != ':') {
             fprintf(stderr, "Bad HEX file format, line didn't start with ':'\n");
             return fail_closed(file);
         }
         // The characters that belong to the record: the line without its line feed.
-        unsigned text_end = static_cast<unsigned>(line_continues ? length : length - 1);
+        unsigned text_end = static_cast<unsigned>(line[length - 1] == '\n' ? length - 1 : length);
         if (text_end < TYPE_END)
             return refuse_format(file);
 
         // The type first: an end-of-file record is known by its type alone, and a type that is
         // not two hex digits is refused as a record type.
         uint16_t type = hex_byte_at(line + TYPE_POSITION);
-        if (type == 1) {
+        if (type == END_RECORD) {
             fclose(file);
+            file_facts after;
+            look_at_file(file_name, &after);
+            if (!same_file(before, after)) {
+                fprintf(stderr, "Can't read hex file: %s changed while it was read\n", file_name);
+                return 0;
+            }
             return 1;
         }
-        if (type > 1) {
+        if (records == HEX_RECORDS_INHX32 && is_address_record(type)) {
+            if (!sound_record(line, text_end, line_number, type) ||
+                !address_record_passes(line, line_number, type))
+                return fail_closed(file);
+            continue;
+        }
+        if (type != DATA_RECORD) {
             fprintf(stderr, "Can't handle %X record type in HEX file\n", type);
+            if (is_address_record(type))
+                fprintf(stderr,
+                        "Add --inhx32 to read a file with extended or start address records "
+                        "(INHX32)\n");
             return fail_closed(file);
         }
-        if (!sound_data_record(line, text_end, line_number))
+        if (!sound_record(line, text_end, line_number, type))
             return fail_closed(file);
 
         unsigned words = hex_byte_at(line + COUNT_POSITION) / 2u;

@@ -18,7 +18,11 @@ int read_line(line_source* source, char buffer[LINE_BUFFER_SIZE]) {
             break;
     }
     if (length == 0)
-        return -1;
+        return NO_MORE_LINES;
     buffer[length] = '\0';
+    // The buffer is full and the last character is no line feed: the line has at least one
+    // character more than a record can have.
+    if (length == LINE_BUFFER_SIZE - 1 && buffer[length - 1] != '\n')
+        return LINE_TOO_LONG;
     return length;
 }

@@ -61,6 +61,18 @@ int attach_port(uint16_t base, const char* port_text);
 // ttyUSB0 or \\.\COM5 for COM5; on the PC, which has no devices by name, the port text itself.
 const char* port_device_name(void);
 
+// What the file system holds at a path, as the HEX reader needs to know it: nothing, a regular
+// file, a directory, or something else (a device, a pipe). For a regular file, its size and
+// modification time, which a write changes; the time is in the system's own units, only ever
+// compared. Looking opens nothing.
+enum file_kind { FILE_NONE, FILE_REGULAR, FILE_DIRECTORY, FILE_OTHER };
+struct file_facts {
+    file_kind kind;
+    uint32_t size;  // the low 32 bits
+    uint32_t time_high, time_low;
+};
+void look_at_file(const char* path, file_facts* facts);
+
 // The routine that a break or a lost line runs before the process ends: it must restore the
 // port and flush standard output. Set once, before attach_port.
 void set_break_routine(break_routine routine);

@@ -4,7 +4,7 @@
 target=$1
 page=$2
 help=$("$target" --help) || { echo "$target --help failed"; exit 1; }
-options=$(printf '%s\n' "$help" | grep -o -- '--[a-z][a-z-]*' | sort -u)
+options=$(printf '%s\n' "$help" | grep -o -- '--[a-z][a-z0-9-]*' | sort -u)
 [ -n "$options" ] || { echo "no options found in the output of --help"; exit 1; }
 missing=0
 for option in $options; do

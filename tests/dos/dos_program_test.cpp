@@ -183,14 +183,13 @@ TEST_P(DosDamagedFileTest, IsRefusedWithItsLineOnStandardErrorAndNothingIsSent) 
     EXPECT_EQ(peer.received(), SYNC);
 }
 
-// One file for each of the messages' number formats, and the piece of a line too long for the
-// buffer.
+// One file for each of the messages' number formats, and a line too long for the buffer.
 std::vector<damaged::damaged_file> some_damaged_files() {
     std::vector<damaged::damaged_file> out;
     for (const damaged::damaged_file& f : damaged::damaged_files()) {
         const std::string name = f.name;
         if (name == "WrongChecksumOnTheThirdLineOfCrLfLines" || name == "OddLoadAddress" ||
-            name == "BlankInTheData" || name == "PieceOfAnOverlongLine")
+            name == "BlankInTheData" || name == "RecordHiddenInALongLine")
             out.push_back(f);
     }
     return out;
@@ -198,6 +197,29 @@ std::vector<damaged::damaged_file> some_damaged_files() {
 
 INSTANTIATE_TEST_SUITE_P(Files, DosDamagedFileTest, testing::ValuesIn(some_damaged_files()),
                          case_name());
+
+// A 32-bit HEX file (gpasm's default, its first record an extended linear address of 0) on the
+// PC: refused at that record with the line that names --inhx32, and written word for word with it.
+TEST_F(DosProgramTest, TheInhx32WordReadsA32BitHexFile) {
+    pc_->copy_in(EXAMPLES_DIR "/blink-inhx32.hex", "BLINK32.HEX");
+    {
+        target_process peer({}, TCP);
+        dos_machine::result r = run("RUNNER ERR.TXT HEXPUSH.COM BLINK32", peer);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, dos_text(BANNER + "Looking for bootloader - . - OK\n"));
+        EXPECT_EQ(err_of(*pc_),
+                  dos_text("Can't handle 4 record type in HEX file\n"
+                           "Add --inhx32 to read a file with extended or start address records "
+                           "(INHX32)\n"));
+        EXPECT_EQ(peer.received(), SYNC);
+    }
+    target_process peer({}, TCP);
+    dos_machine::result r = run("HEXPUSH -S115200 --inhx32 BLINK32", peer);
+    EXPECT_EQ(r.status, 0) << r.out;
+    const word_map expected = hex_file_words(EXAMPLES_DIR "/blink.hex");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(peer.memory(), expected);
+}
 
 // The break key while the bootloader search waits: the port is given back before the process
 // ends. RUNNER raises the break and reports the vector and the registers.

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/support/capture.h"
 #include "tests/support/case_names.h"
 #include "tests/support/program_state.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -131,6 +133,7 @@ struct long_word_case {
     int progress;
     reset_line_choice reset;
     std::string out;
+    int inhx32 = 0;
 };
 
 void PrintTo(const long_word_case& c, std::ostream* os) {
@@ -147,6 +150,7 @@ TEST_P(LongWordTest, SetsItsOwnSettingOnly) {
     EXPECT_EQ(timeout_seconds, c.timeout);
     EXPECT_EQ(progress_wanted, c.progress);
     EXPECT_EQ(reset_line_wanted, c.reset);
+    EXPECT_EQ(inhx32_wanted, c.inhx32);
     EXPECT_EQ(o.out, c.out);
     EXPECT_EQ(o.err, "");
     EXPECT_STREQ(port_name, "com1");
@@ -193,6 +197,15 @@ INSTANTIATE_TEST_SUITE_P(
             RESET_LINE_RTS,
             unknown("--reset=DTR") + unknown("--reset=") + unknown("--reset") +
                 unknown("--reset=dsr") + unknown("--reset=dtr,rts")},
+        long_word_case{"Inhx32", {"--inhx32", "--inhx32"}, 0, 0, RESET_LINE_NONE, "", 1},
+        long_word_case{
+            "Inhx32SpelledOtherwise",
+            {"--inhx32=1", "--INHX32", "--inhx8m", "-inhx32"},
+            0,
+            0,
+            RESET_LINE_NONE,
+            unknown("--inhx32=1") + unknown("--INHX32") + unknown("--inhx8m") + unknown("-inhx32"),
+            0},
         // Acted on before the words are handled, so handling them prints nothing.
         long_word_case{
             "HelpAndVersionSetNothing", {"--help", "--version"}, 0, 0, RESET_LINE_NONE, ""},
@@ -204,6 +217,46 @@ INSTANTIATE_TEST_SUITE_P(
                        unknown("--") + unknown("--helpme") + unknown("--version=2") +
                            unknown("--verbose") + unknown("--port=com2")}),
     case_name());
+
+// The file that is read for a file word: NAME.HEX as the word gives it, or NAME.hex when only
+// that one is there. The files stand in a scratch folder; the names are the folder's path plus
+// these.
+TEST(HexFileToRead, LowerCaseExtensionWhereOnlyItIsThere) {
+    const struct {
+        const char* name;
+        std::vector<std::string> files;  // made in the folder; a name ending in "/" a directory
+        std::string word;
+        std::string read;
+    } cases[] = {
+        {"upper case there", {"prog.HEX"}, "prog", "prog.HEX"},
+        {"only lower case there", {"prog.hex"}, "prog", "prog.hex"},
+        {"both there", {"prog.HEX", "prog.hex"}, "prog", "prog.HEX"},
+        {"neither there", {}, "prog", "prog.HEX"},
+        {"only mixed case there", {"prog.Hex"}, "prog", "prog.HEX"},
+        {"a directory in lower case", {"prog.hex/"}, "prog", "prog.hex"},
+        {"extension typed", {"prog.hex"}, "prog.HEX", "prog.HEX"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scratch_folder folder("settings");
+        if (folder.path().find('.') != std::string::npos)
+            GTEST_SKIP() << "the scratch folder's path has a dot: " << folder.path();
+        folder.write("Case", "");
+        if (std::filesystem::exists(folder.file("CASE")))
+            GTEST_SKIP() << "the file system ignores case";
+        for (const std::string& f : c.files) {
+            if (f.back() == '/')
+                std::filesystem::create_directory(folder.file(f));
+            else
+                folder.write(f, ":00000001FF\n");
+        }
+        // Kept while hex_file_name may point into it.
+        const std::vector<std::string> words = {folder.file(c.word)};
+        parsed(words);
+        EXPECT_EQ(hex_file_to_read(), folder.file(c.read));
+        EXPECT_STREQ(hex_file_name, folder.file(c.read).c_str());
+    }
+}
 
 TEST(FindInformationWord, TheFirstOfHelpAndVersionWins) {
     const struct {

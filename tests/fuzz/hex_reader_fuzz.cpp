@@ -1,8 +1,10 @@
 // Fuzzing the HEX reader with arbitrary file contents: lines of any length, every record type,
-// any characters. The reader must never read or write out of bounds, and what it stores must
-// keep the image's promises. When it accepts a file, every data record before the end record
-// must have been sound (hex digits, even count and address, a matching checksum) and the image
-// must hold exactly their words, in file order.
+// any characters, each input read without and with HEX_RECORDS_INHX32. The reader must never
+// read or write out of bounds, and what it stores must keep the image's promises. When it
+// accepts a file, every line before the end record must have been a sound record no longer than
+// the longest one (hex digits, a matching checksum; for data an even count and address), of type
+// 00, or with INHX32 an extended address of 0 or a start address, and the image must hold
+// exactly the data words, in file order.
 //
 // The input is handed to the reader by name through an anonymous memory file, /proc/self/fd/N,
 // so that no file is left behind, whichever way the fuzzer ends.
@@ -28,8 +30,8 @@ int byte_at(const std::string& text, size_t at) {
     return hex_digit_value(text[at]) * 16 + hex_digit_value(text[at + 1]);
 }
 
-// The lines as the reader sees them: carriage returns dropped, the input ended by Ctrl-Z, a line
-// cut after LINE_BUFFER_SIZE - 1 characters; line feeds left out.
+// The lines as the reader sees them: carriage returns dropped, the input ended by Ctrl-Z; line
+// feeds left out.
 std::vector<std::string> reader_lines(const uint8_t* data, size_t size) {
     std::vector<std::string> lines;
     std::string line;
@@ -45,11 +47,6 @@ std::vector<std::string> reader_lines(const uint8_t* data, size_t size) {
             continue;
         }
         line += static_cast<char>(data[i]);
-        if (line.size() == LINE_BUFFER_SIZE - 1) {
-            lines.push_back(line);
-            line.clear();
-            open = false;
-        }
     }
     if (open)
         lines.push_back(line);
@@ -57,21 +54,28 @@ std::vector<std::string> reader_lines(const uint8_t* data, size_t size) {
 }
 
 // Aborts unless the accepted input was sound up to its end record and the image holds its words.
-void check_accepted(const uint8_t* data, size_t size) {
+void check_accepted(const uint8_t* data, size_t size, hex_records records) {
     unsigned row = 0;
     for (const std::string& line : reader_lines(data, size)) {
-        if (line.size() < 9 || line[0] != ':')
+        if (line.size() > LONGEST_RECORD || line.size() < 9 || line[0] != ':')
             abort();
         if (line.compare(7, 2, "01") == 0)
             break;
-        if (line.compare(7, 2, "00") != 0)
+        const int type = byte_at(line, 7);
+        const bool address_record = records == HEX_RECORDS_INHX32 && type >= 2 && type <= 5;
+        if (type != 0 && !address_record)
             abort();
         const int count = byte_at(line, 1);
         const int high = byte_at(line, 3);
         const int low = byte_at(line, 5);
-        if (count < 0 || high < 0 || low < 0 || count % 2 != 0 || low % 2 != 0)
+        if (count < 0 || high < 0 || low < 0)
             abort();
-        unsigned sum = static_cast<unsigned>(count + high + low);
+        if (type == 0 && (count % 2 != 0 || low % 2 != 0))
+            abort();
+        if ((type == 2 || type == 4) &&
+            (count != 2 || byte_at(line, 9) != 0 || byte_at(line, 11) != 0))
+            abort();
+        unsigned sum = static_cast<unsigned>(count + high + low + type);
         for (int i = 0; i <= count; i++) {
             const int b = byte_at(line, 9 + 2 * static_cast<size_t>(i));
             if (b < 0)
@@ -80,6 +84,8 @@ void check_accepted(const uint8_t* data, size_t size) {
         }
         if (sum % 256 != 0)
             abort();
+        if (type != 0)
+            continue;
         const unsigned first_word = static_cast<unsigned>(high * 256 + low) / 2;
         for (int k = 0; k < count / 2; k++, row++) {
             if (row >= word_count)
@@ -119,17 +125,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pwrite(input.fd, data, size, 0) != static_cast<ssize_t>(size))
         abort();
 
-    word_count = 0;
-    int result = read_hex_file(input.path.c_str());
-    if (result != 0 && result != 1)
-        abort();
-    if (word_count > MAX_WORDS)
-        abort();
-    for (unsigned i = 0; i < word_count; i++) {
-        if (word_image[i].high > 0x3F)
+    for (hex_records records : {HEX_RECORDS_PLAIN, HEX_RECORDS_INHX32}) {
+        word_count = 0;
+        int result = read_hex_file(input.path.c_str(), records);
+        if (result != 0 && result != 1)
             abort();
+        if (word_count > MAX_WORDS)
+            abort();
+        for (unsigned i = 0; i < word_count; i++) {
+            if (word_image[i].high > 0x3F)
+                abort();
+        }
+        if (result == 1)
+            check_accepted(data, size, records);
     }
-    if (result == 1)
-        check_accepted(data, size);
     return 0;
 }

@@ -98,9 +98,13 @@ inline std::vector<damaged_file> damaged_files() {
         {"LongestRecordWithItsOddCount",
          TWO_WORDS + ":FF000000" + repeat("0100", 127) + "0181\n" + END,
          bad + "line 2: byte count FF is odd\n", TWO_WORDS_ROWS, false},
-        // A line longer than the line buffer is read in pieces; a piece keeps its line's number.
-        {"PieceOfAnOverlongLine", TWO_WORDS + LONGEST_EVEN + "000" + ":0400000083120528\n" + END,
-         bad + "line 2: checksum missing\n", TWO_WORDS_ROWS + " " + rows_of_one(127), true},
+        // A line longer than the longest record is refused whole, before anything of it is
+        // used: a record that starts at its column 523 would otherwise be read as a line of its
+        // own, here the word 0x2F00 at 0 and then an end-of-file record that hides the rest.
+        {"RecordHiddenInALongLine", LONGEST_EVEN + "000" + ":02000000002FCF\n" + END,
+         bad + "line 1: longer than 521 characters\n", "", true},
+        {"EndRecordHiddenInALongLine", TWO_WORDS + LONGEST_EVEN + "000" + END + TWO_WORDS + END,
+         bad + "line 2: longer than 521 characters\n", TWO_WORDS_ROWS, true},
     };
 }
 

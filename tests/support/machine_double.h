@@ -7,7 +7,8 @@
 // reaches the handler are the PC model's (platform/model), the same that the host's virtual PC
 // runs: while IER bit 0 and OUT2 are set, the line is unmasked and not in service and the flag is
 // set, the handler in the vector table runs. machine_exit throws program_exit, so a failure
-// ending returns to the test.
+// ending returns to the test. look_at_file looks at the real file system, as the reader's tests
+// read real files, and lets a test act right after each look.
 #ifndef HEXPUSH_TESTS_SUPPORT_MACHINE_DOUBLE_H
 #define HEXPUSH_TESTS_SUPPORT_MACHINE_DOUBLE_H
 
@@ -67,6 +68,10 @@ struct state : pc_interrupts {
     // arrive between two polls of a waiting receive, as an interrupt can.
     std::function<void()> on_tick_read;
     break_routine on_break = nullptr;
+    std::vector<std::string> files_looked_at;  // the paths given to look_at_file, in order
+    // Called with the path after each look_at_file has taken its facts: a test that rewrites the
+    // file here changes it between the reader's looks.
+    std::function<void(const std::string&)> on_file_look;
 };
 
 // The double's state; reset() gives a fresh one with BIOS-like vectors.

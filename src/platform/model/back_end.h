@@ -4,7 +4,7 @@
 // 8259, the vector table and the interrupt rules. Under it, one back end per system (posix/ for
 // Linux and macOS, win32/ for Windows) gives it these few things, and nothing else of the system
 // is seen. Each back end has a file for each of them, named after it (line.cpp, clock.cpp,
-// keyboard.cpp, break.cpp, console.cpp), and helpers of its own beside them:
+// keyboard.cpp, break.cpp, console.cpp, files.cpp), and helpers of its own beside them:
 //  - the line: the serial device behind the UART that the program chose, opened exclusively and
 //    set raw; line settings and modem lines applied; bytes read and written without blocking; a
 //    wait until it is readable, a deadline passes or a break arrives; and given back as found;
@@ -13,7 +13,8 @@
 //  - the break: noted when it arrives (on any thread or in a signal handler) and acted on only
 //    when the virtual PC asks; the process then ends in the system's own way for a break;
 //  - the console: standard output followed, so that a message of the host's own can start on a
-//    line of its own, and whether it is a terminal.
+//    line of its own, and whether it is a terminal;
+//  - the files: what stands at a path, for the HEX reader (look_at_file in machine.h).
 // No call here prints: a line that could not be opened comes back with why (line_open_result),
 // and the virtual PC says so on standard error.
 #ifndef HEXPUSH_PLATFORM_MODEL_BACK_END_H
@@ -23,6 +24,8 @@
 #include <stdint.h>
 
 #include <string>
+
+#include "platform/machine.h"
 
 struct line_settings {
     unsigned long baud;
@@ -129,5 +132,10 @@ void follow_console_output(void);
 void end_open_console_line(void);
 // Nonzero when standard output is a terminal.
 int console_is_terminal(void);
+
+// --- The files ---
+
+// What the file system holds at path; a path that cannot be looked at is FILE_NONE.
+void describe_file(const char* path, file_facts* facts);
 
 #endif

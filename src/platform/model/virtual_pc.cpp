@@ -273,6 +273,10 @@ const char* port_device_name(void) {
     return line_name();
 }
 
+void look_at_file(const char* path, file_facts* facts) {
+    describe_file(path, facts);
+}
+
 void set_break_routine(break_routine routine) {
     pc.on_break = routine;
 }
