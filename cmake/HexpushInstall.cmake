@@ -1,7 +1,7 @@
 # Installing and packaging: the programs install themselves where they are defined; this adds the
-# manual pages, the user documents, the examples, the copyright file and the changelog, and sets
-# up CPack, which makes a Debian package of the whole install (`cpack` in the build folder gives
-# hexpush_<version>_<arch>.deb). The manual pages and the changelog are written into the build
+# manual pages, the user documents, the examples, the bash completion, the copyright file and the
+# changelog, and sets up CPack, which makes a Debian package of the whole install (`cpack` in the
+# build folder gives hexpush_<version>_<arch>.deb). The manual pages and the changelog are written into the build
 # with the project's version, and installed compressed (gzip -9n, without a name or a time in
 # the header, so that the same sources give the same package), as Debian's policy asks.
 include_guard(GLOBAL)
@@ -55,6 +55,9 @@ install(FILES docs/host.md docs/protocol.md docs/firmware.md
               ${staging}/copyright ${staging}/changelog.gz
         DESTINATION share/doc/hexpush)
 install(DIRECTORY examples/ DESTINATION share/doc/hexpush/examples)
+# bash completion, where bash-completion looks for a command's own file.
+install(FILES packaging/hexpush.bash-completion DESTINATION share/bash-completion/completions
+        RENAME hexpush)
 
 set(CPACK_GENERATOR DEB)
 # With hexpush.exe built (HexpushWindowsProgram.cmake), `cpack` also makes its zip, from the

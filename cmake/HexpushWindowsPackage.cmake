@@ -1,14 +1,68 @@
 # What the Windows build installs beside hexpush.exe, and the zip that CPack makes of it: the
-# manual page as plain text (groff), the README and the licence, all with CR LF line ends, as
-# Windows' editors expect.
+# Windows manual as plain text (groff), the README and the licence, all with CR LF line ends, as
+# Windows' editors expect; the examples; and the bootloader firmware's HEX files when the build
+# that drives this one assembles them (HEXPUSH_WINDOWS_FIRMWARE_DIR, HexpushWindowsProgram.cmake).
+#
+# The Windows manual is hexpush(1) with the parts that differ on Windows swapped for the pieces
+# in docs/windows (its README.md lists them): one source, so that what is added to the page
+# reaches both. A part that is no longer found stops the configure.
 include_guard(GLOBAL)
 
 find_program(HEXPUSH_GROFF groff)
 set(docs ${PROJECT_BINARY_DIR}/windows-docs)
 set(crlf ${PROJECT_SOURCE_DIR}/cmake/HexpushCrLf.cmake)
 set(files ${docs}/README.txt ${docs}/LICENSE.txt)
+
+set(pieces ${PROJECT_SOURCE_DIR}/docs/windows)
+# Replaces, in the variable text_var, the part that starts with begin and runs to end (end_kept OFF:
+# end is replaced too) or up to end (ON: end stays), with the piece file; end "" is the page's end.
+function(hexpush_swap text_var begin end end_kept piece)
+  string(FIND "${${text_var}}" "${begin}" from)
+  if(from EQUAL -1)
+    message(FATAL_ERROR "The Windows manual: \"${begin}\" is no longer in hexpush.1.in "
+                        "(docs/windows/README.md)")
+  endif()
+  string(SUBSTRING "${${text_var}}" ${from} -1 rest)
+  string(LENGTH "${${text_var}}" length)
+  if(end STREQUAL "")
+    set(to ${length})
+  else()
+    string(FIND "${rest}" "${end}" to)
+    if(to EQUAL -1)
+      message(FATAL_ERROR "The Windows manual: no \"${end}\" after \"${begin}\" in hexpush.1.in")
+    endif()
+    if(NOT end_kept)
+      string(LENGTH "${end}" end_length)
+      math(EXPR to "${to} + ${end_length}")
+    endif()
+    math(EXPR to "${from} + ${to}")
+  endif()
+  file(READ ${pieces}/${piece} text)
+  if(end_kept)
+    string(REGEX REPLACE "\n$" "" text "${text}")
+  endif()
+  string(SUBSTRING "${${text_var}}" 0 ${from} head)
+  string(SUBSTRING "${${text_var}}" ${to} -1 tail)
+  set(${text_var} "${head}${text}${tail}" PARENT_SCOPE)
+endfunction()
+
+set(linux_page ${PROJECT_SOURCE_DIR}/docs/man/hexpush.1.in)
+file(GLOB piece_files ${pieces}/*.man)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${linux_page} ${piece_files})
+file(READ ${linux_page} page)
+hexpush_swap(page ".BI \\-P port" "\n.RE\n" OFF port-option.man)
+hexpush_swap(page ".PP\nA run ended by SIGINT" "\n.SH " ON exit-break.man)
+hexpush_swap(page ".SH SERIAL DEVICE\n" "\n.SH " ON serial-device.man)
+hexpush_swap(page ".SS The serial device\n" "\n.S" ON device-messages.man)
+hexpush_swap(page ".SH FILES\n" "\n.SH " ON files.man)
+hexpush_swap(page ".SH EXAMPLES\n" "\n.SH " ON examples.man)
+hexpush_swap(page ".SH SEE ALSO\n" "" ON see-also.man)
+# The device of the output's examples.
+string(REPLACE "/dev/ttyUSB0" "COM5" page "${page}")
+string(CONFIGURE "${page}" page @ONLY)
+file(CONFIGURE OUTPUT ${docs}/hexpush.1 CONTENT "${page}" @ONLY)
+
 if(HEXPUSH_GROFF)
-  configure_file(${PROJECT_SOURCE_DIR}/docs/man/hexpush.1.in ${docs}/hexpush.1 @ONLY)
   add_custom_command(OUTPUT ${docs}/hexpush-manual.txt
     COMMAND ${HEXPUSH_GROFF} -man -Tascii -P-cbou ${docs}/hexpush.1 > ${docs}/manual.lf
     COMMAND ${CMAKE_COMMAND} -DIN=${docs}/manual.lf -DOUT=${docs}/hexpush-manual.txt -P ${crlf}
@@ -30,6 +84,12 @@ add_custom_command(OUTPUT ${docs}/LICENSE.txt
   VERBATIM)
 add_custom_target(hexpush_windows_docs ALL DEPENDS ${files})
 install(FILES ${files} DESTINATION .)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples)
+if(HEXPUSH_WINDOWS_FIRMWARE_DIR)
+  install(DIRECTORY ${HEXPUSH_WINDOWS_FIRMWARE_DIR}/ DESTINATION firmware
+          FILES_MATCHING PATTERN "hexpush-boot-*.hex"
+          PATTERN CMakeFiles EXCLUDE PATTERN listings EXCLUDE)
+endif()
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME hexpush)

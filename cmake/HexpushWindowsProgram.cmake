@@ -5,7 +5,8 @@
 #
 # The target hexpush_windows builds it; its property WINDOWS_PROGRAM is the full path of
 # hexpush.exe. `cpack` makes, beside the Debian package, hexpush-<version>-windows-x64.zip from
-# the Windows build's install (hexpush.exe, the manual as text, the README).
+# the Windows build's install (hexpush.exe, the Windows manual as text, the README, the licence,
+# the examples and, where this build assembles it, the bootloader firmware).
 include_guard(GLOBAL)
 
 find_program(HEXPUSH_MINGW_CXX x86_64-w64-mingw32-g++-posix)
@@ -23,6 +24,13 @@ if(HEXPUSH_WINDOWS)
   endif()
   include(ExternalProject)
   set(HEXPUSH_WINDOWS_BUILD_DIR ${PROJECT_BINARY_DIR}/windows)
+  # The firmware's HEX files come from this build (firmware/CMakeLists.txt, with gpasm): the zip
+  # takes them from its folder when cpack installs the Windows build.
+  find_program(HEXPUSH_GPASM gpasm)
+  set(firmware_arg)
+  if(HEXPUSH_GPASM)
+    set(firmware_arg -DHEXPUSH_WINDOWS_FIRMWARE_DIR=${PROJECT_BINARY_DIR}/firmware)
+  endif()
   # The cross build's own CMake generator is the one of this build; it is rebuilt at every build
   # of this one (a no-op when nothing changed), so that an edited source reaches hexpush.exe.
   ExternalProject_Add(hexpush_windows
@@ -32,6 +40,7 @@ if(HEXPUSH_WINDOWS)
       -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/HexpushMingwToolchain.cmake
       -DCMAKE_BUILD_TYPE=Release
       -DHEXPUSH_TESTS=OFF
+      ${firmware_arg}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${HEXPUSH_WINDOWS_BUILD_DIR}/hexpush.exe

@@ -1,14 +1,50 @@
 // Writing and reading the event log (see event_log.h).
 #include "simulators/common/event_log.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
+
+namespace {
+
+// Why the file open at fd may not become the log, as an errno value; 0 when it may. A regular
+// file is emptied only once it passed.
+int refusal_of(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode))
+        return 0;  // a device or a FIFO is written as it is
+    if (st.st_nlink > 1)
+        return EMLINK;
+    if (st.st_uid != geteuid())
+        return EPERM;
+    return ftruncate(fd, 0) == 0 ? 0 : errno;
+}
+
+}  // namespace
 
 bool event_log::open(const std::string& path) {
     file_.reset();
     if (path.empty())
         return true;
-    file_.reset(fopen(path.c_str(), "we"));
-    return file_ != nullptr;
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    const int refusal = refusal_of(fd);
+    if (refusal == 0)
+        file_.reset(fdopen(fd, "w"));
+    if (!file_) {
+        const int reason = refusal != 0 ? refusal : errno;
+        close(fd);
+        errno = reason;
+        return false;
+    }
+    return true;
 }
 
 void event_log::add(const std::string& event) {

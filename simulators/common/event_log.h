@@ -22,8 +22,11 @@ class event_log {
     // As open(path), for a log whose file may fail to be made without that being an error.
     explicit event_log(const std::string& path) { open(path); }
 
-    // Writes the log to a new file at path; an empty path keeps no log (events are dropped).
-    // False, with errno set, when the file can't be made.
+    // Writes the log to the file at path, made or emptied; an empty path keeps no log (events
+    // are dropped). A symbolic link there is never followed (ELOOP), and a file that has other
+    // names (EMLINK) or belongs to another user (EPERM) is left as it is: the log never writes
+    // into a file that someone else named. A device or a FIFO is written as it is. False, with
+    // errno set, when the file can't be made or is refused.
     bool open(const std::string& path);
     void add(const std::string& event);
 

@@ -1,7 +1,18 @@
 // Writing and reading Intel HEX (see intel_hex.h).
+//
+// A file is never written in place: the text goes into a new file beside it, made exclusively
+// (O_EXCL, so never through a link, and with the mode a new file gets), which is then renamed over
+// the path. A reader sees the old file or the new one whole, never half of one; a symbolic link at
+// the path is replaced itself, and the file it points to, like any other name of the old file,
+// is left as it was. A path that is neither a regular file nor a link (/dev/null, a FIFO) is
+// written in place, as nothing can be half-written there.
 #include "simulators/common/intel_hex.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <vector>
@@ -76,13 +87,73 @@ std::string hex_text_of(const word_map& words, const hex_layout& layout) {
     return text + END_RECORD + layout.line_end;
 }
 
+namespace {
+
+// Writes all of text to fd and closes it; false, with errno set, when either fails.
+bool write_and_close(int fd, const std::string& text) {
+    bool written = true;
+    for (size_t done = 0; written && done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        if (written)
+            done += static_cast<size_t>(n);
+        else if (n == 0)
+            errno = EIO;
+    }
+    const int saved = errno;
+    const bool closed = close(fd) == 0;
+    if (!written)
+        errno = saved;
+    return written && closed;
+}
+
+// What became of a write in place.
+enum class in_place { not_tried, written, failed };
+
+// A device or a FIFO at path is written in place, through no link; anything else (no file, a
+// regular file, a link, a folder) is left to be replaced.
+in_place write_in_place(const std::string& path, const std::string& text) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode) ||
+        S_ISDIR(st.st_mode))
+        return in_place::not_tried;
+    const int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 || !write_and_close(fd, text))
+        return in_place::failed;
+    return in_place::written;
+}
+
+}  // namespace
+
 bool write_hex_file(const std::string& path, const word_map& words, const hex_layout& layout) {
     const std::string text = hex_text_of(words, layout);
-    FILE* file = fopen(path.c_str(), "w");
-    if (file == nullptr)
+    switch (write_in_place(path, text)) {
+        case in_place::written:
+            return true;
+        case in_place::failed:
+            return false;
+        case in_place::not_tried:
+            break;
+    }
+    for (unsigned attempt = 0;; attempt++) {
+        const std::string part =
+            path + ".part-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+        const int fd =
+            open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST && attempt < 100)
+                continue;
+            return false;
+        }
+        if (write_and_close(fd, text) && rename(part.c_str(), path.c_str()) == 0)
+            return true;
+        const int saved = errno;
+        unlink(part.c_str());
+        errno = saved;
         return false;
-    const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
-    return fclose(file) == 0 && written;
+    }
 }
 
 bool read_hex_words(const std::string& path, word_map& words, std::string& error) {

@@ -63,7 +63,8 @@ if [ -n "$with_chip" ]; then
 fi
 doc=usr/share/doc/hexpush
 for f in usr/share/man/man1/hexpush.1.gz usr/share/man/man1/hexpush-target.1.gz \
-    $doc/copyright $doc/changelog.gz $doc/host.md $doc/protocol.md $doc/examples/blink.hex; do
+    $doc/copyright $doc/changelog.gz $doc/host.md $doc/protocol.md $doc/examples/blink.hex \
+    usr/share/bash-completion/completions/hexpush; do
     [ -f "root/$f" ] || fail "$f is not in the package"
 done
 # The manual pages and the changelog carry the package's version.

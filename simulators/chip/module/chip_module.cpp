@@ -1,10 +1,12 @@
 // The module: its parts wired together and to gpsim (see chip_module.h).
 #include "simulators/chip/module/chip_module.h"
 
+#include <errno.h>
 #include <gpsim/breakpoints.h>
 #include <gpsim/gpsim_time.h>
 #include <gpsim/packages.h>
 #include <gpsim/pic-processor.h>
+#include <string.h>
 
 #include "simulators/chip/module/memory_dump.h"
 #include "simulators/chip/runner/memory_map.h"
@@ -28,7 +30,6 @@ Module* chip_module::construct(const char* name) {
 chip_module::chip_module(const char* name)
     : Module(name, "The PC's end of a serial line, on a pseudo-terminal"),
       settings_(settings_from_environment()),
-      log_(settings_.log_file),
       link_(settings_.requests_fd, settings_.answers_fd) {
     cpu_ = dynamic_cast<pic_processor*>(get_active_cpu());
 
@@ -65,6 +66,11 @@ chip_module::chip_module(const char* name)
     }
     addSymbol(&finish_request_);
 
+    // A log that can't be written is said in place of the line, and the chip never runs.
+    if (!log_.open(settings_.log_file)) {
+        link_.answer("error: can't write " + settings_.log_file + ": " + strerror(errno));
+        return;
+    }
     if (line_.path().empty()) {
         link_.answer(link::NO_LINE);
         return;

@@ -6,10 +6,18 @@
 // a message of the host's own: so it knows whether the last character written ended a line, as
 // the POSIX back end's stream does. The program writes little between two waits (a line, a
 // frame's trace), far less than the pipe holds.
+//
+// Standard error goes straight out, so without more it would overtake what standard output still
+// holds: the C library's buffer (which has no line buffering here: a line-buffered stream is
+// fully buffered) and, once followed, the pipe. The link wraps the C library's calls that write
+// to a stream (error_stream_calls in CMakeLists.txt); before each write to standard error the
+// wrapper writes out everything that standard output holds, so a message never comes before
+// text printed earlier, also when both go to one file or one console.
 #include "platform/win32/console.h"
 
 #include <fcntl.h>
 #include <io.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <windows.h>
@@ -103,6 +111,61 @@ void end_open_console_line(void) {
         pass_on_console_output();
     }
 }
+
+namespace {
+
+// Before anything goes to standard error: what standard output holds goes out first.
+void before_writing_to(FILE* stream) {
+    if (stream != stderr)
+        return;
+    fflush(stdout);
+    pass_on_console_output();
+}
+
+}  // namespace
+
+// The wrapped calls (ld --wrap=NAME makes every call of NAME a call of __wrap_NAME, and
+// __real_NAME the C library's own).
+extern "C" {
+
+int __real___mingw_vfprintf(FILE* stream, const char* format, va_list arguments);
+int __real_vfprintf(FILE* stream, const char* format, va_list arguments);
+int __real_fputs(const char* text, FILE* stream);
+int __real_fputc(int c, FILE* stream);
+int __real_putc(int c, FILE* stream);
+size_t __real_fwrite(const void* data, size_t size, size_t count, FILE* stream);
+
+int __wrap___mingw_vfprintf(FILE* stream, const char* format, va_list arguments) {
+    before_writing_to(stream);
+    return __real___mingw_vfprintf(stream, format, arguments);
+}
+
+int __wrap_vfprintf(FILE* stream, const char* format, va_list arguments) {
+    before_writing_to(stream);
+    return __real_vfprintf(stream, format, arguments);
+}
+
+int __wrap_fputs(const char* text, FILE* stream) {
+    before_writing_to(stream);
+    return __real_fputs(text, stream);
+}
+
+int __wrap_fputc(int c, FILE* stream) {
+    before_writing_to(stream);
+    return __real_fputc(c, stream);
+}
+
+int __wrap_putc(int c, FILE* stream) {
+    before_writing_to(stream);
+    return __real_putc(c, stream);
+}
+
+size_t __wrap_fwrite(const void* data, size_t size, size_t count, FILE* stream) {
+    before_writing_to(stream);
+    return __real_fwrite(data, size, count, stream);
+}
+
+}  // extern "C"
 
 int console_is_terminal(void) {
     DWORD mode;
