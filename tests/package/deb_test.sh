@@ -10,6 +10,8 @@ version=$4
 hex_file=$5
 with_chip=$6
 case $hex_file in /*) ;; *) hex_file=$PWD/$hex_file ;; esac
+# The packaged hexpush runs with the settings given here, not the developer's own.
+unset HEXPUSH_OPTIONS
 
 fail() {
     echo "FAIL: $*"
