@@ -8,9 +8,10 @@
 
 namespace target {
 
-// True when path can be written now. A regular file is opened for writing, not truncated, and
-// closed; a missing one is created and removed again; a FIFO or a device is only asked about
-// (access), since opening one acts on it. False, with errno set, when it can't be written.
+// True when path can be written now: for a regular file, a link or a missing file, its folder
+// takes a new file (a probe is created there and removed again; the path itself is not touched);
+// a FIFO or a device is only asked about (access), since opening one acts on it. False, with
+// errno set, when it can't be written.
 bool can_write_file(const std::string& path);
 
 }  // namespace target

@@ -339,4 +339,24 @@ INSTANTIATE_TEST_SUITE_P(
                     dump_case{"UnderARegularFile", "file/dump.hex", "Not a directory"}),
     case_name());
 
+// The dump is written beside its path and renamed over it, so a file that may be written is not
+// enough: its folder must take a new file, and that is found out at start-up too.
+TEST(TargetDumpRefusedInAReadOnlyFolder, AtStartUpThoughTheFileItselfIsWritable) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into any folder";
+    scratch_folder dir{"target-dump-read-only"};
+    const std::string folder = dir.file("kept");
+    std::filesystem::create_directory(folder);
+    const std::string dump = folder + "/dump.hex";
+    std::ofstream(dump) << "kept\n";
+    chmod(folder.c_str(), 0555);
+    child_process target(HEXPUSH_TARGET_PROGRAM, {"--dump", dump});
+    ASSERT_TRUE(target.wait(LIMIT_SECONDS));
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(target.exit_status(), 1);
+    EXPECT_EQ(target.out(), "") << "a line was opened";
+    EXPECT_EQ(target.err(), "hexpush-target: can't write " + dump + ": Permission denied\n");
+    EXPECT_EQ(read_file(dump), "kept\n");
+}
+
 }  // namespace

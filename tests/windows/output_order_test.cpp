@@ -88,9 +88,10 @@ TEST_P(OutputOrderTest, StandardErrorComesAfterTheOutputBeforeIt) {
             std::ofstream(file) << ":020000040000FA\n:00000001FF\n";
             args.push_back(file);
             before += "Looking for bootloader - . - OK\n";
-            message = "Can't handle 4 record type in HEX file\n"
-                      "Add --inhx32 to read a file with extended or start address records "
-                      "(INHX32)\n";
+            message =
+                "Can't handle 4 record type in HEX file\n"
+                "Add --inhx32 to read a file with extended or start address records "
+                "(INHX32)\n";
             break;
         }
     }
