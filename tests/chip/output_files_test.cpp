@@ -10,13 +10,12 @@
 #include "tests/chip/echo_program.h"
 #include "tests/support/child_process.h"
 #include "tests/support/chip_process.h"
+#include "tests/support/planted_link.h"
 #include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string PRECIOUS = "precious\n";
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -25,18 +24,9 @@ std::string read_file(const std::string& path) {
     return text.str();
 }
 
-class ChipFiles : public testing::Test {
+class ChipFiles : public planted_link_test {
   protected:
-    void SetUp() override {
-        victim_ = dir_.write("victim", PRECIOUS);
-        link_ = dir_.file("link");
-        std::error_code error;
-        fs::create_symlink(victim_, link_, error);
-        ASSERT_FALSE(error) << error.message();
-    }
-
-    scratch_folder dir_{"chip-files"};
-    std::string victim_, link_;
+    ChipFiles() : planted_link_test("chip-files") {}
 };
 
 TEST_F(ChipFiles, RefusesALinkForTheLogBeforeTheChipRuns) {

@@ -14,6 +14,7 @@
 #include "driver/version.h"
 #include "tests/support/banner.h"
 #include "tests/support/capture.h"
+#include "tests/support/download_run.h"
 #include "tests/support/machine_double.h"
 #include "tests/support/program_state.h"
 #include "tests/support/scratch_folder.h"
@@ -23,25 +24,12 @@ namespace {
 
 using machine_double::machine;
 
-struct run_result {
-    captured_output output;
-    int status = -1;
-};
-
 // A run with variable as the text of HEXPUSH_OPTIONS (none: not set) and words on the command
 // line.
 run_result run_with(const std::optional<std::string>& variable,
                     const std::vector<std::string>& words) {
-    std::vector<std::string> text = {"hexpush"};
-    text.insert(text.end(), words.begin(), words.end());
-    std::vector<char*> list;
-    for (std::string& w : text)
-        list.push_back(w.data());
-    list.push_back(nullptr);
     set_option_text(variable ? variable->c_str() : nullptr);
-    run_result r;
-    r.output = capture([&] { run_download(list.data()); }, &r.status);
-    return r;
+    return ::run_with(words);
 }
 
 // count words that set nothing and say nothing, then -PCOM2.

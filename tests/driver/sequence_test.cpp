@@ -15,6 +15,7 @@
 #include "serial/ending.h"
 #include "tests/support/banner.h"
 #include "tests/support/capture.h"
+#include "tests/support/download_run.h"
 #include "tests/support/machine_double.h"
 #include "tests/support/program_state.h"
 #include "tests/support/scratch_folder.h"
@@ -24,23 +25,6 @@ namespace {
 
 using machine_double::machine;
 using machine_double::port_access;
-
-struct run_result {
-    captured_output output;
-    int status = -1;
-};
-
-run_result run_with(const std::vector<std::string>& words) {
-    std::vector<std::string> text = {"hexpush"};
-    text.insert(text.end(), words.begin(), words.end());
-    std::vector<char*> list;
-    for (std::string& w : text)
-        list.push_back(w.data());
-    list.push_back(nullptr);
-    run_result r;
-    r.output = capture([&] { run_download(list.data()); }, &r.status);
-    return r;
-}
 
 // The UART at index uart (0: COM1, 1: COM2) was hooked and is back as it was found, its vector
 // restored by the last access of the run.

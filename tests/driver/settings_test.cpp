@@ -9,6 +9,7 @@
 
 #include "tests/support/capture.h"
 #include "tests/support/case_names.h"
+#include "tests/support/download_run.h"
 #include "tests/support/program_state.h"
 #include "tests/support/scratch_folder.h"
 
@@ -275,11 +276,7 @@ TEST(FindInformationWord, TheFirstOfHelpAndVersionWins) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> text = c.words;
-        std::vector<char*> list;
-        for (std::string& w : text)
-            list.push_back(w.data());
-        list.push_back(nullptr);
+        word_list list(c.words);
         EXPECT_EQ(find_information_word(list.data()), c.found);
     }
 }

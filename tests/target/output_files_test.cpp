@@ -22,6 +22,7 @@
 #include "simulators/target/fd.h"
 #include "tests/support/case_names.h"
 #include "tests/support/child_process.h"
+#include "tests/support/planted_link.h"
 #include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -29,7 +30,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double LIMIT_SECONDS = 10;
-const std::string PRECIOUS = "precious\n";  // what a file that must stay as it is holds
 const word_map WORDS = {{0x0000, 0x3FFF}, {0x0001, 0x2805}};
 
 std::string read_file(const std::string& path) {
@@ -186,18 +186,9 @@ TEST(LogFile, ADeviceIsWrittenAsItIs) {
 
 // hexpush-target itself: a link planted at --log ends it before any line, saying why; one
 // planted at --dump is replaced by the dump at the session's end.
-class TargetFiles : public testing::Test {
+class TargetFiles : public planted_link_test {
   protected:
-    void SetUp() override {
-        victim_ = dir_.write("victim", PRECIOUS);
-        link_ = dir_.file("link");
-        std::error_code error;
-        fs::create_symlink(victim_, link_, error);
-        ASSERT_FALSE(error) << error.message();
-    }
-
-    scratch_folder dir_{"target-files"};
-    std::string victim_, link_;
+    TargetFiles() : planted_link_test("target-files") {}
 };
 
 TEST_F(TargetFiles, RefusesALinkForTheLogBeforeAnyLine) {
