@@ -4,6 +4,7 @@
 #ifndef HEXPUSH_TESTS_SUPPORT_DOWNLOAD_RUN_H
 #define HEXPUSH_TESTS_SUPPORT_DOWNLOAD_RUN_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,15 +32,18 @@ class word_list {
 struct run_result {
     captured_output output;
     int status = -1;
+    // The words of the run: the settings point into them, so they are kept for the checks
+    // that read the settings after it.
+    std::unique_ptr<word_list> words;
 };
 
 // The run of "hexpush" with words after it.
 inline run_result run_with(const std::vector<std::string>& words) {
     std::vector<std::string> text = {"hexpush"};
     text.insert(text.end(), words.begin(), words.end());
-    word_list list(std::move(text));
     run_result r;
-    r.output = capture([&] { run_download(list.data()); }, &r.status);
+    r.words = std::make_unique<word_list>(std::move(text));
+    r.output = capture([&] { run_download(r.words->data()); }, &r.status);
     return r;
 }
 
