@@ -24,28 +24,6 @@ void heard_note(uint8_t b) {
         heard_only_calls = 0;
 }
 
-static char hex_digit(unsigned d) {
-    return static_cast<char>(d < 10 ? '0' + d : 'A' + d - 10);
-}
-
-// "9C 1F C6", the first bytes heard, with " ..." when more came.
-static const char* first_bytes_text(void) {
-    static char text[HEARD_SHOWN * 3 + 4];
-    char* at = text;
-    for (uint32_t i = 0; i < heard_count && i < HEARD_SHOWN; i++) {
-        if (i > 0)
-            *at++ = ' ';
-        *at++ = hex_digit(heard_first[i] >> 4);
-        *at++ = hex_digit(heard_first[i] & 0x0F);
-    }
-    if (heard_count > HEARD_SHOWN) {
-        for (const char* p = " ..."; *p != '\0'; p++)
-            *at++ = *p;
-    }
-    *at = '\0';
-    return text;
-}
-
 void heard_report(silence_place place) {
     const unsigned long count = heard_count;
     const char* plural = count == 1 ? "" : "s";
@@ -62,9 +40,13 @@ void heard_report(silence_place place) {
                 "its program instead of the bootloader; reset it\n",
                 count, plural);
     } else {
+        // The first bytes as the trace shows them, with " ..." when more came.
+        fprintf(stderr, "Bytes that are no answer came back (%lu byte%s:", count, plural);
+        for (uint32_t i = 0; i < heard_count && i < HEARD_SHOWN; i++)
+            fprintf(stderr, " %2.2X", heard_first[i]);
         fprintf(stderr,
-                "Bytes that are no answer came back (%lu byte%s: %s): perhaps another speed; the "
-                "bootloader's is fixed when it is built, see docs/firmware.md\n",
-                count, plural, first_bytes_text());
+                "%s): perhaps another speed; the bootloader's is fixed when it is built, see "
+                "docs/firmware.md\n",
+                heard_count > HEARD_SHOWN ? " ..." : "");
     }
 }

@@ -3,8 +3,7 @@
 
 #include <stdio.h>
 
-#include <filesystem>
-#include <system_error>
+#include "platform/model/back_end.h"
 
 namespace machine_double {
 namespace {
@@ -205,22 +204,7 @@ const char* port_device_name(void) {
 }
 
 void look_at_file(const char* path, file_facts* facts) {
-    namespace fs = std::filesystem;
-    *facts = file_facts{FILE_NONE, 0, 0, 0};
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (!error && fs::is_directory(status)) {
-        facts->kind = FILE_DIRECTORY;
-    } else if (!error && !fs::is_regular_file(status)) {
-        facts->kind = FILE_OTHER;
-    } else if (!error) {
-        facts->kind = FILE_REGULAR;
-        facts->size = static_cast<uint32_t>(fs::file_size(path, error));
-        const auto time =
-            static_cast<uint64_t>(fs::last_write_time(path, error).time_since_epoch().count());
-        facts->time_high = static_cast<uint32_t>(time >> 32);
-        facts->time_low = static_cast<uint32_t>(time);
-    }
+    describe_file(path, facts);
     state& m = machine();
     m.files_looked_at.push_back(path);
     if (m.on_file_look)
