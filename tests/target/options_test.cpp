@@ -82,6 +82,10 @@ TEST(Options, HelpTextGivesTheFirmwaresRegionSlotAndRefusalBytes) {
     for (const std::string& fact :
          {"region 0x" + hex(BOOT_REGION_START, 4) + "-0x" + hex(PROGRAM_END - 1, 4),
           "slot 0x" + hex(RESET_SLOT_START, 4) + "-0x" + hex(RESET_SLOT_START + RESET_WORDS - 1, 4),
+          "(0x" + hex(MARKER_START, 4) + "-0x" + hex(MARKER_START + MARKER_WORDS - 1, 4),
+          "cleared (" + hex(MARKER_CLEARED, 4) + ")", "done (" + hex(MARKER_DONE, 4) + ")",
+          "refused with " + hex(REFUSE_INCOMPLETE, 2),
+          "with " + hex(REFUSE_INCOMPLETE, 2) + " when the frame's next byte",
           "with " + hex(REFUSE_COUNT, 2) + " when its byte",
           "with " + hex(REFUSE_CHECKSUM, 2) + " when its checksum",
           "with " + hex(REFUSE_ADDRESS, 2) + " when a"})
