@@ -53,8 +53,8 @@ bool holds(const memory_contents& memory, std::uint32_t address, std::uint16_t w
     return memory.read(address) == stored_value(address, word);
 }
 
-// The marker's four words with value; on every part the marker group is written whole or not
-// at all, as the firmware writes it with one value.
+// The marker's four words set to value, as the firmware writes them: the group whole on an A part,
+// the words that differ on the others; either way the cells of those that differ change.
 void write_marker(memory_contents& memory, const memory_map& map, std::uint16_t value) {
     for (std::uint32_t a = map.marker(); a < map.marker() + MARKER_WORDS; ++a) {
         if (!holds(memory, a, value))
