@@ -1,6 +1,8 @@
 // What the simulated PIC16F877 holds: program flash, the four ID locations, the configuration word
 // and the data EEPROM, each word with the number of times it was written. Words at any other
-// address are kept aside as sent, so that the report can name them.
+// address are kept aside as sent, so that the report can name them. These are the whole chip's
+// ranges; a firmware's map for a smaller part (firmware_map.h) refuses what that part lacks
+// before it comes here.
 #ifndef HEXPUSH_SIMULATORS_TARGET_MEMORY_H
 #define HEXPUSH_SIMULATORS_TARGET_MEMORY_H
 
