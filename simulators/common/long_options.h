@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,14 @@ namespace long_options {
 
 // Stores an option's value where it belongs; false when the value is not one it takes.
 using setter = std::function<bool(const std::string&)>;
+// The same for an option whose value may be left out: nothing then.
+using optional_setter = std::function<bool(const std::optional<std::string>&)>;
 
 struct table {
     std::map<std::string, setter> with_value;
     std::map<std::string, bool*> flags;
+    // Options that stand alone or take a value as --name=value, never from the next word.
+    std::map<std::string, optional_setter> optional_value;
     // What a refused value must be, where the value's form alone does not say it.
     std::map<std::string, std::string> takes;
 };

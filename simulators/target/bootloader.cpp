@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "simulators/target/codes.h"
+#include "simulators/target/firmware_writes.h"
 #include "simulators/target/text.h"
 
 namespace target {
@@ -81,13 +82,42 @@ step_result simulated_bootloader::feed(std::uint8_t byte, instant now) {
             on_connected(byte, now, step);
             break;
         case state::frame:
-            on_frame_byte(byte, now, step);
+            drop_overdue_frame(now, step);
+            if (state_ == state::frame)
+                on_frame_byte(byte, now, step);
+            else
+                on_connected(byte, now, step);
             break;
         case state::started:
             ignore(byte, step);
             break;
     }
     return step;
+}
+
+std::optional<instant> simulated_bootloader::frame_deadline() const {
+    if (!map_.firmware() || state_ != state::frame || faults_.echo || faults_.garble)
+        return std::nullopt;
+    return frame_last_ + FRAME_GAP;
+}
+
+step_result simulated_bootloader::quiet_until(instant now) {
+    step_result step;
+    drop_overdue_frame(now, step);
+    return step;
+}
+
+// The firmware gives up on the frame when the gap ends; its refusal is due then, however late
+// the byte or the caller that tells of it.
+void simulated_bootloader::drop_overdue_frame(instant now, step_result& step) {
+    const std::optional<instant> deadline = frame_deadline();
+    if (!deadline || now < *deadline)
+        return;
+    state_ = state::connected;
+    ++tally_.blocks_refused;
+    step.events.push_back("refuse incomplete " + std::to_string(frame_.size()));
+    reply(step, REFUSE_INCOMPLETE, *deadline);
+    frame_.clear();
 }
 
 void simulated_bootloader::reply(step_result& step, std::uint8_t byte, instant due) const {
@@ -133,6 +163,7 @@ void simulated_bootloader::on_connected(std::uint8_t byte, instant now, step_res
         ++tally_.blocks;
         frame_.clear();
         frame_start_ = now;
+        frame_last_ = now;
         state_ = state::frame;
         if (block_ == faults_.silent_from && !silent_) {
             silent_ = true;
@@ -161,6 +192,10 @@ void simulated_bootloader::on_run(instant now, step_result& step) {
         reply(step, *faults_.run_reply, now);
         return;
     }
+    if (map_.firmware()) {
+        const std::vector<std::string> marked = mark_done(memory_, map_);
+        step.events.insert(step.events.end(), marked.begin(), marked.end());
+    }
     reply(step, REPLY_DONE, now);
     step.events.push_back("start");
     state_ = state::started;
@@ -180,6 +215,7 @@ void simulated_bootloader::on_frame_byte(std::uint8_t byte, instant now, step_re
         step.events.push_back("fault drop " + hex(byte, 2));
         return;
     }
+    frame_last_ = now;
     frame_.push_back(byte);
     // A wrong count leaves the frame's length unknown: it ends here, and the bytes that follow
     // are taken as between frames.
@@ -258,16 +294,23 @@ void simulated_bootloader::finish_frame(instant now, step_result& step) {
     reply(step, REPLY_DONE, written);
 }
 
+// On the whole chip every word is written as it comes; with a firmware's map, as the firmware
+// writes them (firmware_writes.h), and only the words it skips are named here.
 void simulated_bootloader::write_words(step_result& step) {
     const std::uint32_t first = first_word(frame_);
     const unsigned words = word_count(frame_);
     std::vector<word_run> runs;
+    std::vector<placed_word> stored;
     for (unsigned i = 0; i < words; ++i) {
         const word_destination to = destination(map_, first + i);
         if (to.placement == placement_kind::stored) {
             const std::size_t at = HEADER_SIZE + 2 * i;
-            memory_.write(to.address,
-                          static_cast<std::uint16_t>((frame_[at] << 8) | frame_[at + 1]));
+            const auto word = static_cast<std::uint16_t>((frame_[at] << 8) | frame_[at + 1]);
+            if (map_.firmware()) {
+                stored.push_back({to.address, word});
+                continue;
+            }
+            memory_.write(to.address, word);
         } else {
             ++tally_.words_skipped;
         }
@@ -276,6 +319,10 @@ void simulated_bootloader::write_words(step_result& step) {
             runs.back().last = to.address;
         else
             runs.push_back({to.placement, to.address, to.address});
+    }
+    if (map_.firmware()) {
+        const std::vector<std::string> written = write_frame(memory_, map_, stored);
+        step.events.insert(step.events.end(), written.begin(), written.end());
     }
     for (const word_run& run : runs)
         step.events.push_back(run_event(run));

@@ -5,10 +5,17 @@
 // States: search (waiting for a sync), connected (taking commands), frame (collecting a block
 // frame) and started (the loaded program runs; the bootloader hears nothing more). With --echo or
 // --garble no bootloader runs at all: every byte is answered by that fault alone.
+//
+// With a firmware's map the bootloader writes as that firmware does (firmware_writes.h): the
+// program starts only with its download marker done, and a frame whose next byte does not come
+// within FRAME_GAP of the one before is dropped and refused with REFUSE_INCOMPLETE, at the instant
+// the gap ends. A byte that comes later does that first; a line that stays quiet needs the caller
+// to say so: quiet_until at frame_deadline, when it has no byte before it.
 #ifndef HEXPUSH_SIMULATORS_TARGET_BOOTLOADER_H
 #define HEXPUSH_SIMULATORS_TARGET_BOOTLOADER_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +25,9 @@
 #include "simulators/target/memory.h"
 
 namespace target {
+
+// The firmware's limit on the wait for a frame's next byte.
+constexpr instant FRAME_GAP = std::chrono::milliseconds(40);
 
 struct due_reply {
     std::uint8_t byte;
@@ -44,10 +54,16 @@ struct run_tally {
 
 class simulated_bootloader {
   public:
-    explicit simulated_bootloader(const fault_settings& faults, map_kind map = map_kind::whole_chip)
+    explicit simulated_bootloader(const fault_settings& faults, const memory_map& map = {})
         : faults_(faults), map_(map) {}
 
     step_result feed(std::uint8_t byte, instant now);
+
+    // With a firmware's map and a frame under way: the instant it is dropped unless a byte comes
+    // before it.
+    std::optional<instant> frame_deadline() const;
+    // No byte has come up to now: a frame whose deadline has passed is dropped.
+    step_result quiet_until(instant now);
 
     // A new session is a chip reset: back to the search, faults counted afresh. Memory stays,
     // as flash and EEPROM do.
@@ -63,6 +79,7 @@ class simulated_bootloader {
     void on_connected(std::uint8_t byte, instant now, step_result& step);
     void on_run(instant now, step_result& step);
     void on_frame_byte(std::uint8_t byte, instant now, step_result& step);
+    void drop_overdue_frame(instant now, step_result& step);
     void finish_frame(instant now, step_result& step);
     bool refused(instant now, step_result& step);
     void write_words(step_result& step);
@@ -71,7 +88,7 @@ class simulated_bootloader {
     void reply(step_result& step, std::uint8_t byte, instant due) const;
 
     fault_settings faults_;
-    map_kind map_;
+    memory_map map_;
     memory_contents memory_;
     run_tally tally_;
     state state_ = state::search;
@@ -82,6 +99,7 @@ class simulated_bootloader {
     std::size_t garbled_ = 0;          // the bytes that --garble has answered in this session
     std::vector<std::uint8_t> frame_;  // the bytes after CMD_WRITE
     instant frame_start_{0};
+    instant frame_last_{0};  // when the frame's last byte so far came, its command byte first
 };
 
 }  // namespace target

@@ -23,7 +23,9 @@ constexpr std::uint8_t CMD_RUN = 0xED;
 // The answers to a frame that is not taken are replies.inc's, under its names: REFUSE_COUNT when
 // its byte count is not even and 2 to 32 (sent at once after the count byte, as the frame's
 // length is then unknown), REFUSE_CHECKSUM when its checksum is wrong, and REFUSE_ADDRESS when,
-// with the firmware's memory map, a word's address is one the firmware does not take.
+// with the firmware's memory map, a word's address is one the firmware does not take, and, with
+// that map too, REFUSE_INCOMPLETE when the frame's next byte does not come in time (the frame is
+// dropped and the command loop resumes).
 // What --noise sends: alternating bits, and none of the replies the host waits for.
 constexpr std::uint8_t NOISE_BYTE = 0x55;
 // What --garble answers, one byte to a byte, in turn and again from the start: a fixed run, so

@@ -15,23 +15,33 @@ memory_region region_of(std::uint32_t word_address) {
     return memory_region::aside;
 }
 
-void memory_contents::write(std::uint32_t word_address, std::uint16_t word) {
-    std::uint16_t stored = word;
+std::uint16_t stored_value(std::uint32_t word_address, std::uint16_t word) {
     switch (region_of(word_address)) {
         case memory_region::program:
         case memory_region::id:
         case memory_region::config:
-            stored = word & 0x3FFF;
-            break;
+            return word & 0x3FFF;
         case memory_region::eeprom:
-            stored = word & 0xFF;  // an EEPROM cell is a byte: the word's low byte
-            break;
+            return word & 0xFF;  // an EEPROM cell is a byte: the word's low byte
         case memory_region::aside:
             break;
     }
+    return word;
+}
+
+std::uint16_t erased_value(std::uint32_t word_address) {
+    return region_of(word_address) == memory_region::eeprom ? 0xFF : 0x3FFF;
+}
+
+void memory_contents::write(std::uint32_t word_address, std::uint16_t word) {
     memory_cell& cell = cells_[word_address];
-    cell.value = stored;
+    cell.value = stored_value(word_address, word);
     ++cell.writes;
+}
+
+std::uint16_t memory_contents::read(std::uint32_t word_address) const {
+    const auto cell = cells_.find(word_address);
+    return cell == cells_.end() ? erased_value(word_address) : cell->second.value;
 }
 
 }  // namespace target

@@ -52,12 +52,24 @@ Output:
                      FILE that can't be written ends the target before the line is opened
   --log FILE         write one line per event (see below)
 Chip:
-  --firmware-map     take frames as the bootloader firmware does (see docs/firmware.md): a
-                     frame with a word in the bootloader's region 0x1F00-0x1FFF or where the
-                     chip has no memory (0x2004-0x2006, 0x2008-0x20FF, 0x2200 and up) is refused
-                     with F3 and nothing of it is written; words 0x0000-0x0003 are written to
-                     the reset slot 0x1F01-0x1F04, and dumped and reported there; ID locations
-                     and the configuration word are accepted and not written
+  --firmware-map[=PART]  take frames as the bootloader firmware does on PART (see
+                     docs/firmware.md): 16f877 (the default), 16f876, 16f874, 16f873, 16f877a,
+                     16f876a, 16f874a or 16f873a, as hexpush-chip's --chip names them. On the
+                     8K parts (16f877, 16f876 and their A parts) a frame with a word in the
+                     bootloader's region 0x1F00-0x1FFF or where the chip has no memory
+                     (0x2004-0x2006, 0x2008-0x20FF, 0x2200 and up) is refused with F3 and
+                     nothing of it is written; words 0x0000-0x0003 are written to the reset
+                     slot 0x1F04-0x1F07, and dumped and reported there; ID locations and the
+                     configuration word are accepted and not written. The 4K parts (16f874,
+                     16f873 and their A parts) have the region at 0x0F00-0x0FFF, the reset slot
+                     at 0x0F04-0x0F07, no program memory at 0x1000-0x1FFF and 128 EEPROM bytes,
+                     0x2100-0x217F. Only words that change are written; an A part writes
+                     program words per aligned group of four, the words the frame does not
+                     carry read from its flash, and leaves a group that holds its values as
+                     it is. The download marker, the region's last four words (0x1FFC-0x1FFF
+                     or 0x0FFC-0x0FFF), is cleared (0000) before the first word that a session
+                     changes and done (25A5) at the run command; the dump shows it. A frame
+                     whose next byte does not come within 40 ms is dropped and refused with F5
 Faults (a block K is the K-th frame of a session, counted from 1; BYTE is hex, e.g. E4):
   --ignore-syncs N   stay silent to the first N syncs
   --sync-delay MS    answer a sync MS milliseconds late
@@ -88,13 +100,14 @@ Faults (a block K is the K-th frame of a session, counted from 1; BYTE is hex, e
 Behaviour of our own: a frame is refused, and nothing of it is written, with F1 when its byte
 count is not even and 2 to 32 (at once after the count byte: the bytes that follow are taken as
 between frames), with F2 when its checksum is wrong, and with --firmware-map with F3 when a
-word's address is one the firmware refuses: the refusal bytes of the bootloader firmware. Other
-bytes outside a frame are ignored. Without --firmware-map words go to program memory
-0x0000-0x1FFF, the ID locations 0x2000-0x2003, the configuration word 0x2007 or EEPROM
-0x2100-0x21FF (the word's low byte); all of them are reported and dumped. A real chip's
-bootloader cannot write the ID locations or the configuration word; this one keeps what it is
-sent there, so that it can be seen. Words at other addresses are kept aside as sent, reported
-and dumped.
+word's address is one the firmware refuses and with F5 when the frame's next byte is 40 ms late
+(the frame's bytes so far are dropped, and the bytes after them are taken as between frames):
+the refusal bytes of the bootloader firmware. Other bytes outside a frame are ignored. Without
+--firmware-map words go to program memory 0x0000-0x1FFF, the ID locations 0x2000-0x2003, the
+configuration word 0x2007 or EEPROM 0x2100-0x21FF (the word's low byte), each as it comes; all
+of them are reported and dumped. A real chip's bootloader cannot write the ID locations or the
+configuration word; this one keeps what it is sent there, so that it can be seen. Words at
+other addresses are kept aside as sent, reported and dumped.
 
 Log lines (bytes and addresses in upper-case hex):
   line PATH          the line is open at PATH (with --listen: the address); written before
@@ -114,11 +127,15 @@ Log lines (bytes and addresses in upper-case hex):
   frame AAAA NN CC WWWW...   a complete frame: word address, byte count, checksum, then the
                      data two bytes (one word, high byte first) to a field; only AAAA NN when
                      the count is refused
-  write AAAA BBBB    words of the frame are written at AAAA to BBBB (with --firmware-map a
-                     line for each run, the reset words at their slot)
+  write AAAA BBBB    words of the frame are written at AAAA to BBBB (with --firmware-map only
+                     words that change, a line for each run of them, the reset words at their
+                     slot; on an A part a line for each group of four written, AAAA its first)
   skip AAAA BBBB     with --firmware-map: the words AAAA to BBBB are accepted and not written
-  refuse count | refuse checksum SS | refuse address AAAA   the frame is refused (SS: the sum
-                     of its data; AAAA: its first word that the firmware refuses)
+  marker cleared | marker done   with --firmware-map: the download marker was written 0000,
+                     before the session's first change, or 25A5, at the run command
+  refuse count | refuse checksum SS | refuse address AAAA | refuse incomplete N   the frame is
+                     refused (SS: the sum of its data; AAAA: its first word that the firmware
+                     refuses; N: the bytes of it after E3 that came before the gap)
   run                the run command arrived
   start              the program is started
   fault NAME [...]   a fault option acted: ignore-sync, silent, first-reply, second-reply,
@@ -257,6 +274,25 @@ setter host_and_port(std::optional<listen_address>& field) {
     };
 }
 
+// Alone, the default part.
+long_options::optional_setter firmware_part_of(const firmware_part*& field) {
+    return [&field](const std::optional<std::string>& v) {
+        field = v ? firmware_part_named(*v) : &DEFAULT_PART;
+        return field != nullptr;
+    };
+}
+
+// "16f877, 16f876, ... or 16f873a", for the message that refuses another part.
+std::string part_names() {
+    std::string text;
+    for (std::size_t i = 0; i < std::size(FIRMWARE_PARTS); ++i) {
+        if (i > 0)
+            text += i + 1 == std::size(FIRMWARE_PARTS) ? " or " : ", ";
+        text += FIRMWARE_PARTS[i].name;
+    }
+    return text;
+}
+
 setter hangup(fault_settings& faults) {
     return [&faults](const std::string& v) {
         const std::string prefix = "block:";
@@ -301,15 +337,18 @@ parsed_options parse_options(const std::vector<std::string>& args) {
     table.flags = {
         {"--pace", &o.pace},
         {"--keep-going", &o.keep_going},
-        {"--firmware-map", &o.firmware_map},
         {"--answer-every-sync", &f.answer_every_sync},
         {"--echo", &f.echo},
         {"--garble", &f.garble},
         {"--help", &parsed.help},
         {"-h", &parsed.help},
     };
+    table.optional_value = {
+        {"--firmware-map", firmware_part_of(o.firmware_map)},
+    };
     table.takes = {
         {"--baud", "hexpush sets only " + host_speeds()},
+        {"--firmware-map", "the firmware serves " + part_names()},
     };
 
     parsed.error = long_options::parse(args, table);

@@ -9,6 +9,7 @@
 
 #include "simulators/common/long_options.h"
 #include "simulators/target/faults.h"
+#include "simulators/target/firmware_map.h"
 
 namespace target {
 
@@ -25,7 +26,8 @@ struct target_options {
     unsigned long baud = 9600;
     bool pace = false;
     bool keep_going = false;
-    bool firmware_map = false;  // the bootloader firmware's memory map instead of the whole chip
+    // The part whose bootloader firmware's memory map frames are taken by; nullptr: the whole chip.
+    const firmware_part* firmware_map = nullptr;
     std::string dump;
     std::string log;
     fault_settings faults;

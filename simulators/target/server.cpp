@@ -31,7 +31,7 @@ line_server::line_server(const target_options& options, target_line& line, event
     : options_(options),
       line_(line),
       log_(log),
-      bootloader_(options.faults, options.firmware_map ? map_kind::firmware : map_kind::whole_chip),
+      bootloader_(options.faults, memory_map{options.firmware_map}),
       rx_pacer_(options.pace ? options.baud : 0),
       tx_pacer_(options.pace ? options.baud : 0) {}
 
@@ -78,14 +78,24 @@ line_server::loop_event line_server::take_due(instant now) {
             continue;
         }
         log_.add("rx " + hex(in.byte, 2));
-        const step_result step = bootloader_.feed(in.byte, in.take);
-        for (const std::string& line : step.events)
-            log_.add(line);
-        if (step.hang_up)
+        if (take_step(bootloader_.feed(in.byte, in.take)) == loop_event::target_hangup)
             return loop_event::target_hangup;
-        for (const due_reply& reply : step.replies)
-            outgoing_.push_back({reply.byte, tx_pacer_.carry(reply.due)});
     }
+    // Every byte up to now is taken, and those still queued come later: the frame under way has
+    // heard nothing since its last byte.
+    const std::optional<instant> deadline = bootloader_.frame_deadline();
+    if (deadline && *deadline <= now)
+        return take_step(bootloader_.quiet_until(now));
+    return loop_event::none;
+}
+
+line_server::loop_event line_server::take_step(const step_result& step) {
+    for (const std::string& line : step.events)
+        log_.add(line);
+    if (step.hang_up)
+        return loop_event::target_hangup;
+    for (const due_reply& reply : step.replies)
+        outgoing_.push_back({reply.byte, tx_pacer_.carry(reply.due)});
     return loop_event::none;
 }
 
@@ -113,6 +123,9 @@ line_server::loop_event line_server::wait_and_read(instant now, const stop_signa
         deadline = incoming_.front().take;
     if (!outgoing_.empty() && !wait_writable_ && (!deadline || outgoing_.front().due < *deadline))
         deadline = outgoing_.front().due;
+    if (const std::optional<instant> frame = bootloader_.frame_deadline();
+        frame && (!deadline || *frame < *deadline))
+        deadline = frame;
 
     timespec timeout;
     if (deadline) {

@@ -42,6 +42,7 @@ class line_server {
 
     void announce_ready() const;
     loop_event take_due(instant now);
+    loop_event take_step(const step_result& step);
     void send_due(instant now);
     loop_event wait_and_read(instant now, const stop_signals& stop);
     loop_event read_line();

@@ -53,7 +53,8 @@ TEST(ExampleProgramTest, TargetHoldsExactlyTheWordsOfTheHexFile) {
 }
 
 // Under the bootloader firmware's map the program's reset words are kept in the slot of the
-// bootloader's region, 0x1F01 on; the configuration word is accepted and not written.
+// bootloader's region, 0x1F04 on; the configuration word is accepted and not written; the
+// download marker at 0x1FFC-0x1FFF is done.
 TEST(ExampleProgramTest, WithTheFirmwareMapTheResetWordsLandInTheSlot) {
     const std::string hex = std::string(HEXPUSH_SOURCE_DIR) + "/examples/blink.hex";
     target_process target({"--baud", "115200", "--firmware-map"});
@@ -66,11 +67,13 @@ TEST(ExampleProgramTest, WithTheFirmwareMapTheResetWordsLandInTheSlot) {
     word_map want;
     for (const auto& [address, word] : hex_file_words(hex)) {
         if (address < 4)
-            want[0x1F01 + address] = word;
+            want[0x1F04 + address] = word;
         else if (address != 0x2007)
             want[address] = word;
     }
-    ASSERT_NE(want.count(0x1F01), 0u) << "the example brings its reset words";
+    for (uint32_t a = 0x1FFC; a <= 0x1FFF; a++)
+        want[a] = 0x25A5;
+    ASSERT_NE(want.count(0x1F04), 0u) << "the example brings its reset words";
     ASSERT_NE(want.count(0x2100), 0u) << "and EEPROM bytes";
     EXPECT_EQ(target.memory(), want);
 }

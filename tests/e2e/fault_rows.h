@@ -71,6 +71,8 @@ struct fault_row {
     // The limit ends the search: console is the text before its dots, whose number, like each
     // count written '#' in err, depends on how many calls went out in the time.
     bool search_given_up = false;
+    // Words that the target writes of its own besides the image's (the firmware's marker).
+    word_map also_held = {};
 };
 
 // A lost line's message follows the end of the row that was open on standard output.
@@ -136,7 +138,7 @@ inline std::vector<fault_row> rows(bool slow) {
          HOLDS_BLOCK_1,
          false},
         // The firmware's map refuses the second block by its address; nothing of it is written,
-        // and the run ends there.
+        // and the run ends there, the download marker cleared by the first block.
         {"FrameIntoTheBootloadersRegion",
          {"--firmware-map"},
          {},
@@ -147,7 +149,9 @@ inline std::vector<fault_row> rows(bool slow) {
          0x1F00,
          false,
          2,
-         0x07},
+         0x07,
+         false,
+         {{0x1FFC, 0}, {0x1FFD, 0}, {0x1FFE, 0}, {0x1FFF, 0}}},
         {"FirstReplyDone",
          {"--first-reply", "1:E4"},
          {},
@@ -398,6 +402,7 @@ inline void check_row(
             held[address] = word;
     }
     ASSERT_FALSE(row.holds_below == HOLDS_ALL && held.empty());
+    held.insert(row.also_held.begin(), row.also_held.end());
     EXPECT_EQ(target.memory(), held);
     EXPECT_EQ(target.events("start").size(), row.status == 0 ? 1u : 0u);
 }

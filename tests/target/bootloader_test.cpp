@@ -446,9 +446,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BootloaderReplaced,
 // session starts it afresh, so that what the host hears is known.
 TEST(BootloaderGarble, HoldsNoProtocolByteAndStartsAgainInEachSession) {
     for (std::uint8_t b : GARBLE_BYTES) {
-        for (std::uint8_t code :
-             byte_list{CMD_SYNC, REPLY_SYNC, CMD_WRITE, REPLY_DATA_OK, REPLY_DONE, CMD_RUN,
-                       REFUSE_COUNT, REFUSE_CHECKSUM, REFUSE_ADDRESS, NOISE_BYTE})
+        for (std::uint8_t code : byte_list{CMD_SYNC, REPLY_SYNC, CMD_WRITE, REPLY_DATA_OK,
+                                           REPLY_DONE, CMD_RUN, REFUSE_COUNT, REFUSE_CHECKSUM,
+                                           REFUSE_ADDRESS, REFUSE_INCOMPLETE, NOISE_BYTE})
             EXPECT_NE(b, code) << hex(b, 2);
     }
     simulated_bootloader chip{instead(&fault_settings::garble)};

@@ -82,10 +82,79 @@ TEST(Options, HelpTextGivesTheFirmwaresRegionSlotAndRefusalBytes) {
     for (const std::string& fact :
          {"region 0x" + hex(BOOT_REGION_START, 4) + "-0x" + hex(PROGRAM_END - 1, 4),
           "slot 0x" + hex(RESET_SLOT_START, 4) + "-0x" + hex(RESET_SLOT_START + RESET_WORDS - 1, 4),
+          "(0x" + hex(MARKER_START, 4) + "-0x" + hex(MARKER_START + MARKER_WORDS - 1, 4),
+          "cleared (" + hex(MARKER_CLEARED, 4) + ")", "done (" + hex(MARKER_DONE, 4) + ")",
+          "refused with " + hex(REFUSE_INCOMPLETE, 2),
+          "with " + hex(REFUSE_INCOMPLETE, 2) + " when the frame's next byte",
           "with " + hex(REFUSE_COUNT, 2) + " when its byte",
           "with " + hex(REFUSE_CHECKSUM, 2) + " when its checksum",
           "with " + hex(REFUSE_ADDRESS, 2) + " when a"})
         EXPECT_NE(help.find(fact), std::string::npos) << fact;
+}
+
+// --firmware-map takes the parts as hexpush-chip's --chip names them; alone it is the 16F877's.
+struct part_case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* part;  // nullptr: the whole chip
+};
+
+void PrintTo(const part_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OptionsFirmwareMap : public testing::TestWithParam<part_case> {};
+
+TEST_P(OptionsFirmwareMap, TakesThePart) {
+    const parsed_options p = parse(GetParam().args);
+    ASSERT_EQ(p.error, "");
+    if (GetParam().part == nullptr) {
+        EXPECT_EQ(p.values.firmware_map, nullptr);
+        return;
+    }
+    ASSERT_NE(p.values.firmware_map, nullptr);
+    EXPECT_STREQ(p.values.firmware_map->name, GetParam().part);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, OptionsFirmwareMap,
+    testing::Values(part_case{"NotGiven", {"--pace"}, nullptr},
+                    part_case{"Alone", {"--firmware-map"}, "16f877"},
+                    part_case{"AloneBeforeAnotherOption", {"--firmware-map", "--pace"}, "16f877"},
+                    part_case{"P16f877", {"--firmware-map=16f877"}, "16f877"},
+                    part_case{"P16f876", {"--firmware-map=16f876"}, "16f876"},
+                    part_case{"P16f874", {"--firmware-map=16f874"}, "16f874"},
+                    part_case{"P16f873", {"--firmware-map=16f873"}, "16f873"},
+                    part_case{"P16f877a", {"--firmware-map=16f877a"}, "16f877a"},
+                    part_case{"P16f876a", {"--firmware-map=16f876a"}, "16f876a"},
+                    part_case{"P16f874a", {"--firmware-map=16f874a"}, "16f874a"},
+                    part_case{"P16f873a", {"--firmware-map=16f873a"}, "16f873a"}),
+    case_name());
+
+// The sizes and the family of each part, as the datasheets give them.
+TEST(Options, EachPartHasItsMemoryAndFamily) {
+    struct facts {
+        const char* name;
+        std::uint32_t flash_words, eeprom_bytes;
+        bool a_part;
+    };
+    for (const facts& f :
+         {facts{"16f877", 0x2000, 256, false}, facts{"16f876", 0x2000, 256, false},
+          facts{"16f874", 0x1000, 128, false}, facts{"16f873", 0x1000, 128, false},
+          facts{"16f877a", 0x2000, 256, true}, facts{"16f876a", 0x2000, 256, true},
+          facts{"16f874a", 0x1000, 128, true}, facts{"16f873a", 0x1000, 128, true}}) {
+        const firmware_part* part = firmware_part_named(f.name);
+        ASSERT_NE(part, nullptr) << f.name;
+        EXPECT_EQ(part->flash_words, f.flash_words) << f.name;
+        EXPECT_EQ(part->eeprom_bytes, f.eeprom_bytes) << f.name;
+        EXPECT_EQ(part->group_writes, f.a_part) << f.name;
+    }
+}
+
+TEST(Options, RefusesAPartNamingThePartsItTakes) {
+    EXPECT_EQ(parse({"--firmware-map=16f628"}).error,
+              "bad value for --firmware-map: 16f628 (the firmware serves 16f877, 16f876, 16f874, "
+              "16f873, 16f877a, 16f876a, 16f874a or 16f873a)");
 }
 
 struct refused_case {
@@ -127,6 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
                     refused_case{"ReplyDelayWithoutValue", {"--reply-delay"}},
                     refused_case{"PaceWithAValue", {"--pace=yes"}},
                     refused_case{"FirmwareMapWithAValue", {"--firmware-map=8k"}},
+                    refused_case{"FirmwareMapWithAnEmptyValue", {"--firmware-map="}},
+                    refused_case{"FirmwareMapPartInCapitals", {"--firmware-map=16F877"}},
+                    refused_case{"FirmwareMapPartAsTheNextWord", {"--firmware-map", "16f874"}},
                     refused_case{"EchoAndGarbleTogether", {"--echo", "--garble"}},
                     refused_case{"UnknownOption", {"--sideways"}},
                     refused_case{"ListenWithoutPort", {"--listen", "127.0.0.1"}},

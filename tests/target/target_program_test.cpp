@@ -23,6 +23,7 @@
 #include "simulators/target/fd.h"
 #include "tests/support/case_names.h"
 #include "tests/support/child_process.h"
+#include "tests/support/hex_file.h"
 #include "tests/support/scratch_folder.h"
 
 using namespace target;
@@ -147,6 +148,79 @@ TEST_F(TargetProgram, ServesOneSessionAndDumpsWhatItWrote) {
     EXPECT_NE(target.err().find("2 program words written (0x0000-0x0001), configuration word "
                                 "0x3F72, 0 EEPROM bytes, program started"),
               std::string::npos)
+        << target.err();
+}
+
+// With a firmware's map: a download whole or broken off after its first frame, as the dump
+// shows it, with the download marker at the top of the part's flash.
+struct marker_case {
+    const char* name;
+    const char* map;  // the option
+    bool run;
+    std::uint32_t marker;
+    std::uint16_t value;  // of its four words
+};
+
+void PrintTo(const marker_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TargetMarker : public TargetProgram, public testing::WithParamInterface<marker_case> {};
+
+TEST_P(TargetMarker, DumpsTheMarkerAsTheFirmwareLeavesIt) {
+    const marker_case& c = GetParam();
+    child_process target(HEXPUSH_TARGET_PROGRAM, {"--dump", file("dump.hex"), c.map});
+    {
+        const unique_fd line = open_line(line_path(target), B9600);
+        EXPECT_EQ(exchange(line, {CMD_SYNC}, 1), byte_list{REPLY_SYNC});
+        EXPECT_EQ(exchange(line, block_frame(0x0004, {0x2805}), 2),
+                  (byte_list{REPLY_DATA_OK, REPLY_DONE}));
+        if (c.run) {
+            EXPECT_EQ(exchange(line, {CMD_RUN}, 1), byte_list{REPLY_DONE});
+        }
+    }
+    ASSERT_TRUE(target.wait(LIMIT_SECONDS));
+    EXPECT_EQ(target.exit_status(), 0) << target.err();
+    word_map want = {{0x0004, 0x2805}};
+    for (std::uint32_t i = 0; i < 4; ++i)
+        want[c.marker + i] = c.value;
+    EXPECT_EQ(hex_file_words(file("dump.hex")), want);
+    EXPECT_NE(target.err().find(c.run ? "program started" : "program not started"),
+              std::string::npos)
+        << target.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, TargetMarker,
+    testing::Values(marker_case{"DoneOn16f877", "--firmware-map", true, 0x1FFC, 0x25A5},
+                    marker_case{"ClearedOn16f877", "--firmware-map", false, 0x1FFC, 0x0000},
+                    marker_case{"DoneOn16f874a", "--firmware-map=16f874a", true, 0x0FFC, 0x25A5},
+                    marker_case{"ClearedOn16f874a", "--firmware-map=16f874a", false, 0x0FFC,
+                                0x0000}),
+    case_name());
+
+// A frame that stops short: the firmware's refusal once the gap has passed, however long the
+// line then stays quiet, and the next frame is taken. Without the map the target waits.
+TEST_F(TargetProgram, RefusesAFrameThatStopsShortWithTheFirmwareMap) {
+    child_process target(HEXPUSH_TARGET_PROGRAM,
+                         {"--dump", file("dump.hex"), "--log", file("log"), "--firmware-map"});
+    const byte_list cut = block_frame(0x0010, {0x1234, 0x0567});
+    {
+        const unique_fd line = open_line(line_path(target), B9600);
+        EXPECT_EQ(exchange(line, {CMD_SYNC}, 1), byte_list{REPLY_SYNC});
+        EXPECT_EQ(exchange(line, byte_list(cut.begin(), cut.begin() + 6), 1),
+                  byte_list{REFUSE_INCOMPLETE});
+        EXPECT_EQ(exchange(line, block_frame(0x0020, {0x0ABC}), 2),
+                  (byte_list{REPLY_DATA_OK, REPLY_DONE}));
+    }
+    ASSERT_TRUE(target.wait(LIMIT_SECONDS));
+    EXPECT_EQ(target.exit_status(), 0);
+    const std::string log = read_file(file("log"));
+    EXPECT_EQ(lines_starting(log, "refuse "), std::vector<std::string>{"refuse incomplete 5"});
+    EXPECT_EQ(lines_starting(log, "frame "), std::vector<std::string>{"frame 0020 02 C6 0ABC"});
+    EXPECT_EQ(hex_file_words(file("dump.hex")),
+              (word_map{{0x0020, 0x0ABC}, {0x1FFC, 0}, {0x1FFD, 0}, {0x1FFE, 0}, {0x1FFF, 0}}));
+    EXPECT_NE(target.err().find("2 blocks received (1 refused)"), std::string::npos)
         << target.err();
 }
 
