@@ -21,6 +21,12 @@ constexpr char WATCH_PIN[] = "HEXPUSH_CHIP_WATCH";  // the name of the pin on th
 constexpr char FLIP[] = "HEXPUSH_CHIP_FLIP";        // a flipped byte, as flip_text writes it
 constexpr char REAL_TIME[] = "HEXPUSH_CHIP_REAL_TIME";
 constexpr char RESET_ON_ATTACH[] = "HEXPUSH_CHIP_RESET_ON_ATTACH";
+// ON: program memory is written through the A parts' buffer of four words.
+constexpr char WRITE_BUFFER[] = "HEXPUSH_CHIP_WRITE_BUFFER";
+// The seconds that a program-memory write halts the CPU for, and that a data EEPROM write takes;
+// unset, gpsim's own writes (20 cycles, the CPU running on).
+constexpr char PROGRAM_WRITE_TIME[] = "HEXPUSH_CHIP_PROGRAM_WRITE_TIME";
+constexpr char EEPROM_WRITE_TIME[] = "HEXPUSH_CHIP_EEPROM_WRITE_TIME";
 constexpr char REQUESTS_FD[] = "HEXPUSH_CHIP_REQUESTS";  // the descriptor the module reads
 constexpr char ANSWERS_FD[] = "HEXPUSH_CHIP_ANSWERS";    // the descriptor the module writes
 constexpr char ON[] = "1";

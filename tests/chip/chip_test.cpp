@@ -5,8 +5,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/chip/case_printer.h"
@@ -19,6 +21,10 @@ namespace {
 using case_printer::operator<<;
 
 constexpr double CPS = 20e6 / 4;  // the chip's instruction cycles per second at 20 MHz
+
+double cycle_of(const std::string& edge) {
+    return std::stod(edge.substr(edge.find(' ')));
+}
 constexpr uint8_t STREAM = 0x00, WRITE_FLASH = 0x01, WRITE_EEPROM = 0x03;
 
 std::vector<uint8_t> plus_one(const std::vector<uint8_t>& bytes) {
@@ -35,16 +41,19 @@ struct line_case {
     unsigned long chip_baud;  // the speed the chip's program is built for
     unsigned long host_baud;
     unsigned stop_bits;
+    unsigned long mhz = 20;  // the chip's clock (--clock), and the program's
 };
 
 // Host and chip at the same speed: every byte goes through and back, 115200 against the chip's
 // true 113636 (1.4 % slow) too; the edges of RB0 come one frame apart, and a frame is as long as
-// the host's speed and stop bits make it.
+// the host's speed and stop bits make it, in cycles of the chip's clock (a program built for 4 MHz
+// talks at its speed only on a chip at 4 MHz).
 class matching_line : public testing::TestWithParam<line_case> {};
 
 TEST_P(matching_line, carries_bytes_both_ways_at_the_hosts_frame) {
     const line_case& c = GetParam();
-    chip_process chip({echo_firmware(c.chip_baud), "--watch=rb0"});
+    chip_process chip({echo_firmware(c.chip_baud, c.mhz), "--watch=rb0",
+                       "--clock=" + std::to_string(c.mhz * 1000000)});
     ASSERT_FALSE(chip.line().empty()) << chip.account();
     {
         chip_host host(chip.line(), c.host_baud, c.stop_bits);
@@ -59,9 +68,8 @@ TEST_P(matching_line, carries_bytes_both_ways_at_the_hosts_frame) {
     // The host's bytes go out back to back: RB0's edges are a frame apart.
     const std::vector<std::string> edges = chip.events("edge");
     ASSERT_EQ(edges.size(), kBytes.size()) << chip.account();
-    const auto cycle_of = [](const std::string& e) { return std::stod(e.substr(e.find(' '))); };
     const double frame = (cycle_of(edges.back()) - cycle_of(edges.front())) / (edges.size() - 1);
-    const double expected = (1 + 8 + c.stop_bits) * CPS / c.host_baud;
+    const double expected = (1 + 8 + c.stop_bits) * (c.mhz * 1e6 / 4) / c.host_baud;
     EXPECT_NEAR(frame, expected, expected * 0.005) << chip.account();
 }
 
@@ -69,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(speeds, matching_line,
                          testing::Values(line_case{"at_9600", 9600, 9600, 1},
                                          line_case{"at_9600_two_stop_bits", 9600, 9600, 2},
                                          line_case{"at_115200", 115200, 115200, 1},
-                                         line_case{"at_115200_two_stop_bits", 115200, 115200, 2}),
+                                         line_case{"at_115200_two_stop_bits", 115200, 115200, 2},
+                                         line_case{"at_9600_4mhz", 9600, 9600, 1, 4}),
                          case_name());
 
 // A host at another speed than the chip's: what comes back is not the answer.
@@ -93,6 +102,31 @@ INSTANTIATE_TEST_SUITE_P(speeds, wrong_speed,
                                          line_case{"host_slower", 9600, 4800, 1},
                                          line_case{"host_at_57600", 115200, 57600, 1}),
                          case_name());
+
+// A pause in the host's writing lasts as long for the chip, although the simulation runs several
+// times faster than real time otherwise: two bytes written 100 ms apart arrive at most a little
+// more than the pause apart in simulated time (and not much less, unless the simulation cannot
+// keep up with real time at all).
+TEST(pacing, a_pause_of_the_host_lasts_as_long_for_the_chip) {
+    chip_process chip({echo_firmware(9600), "--watch=rb0"});
+    ASSERT_FALSE(chip.line().empty()) << chip.account();
+    double pause = 0;
+    {
+        chip_host host(chip.line(), 9600);
+        const auto before = std::chrono::steady_clock::now();
+        host.send({0x41});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        host.send({0x42});
+        pause = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+        EXPECT_EQ(host.receive(2, 10.0), (std::vector<uint8_t>{0x42, 0x43}));
+    }
+    ASSERT_TRUE(chip.stop()) << chip.account();
+    const std::vector<std::string> edges = chip.events("edge");
+    ASSERT_EQ(edges.size(), 2u) << chip.account();
+    const double simulated = (cycle_of(edges[1]) - cycle_of(edges[0])) / CPS;
+    EXPECT_LE(simulated, pause + 0.01) << "pause " << pause;
+    EXPECT_GE(simulated, pause / 2) << "pause " << pause;
+}
 
 TEST(flip, changes_the_chosen_bits_of_the_chosen_byte_only) {
     chip_process chip({echo_firmware(9600), "--flip=2:0x90"});

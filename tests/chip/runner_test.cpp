@@ -1,6 +1,6 @@
 // hexpush-chip as a program: a program already loaded goes where the bootloader would have put
-// it, a program it could not have put there is refused, and every stop signal ends it with its
-// dump written.
+// it (with the download marker done), a program it could not have put there is refused, a chip
+// finds its firmware by its family's name, and every stop signal ends it with its dump written.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -28,7 +28,7 @@ std::vector<std::string> with_loaded(const char* chip, const word_map& program,
 struct load_case {
     const char* name;
     const char* chip;
-    uint32_t reset_slot;   // the bootloader's slot for the program's reset words
+    uint32_t boot_start;   // the bootloader's region
     uint32_t last_eeprom;  // the word of the data EEPROM's last byte
 };
 
@@ -49,8 +49,12 @@ TEST_P(load, puts_the_program_where_the_bootloader_would_have) {
     ASSERT_TRUE(chip.stop()) << chip.account();
 
     word_map expected = echo_words(9600);
+    // The slot lies RESET_SLOT_OFFSET words into the region, as the firmware is assembled; the
+    // marker fills the region's last four words.
     for (uint32_t i = 0; i < RESET_WORDS; i++)
-        expected[c.reset_slot + i] = program.at(i);
+        expected[c.boot_start + RESET_SLOT_OFFSET + i] = program.at(i);
+    for (uint32_t i = 0; i < 4; i++)
+        expected[c.boot_start + 0xFC + i] = 0x25A5;
     expected[0x0200] = 0x1683;
     expected[0x0201] = 0x0186;
     expected[0x2105] = 0x42;
@@ -59,8 +63,10 @@ TEST_P(load, puts_the_program_where_the_bootloader_would_have) {
 }
 
 INSTANTIATE_TEST_SUITE_P(chips, load,
-                         testing::Values(load_case{"16f877", "16f877", 0x1F01, 0x21FF},
-                                         load_case{"16f874", "16f874", 0x0F01, 0x217F}),
+                         testing::Values(load_case{"16f877", "16f877", 0x1F00, 0x21FF},
+                                         load_case{"16f874", "16f874", 0x0F00, 0x217F},
+                                         load_case{"16f877a", "16f877a", 0x1F00, 0x21FF},
+                                         load_case{"16f873a", "16f873a", 0x0F00, 0x217F}),
                          case_name());
 
 struct refused_case {
@@ -82,16 +88,46 @@ TEST_P(load_refused, ends_with_status_2_before_gpsim_starts) {
     EXPECT_NE(chip.process().err().find("p.hex"), std::string::npos) << chip.process().err();
 }
 
-INSTANTIATE_TEST_SUITE_P(addresses, load_refused,
-                         testing::Values(refused_case{"bootloader_start", 0x1F00},
-                                         refused_case{"bootloader_end", 0x1FFF},
-                                         refused_case{"id_gap", 0x2004},
-                                         refused_case{"past_eeprom", 0x2200},
-                                         refused_case{"16f874_bootloader_start", 0x0F00, "16f874"},
-                                         refused_case{"16f874_bootloader_end", 0x0FFF, "16f874"},
-                                         refused_case{"16f874_past_flash", 0x1000, "16f874"},
-                                         refused_case{"16f874_past_eeprom", 0x2180, "16f874"}),
-                         case_name());
+INSTANTIATE_TEST_SUITE_P(
+    addresses, load_refused,
+    testing::Values(refused_case{"bootloader_start", 0x1F00},
+                    refused_case{"bootloader_end", 0x1FFF}, refused_case{"id_gap", 0x2004},
+                    refused_case{"past_eeprom", 0x2200},
+                    refused_case{"16f874_bootloader_start", 0x0F00, "16f874"},
+                    refused_case{"16f874_bootloader_end", 0x0FFF, "16f874"},
+                    refused_case{"16f874_past_flash", 0x1000, "16f874"},
+                    refused_case{"16f874_past_eeprom", 0x2180, "16f874"},
+                    refused_case{"16f876a_bootloader_start", 0x1F00, "16f876a"},
+                    refused_case{"16f874a_past_flash", 0x1000, "16f874a"}),
+    case_name());
+
+struct firmware_case {
+    const char* name;
+    const char* chip;
+    const char* file;  // the firmware it looks for at 3 MHz, a clock that no firmware is built for
+};
+
+class firmware_name : public testing::TestWithParam<firmware_case> {};
+
+TEST_P(firmware_name, is_the_one_built_for_the_chips_family) {
+    chip_process chip({std::string("--chip=") + GetParam().chip, "--clock=3000000"});
+    EXPECT_TRUE(chip.line().empty());
+    chip.finish();
+    ASSERT_TRUE(chip.process().exited()) << chip.account();
+    EXPECT_EQ(chip.process().exit_status(), 2);
+    EXPECT_EQ(chip.process().err(), std::string("hexpush-chip: no firmware ") + GetParam().file +
+                                        " is installed or built\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    chips, firmware_name,
+    testing::Values(firmware_case{"16f876", "16f876", "hexpush-boot-16f877-3mhz-9600.hex"},
+                    firmware_case{"16f873", "16f873", "hexpush-boot-16f874-3mhz-9600.hex"},
+                    firmware_case{"16f877a", "16f877a", "hexpush-boot-16f877a-3mhz-9600.hex"},
+                    firmware_case{"16f876a", "16f876a", "hexpush-boot-16f877a-3mhz-9600.hex"},
+                    firmware_case{"16f874a", "16f874a", "hexpush-boot-16f874a-3mhz-9600.hex"},
+                    firmware_case{"16f873a", "16f873a", "hexpush-boot-16f874a-3mhz-9600.hex"}),
+    case_name());
 
 struct stop_case {
     const char* name;

@@ -18,6 +18,9 @@ namespace {
 // How often the module looks at the line and its runner, in simulated time: well under a byte's
 // time at 115200 baud.
 constexpr double TICK_SECONDS = 50e-6;
+// How long after a byte from the host the simulation keeps to the host's pace, in simulated
+// time: well past the firmware's 40 ms frame gap and its replies, short of its 1 s entry window.
+constexpr double PACING_SECONDS = 0.5;
 
 enum pin_number { RX_PIN = 1, TX_PIN, WATCH_PIN };
 
@@ -30,7 +33,8 @@ Module* chip_module::construct(const char* name) {
 chip_module::chip_module(const char* name)
     : Module(name, "The PC's end of a serial line, on a pseudo-terminal"),
       settings_(settings_from_environment()),
-      link_(settings_.requests_fd, settings_.answers_fd) {
+      link_(settings_.requests_fd, settings_.answers_fd),
+      pacing_(PACING_SECONDS) {
     cpu_ = dynamic_cast<pic_processor*>(get_active_cpu());
 
     create_pkg(3);
@@ -53,11 +57,19 @@ chip_module::chip_module(const char* name)
         [this]() { return line_.format(); }, [this]() { return tx_pin_->level(); },
         [this](uint8_t byte, bool framing_error) { chip_byte(byte, framing_error); });
     if (cpu_ != nullptr) {
-        writes_ = new self_write_watch(*cpu_, [this](const self_write& w) {
-            if (w.program)
-                log_.add("write program " + hex(w.address, 4) + " " + hex(w.value, 4));
-            else
-                log_.add("write eeprom " + hex(EEPROM_BASE + w.address, 4) + " " + hex(w.value, 2));
+        writes_ = new self_write_watch(*cpu_, settings_.writes, [this](const self_write& w) {
+            switch (w.kind) {
+                case self_write::program:
+                    log_.add("write program " + hex(w.address, 4) + " " + hex(w.value, 4));
+                    break;
+                case self_write::buffer_load:
+                    log_.add("load program " + hex(w.address, 4) + " " + hex(w.value, 4));
+                    break;
+                case self_write::eeprom:
+                    log_.add("write eeprom " + hex(EEPROM_BASE + w.address, 4) + " " +
+                             hex(w.value, 2));
+                    break;
+            }
         });
         if (!writes_->installed()) {
             delete writes_;
@@ -92,6 +104,10 @@ chip_module::~chip_module() {
     removeSymbol(&finish_request_);
 }
 
+double chip_module::simulated_seconds() const {
+    return static_cast<double>(get_cycles().get()) / get_cycles().instruction_cps();
+}
+
 uint64_t chip_module::cycles_in(double seconds) const {
     const double cycles = seconds * get_cycles().instruction_cps();
     return cycles < 1 ? 1 : static_cast<uint64_t>(cycles);
@@ -120,8 +136,13 @@ void chip_module::tick() {
     }
     if (!sender_->busy())
         send_next();
-    if (settings_.real_time)
-        throttle_.hold(static_cast<double>(get_cycles().get()) / get_cycles().instruction_cps());
+    if (settings_.real_time) {
+        throttle_.hold(simulated_seconds());
+    } else if (!sender_->busy()) {
+        const double wait = pacing_.ahead(simulated_seconds());
+        if (wait > 0)
+            line_.wait(wait);
+    }
     get_cycles().set_break(get_cycles().get() + cycles_in(TICK_SECONDS), &ticker_);
 }
 
@@ -133,6 +154,7 @@ void chip_module::send_next() {
             return;
     }
     uint8_t byte = pending_[pending_at_++];
+    pacing_.byte_taken(simulated_seconds());
     host_bytes_++;
     log_.add("rx " + hex(byte, 2));
     if (host_bytes_ == settings_.flip.byte) {

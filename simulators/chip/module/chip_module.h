@@ -4,7 +4,9 @@
 // bytes between it and the pins at the host's line settings, logs what happens (bytes, the chip's
 // own flash and EEPROM writes, edges, resets, a host coming and going), resets the chip when its
 // runner asks (and when a host opens the line, if asked), holds the simulation to real time if
-// asked, and writes the chip's memory as Intel HEX at the end. Its settings: settings.h; what it
+// asked (else to the host's pace for a while after each of its bytes, host_pacing.h), models the
+// chip's self-writes as on silicon (the A parts' write buffer, the write times: self_writes.h),
+// and writes the chip's memory as Intel HEX at the end. Its settings: settings.h; what it
 // and its runner agree on: simulators/chip/link_contract.h.
 #ifndef HEXPUSH_SIMULATORS_CHIP_MODULE_CHIP_MODULE_H
 #define HEXPUSH_SIMULATORS_CHIP_MODULE_CHIP_MODULE_H
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "simulators/chip/link_contract.h"
+#include "simulators/chip/module/host_pacing.h"
 #include "simulators/chip/module/pins.h"
 #include "simulators/chip/module/pty_line.h"
 #include "simulators/chip/module/real_time.h"
@@ -84,12 +87,14 @@ class chip_module : public Module {
     void finish(bool halt);
     void note_dropped();
     uint64_t cycles_in(double seconds) const;
+    double simulated_seconds() const;
 
     settings settings_;
     event_log log_;
     pty_line line_;
     runner_link link_;
     real_time throttle_;
+    host_pacing pacing_;
     pic_processor* cpu_ = nullptr;
 
     drive_pin* rx_pin_ = nullptr;

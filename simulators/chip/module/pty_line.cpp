@@ -3,9 +3,11 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/inotify.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/posix/line_speed.h"
@@ -70,6 +72,15 @@ size_t pty_line::take(uint8_t* into, size_t size) {
         return 0;
     const ssize_t got = read(master_, into, size);
     return got > 0 ? static_cast<size_t>(got) : 0;
+}
+
+void pty_line::wait(double seconds) const {
+    pollfd p = {master_, POLLIN, 0};
+    timespec limit;
+    limit.tv_sec = static_cast<time_t>(seconds);
+    limit.tv_nsec = static_cast<long>((seconds - static_cast<double>(limit.tv_sec)) * 1e9);
+    if (master_ < 0 || ppoll(&p, 1, &limit, nullptr) < 0)
+        nanosleep(&limit, nullptr);
 }
 
 frame_format pty_line::format() const {

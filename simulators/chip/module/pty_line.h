@@ -35,6 +35,8 @@ class pty_line {
     void watch_hosts(std::vector<bool>& changes);
     // Up to size bytes that the host has written; 0 when none are waiting or no host is there.
     size_t take(uint8_t* into, size_t size);
+    // Waits up to seconds, less if the host writes meanwhile.
+    void wait(double seconds) const;
     // The speed and frame that the host has put on the line, as it is now.
     frame_format format() const;
     // Hands a byte of the chip's to the host; false when it was dropped (the host does not read

@@ -12,6 +12,11 @@ std::string text_of(const char* name) {
     return value != nullptr ? value : "";
 }
 
+double seconds_of(const char* name) {
+    const std::string value = text_of(name);
+    return value.empty() ? 0 : strtod(value.c_str(), nullptr);
+}
+
 int descriptor_of(const char* name) {
     const std::string value = text_of(name);
     return value.empty() ? -1 : atoi(value.c_str());
@@ -29,6 +34,9 @@ settings settings_from_environment() {
         s.flip = link::flip_of(flip);
     s.real_time = text_of(link::REAL_TIME) == link::ON;
     s.reset_on_attach = text_of(link::RESET_ON_ATTACH) == link::ON;
+    s.writes.buffer = text_of(link::WRITE_BUFFER) == link::ON;
+    s.writes.program_seconds = seconds_of(link::PROGRAM_WRITE_TIME);
+    s.writes.eeprom_seconds = seconds_of(link::EEPROM_WRITE_TIME);
     s.requests_fd = descriptor_of(link::REQUESTS_FD);
     s.answers_fd = descriptor_of(link::ANSWERS_FD);
     return s;

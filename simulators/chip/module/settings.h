@@ -6,6 +6,7 @@
 #include <string>
 
 #include "simulators/chip/link_contract.h"
+#include "simulators/chip/module/self_writes.h"
 
 namespace chip {
 
@@ -16,6 +17,7 @@ struct settings {
     link::flip_setting flip;       // the host's byte to flip; byte 0 for none
     bool real_time = false;        // hold the simulation to real time
     bool reset_on_attach = false;  // reset the chip as a host opens the line
+    write_model writes;            // the write buffer and the write times
     int requests_fd = -1;          // descriptor of the runner's requests
     int answers_fd = -1;           // descriptor for the module's answers
 };

@@ -139,9 +139,23 @@ void write_set_up(const scratch& folder, const options& o, const chip_model& mod
         << gpsim_script(model.name, o.clock, folder.file("image.hex"), module, o.watch);
 }
 
+std::string seconds_text(double seconds) {
+    char text[32];
+    snprintf(text, sizeof text, "%.9g", seconds);
+    return text;
+}
+
 // The module's settings, for gpsim's environment (link_contract.h).
-std::vector<std::string> module_environment(const options& o) {
+std::vector<std::string> module_environment(const options& o, const chip_model& model) {
     std::vector<std::string> environment;
+    if (model.write_buffer)
+        environment.push_back(link::setting(link::WRITE_BUFFER, link::ON));
+    if (o.write_time != write_time_mode::off) {
+        const write_times& times =
+            o.write_time == write_time_mode::max ? model.write_time.max : model.write_time.typical;
+        environment.push_back(link::setting(link::PROGRAM_WRITE_TIME, seconds_text(times.program)));
+        environment.push_back(link::setting(link::EEPROM_WRITE_TIME, seconds_text(times.eeprom)));
+    }
     if (!o.log.empty())
         environment.push_back(link::setting(link::LOG_FILE, absolute(o.log)));
     if (!o.dump.empty())
@@ -236,7 +250,7 @@ int run(const options& o) {
 
     stop_signals signals;
     const std::string output = folder.file("gpsim.out");
-    gpsim_process gpsim(folder.file("chip.stc"), module_environment(o), output);
+    gpsim_process gpsim(folder.file("chip.stc"), module_environment(o, model), output);
     if (!gpsim.started())
         return fail(FAILED, "can't start gpsim");
 

@@ -1,5 +1,6 @@
-// The PIC16F87x's memory as the bootloader divides it, for the 8K-word parts (16F876/877) and
-// the 4K-word parts (16F873/874), and the chips that hexpush-chip can simulate. The bootloader's
+// The PIC16F87x's and PIC16F87xA's memory as the bootloader divides it, for the 8K-word parts
+// (16F876/877, 16F876A/877A) and the 4K-word parts (16F873/874, 16F873A/874A), and the chips that
+// hexpush-chip can simulate, with their self-write figures. The bootloader's
 // own figures and the addresses of the configuration space come from firmware/memory_map.inc,
 // which the firmware is assembled with: #define lines without comments (gpasm reads C's #define
 // but not its comments), all word addresses or counts of words:
@@ -10,6 +11,10 @@
 //   CONFIG_ADDRESS     the configuration word
 //   EEPROM_BASE        the data EEPROM's first byte: a HEX file's word EEPROM_BASE + n is the
 //                      EEPROM's byte n
+//   MARKER_OFFSET      where in the region the download marker begins, MARKER_WORDS words
+//   MARKER_WORDS       that the bootloader writes all alike: MARKER_DONE once a download is
+//   MARKER_DONE        complete (the loaded program may start), MARKER_CLEARED while one is
+//   MARKER_CLEARED     under way
 #ifndef HEXPUSH_SIMULATORS_CHIP_RUNNER_MEMORY_MAP_H
 #define HEXPUSH_SIMULATORS_CHIP_RUNNER_MEMORY_MAP_H
 
@@ -27,24 +32,50 @@ struct memory_map {
     uint32_t eeprom_bytes;
     constexpr uint32_t boot_start() const { return flash_words - BOOT_WORDS; }
     constexpr uint32_t reset_slot() const { return boot_start() + RESET_SLOT_OFFSET; }
+    constexpr uint32_t marker() const { return boot_start() + MARKER_OFFSET; }
 };
 
 constexpr memory_map MAP_8K = {0x2000, 0x100};
 constexpr memory_map MAP_4K = {0x1000, 0x80};
 
+// How long a self-write takes on silicon, in seconds, by the datasheet's figures for a family:
+// a program-memory erase/write (TPEW, the CPU halted through it; on the A parts one per group of
+// four) and a data EEPROM erase/write (TDEW, the CPU running on).
+struct write_times {
+    double program;
+    double eeprom;
+};
+
+struct family_write_times {
+    write_times typical;
+    write_times max;
+};
+
+// PIC16F87x (DS30292) and PIC16F87xA (DS39582), DC characteristics: TPEW (D133) and TDEW
+// (D122), 4 ms typical and 8 ms at most in both families.
+constexpr family_write_times F87X_WRITE_TIMES = {{4e-3, 4e-3}, {8e-3, 8e-3}};
+constexpr family_write_times F87XA_WRITE_TIMES = {{4e-3, 4e-3}, {8e-3, 8e-3}};
+
 // A chip that hexpush-chip simulates. The 28-pin parts have the memory of their 40-pin
-// partners and run their firmware.
+// partners and run their firmware. The A parts write program memory through a buffer of four
+// words (write_buffer).
 struct chip_model {
     const char* name;      // as --chip takes it; gpsim's processor is "p" + name
     const char* firmware;  // the chip in the firmware file's name
     memory_map map;
+    bool write_buffer;
+    family_write_times write_time;
 };
 
 inline constexpr chip_model CHIP_MODELS[] = {
-    {"16f877", "16f877", MAP_8K},
-    {"16f876", "16f877", MAP_8K},
-    {"16f874", "16f874", MAP_4K},
-    {"16f873", "16f874", MAP_4K},
+    {"16f877", "16f877", MAP_8K, false, F87X_WRITE_TIMES},
+    {"16f876", "16f877", MAP_8K, false, F87X_WRITE_TIMES},
+    {"16f874", "16f874", MAP_4K, false, F87X_WRITE_TIMES},
+    {"16f873", "16f874", MAP_4K, false, F87X_WRITE_TIMES},
+    {"16f877a", "16f877a", MAP_8K, true, F87XA_WRITE_TIMES},
+    {"16f876a", "16f877a", MAP_8K, true, F87XA_WRITE_TIMES},
+    {"16f874a", "16f874a", MAP_4K, true, F87XA_WRITE_TIMES},
+    {"16f873a", "16f874a", MAP_4K, true, F87XA_WRITE_TIMES},
 };
 inline constexpr const chip_model& DEFAULT_CHIP = CHIP_MODELS[0];
 

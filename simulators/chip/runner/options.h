@@ -11,6 +11,9 @@
 
 namespace chip {
 
+// --write-time: gpsim's own writes (off), or the datasheet's typical or longest times.
+enum class write_time_mode { off, typical, max };
+
 struct options {
     std::string chip = "16f877";  // a name of CHIP_MODELS (memory_map.h)
     unsigned long clock = 20000000;
@@ -21,6 +24,7 @@ struct options {
     std::string load;
     bool reset_on_attach = false;
     bool real_time = false;
+    write_time_mode write_time = write_time_mode::off;
     std::string watch;  // a port pin, e.g. rb0
     unsigned long flip_byte = 0;
     uint8_t flip_mask = 0x01;

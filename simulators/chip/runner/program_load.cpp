@@ -39,6 +39,8 @@ bool merge_program(const word_map& program, const memory_map& map, word_map& fir
             return false;
         }
     }
+    for (uint32_t i = 0; i < MARKER_WORDS; i++)
+        firmware[map.marker() + i] = MARKER_DONE;
     return true;
 }
 

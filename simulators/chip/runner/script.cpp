@@ -20,8 +20,10 @@ std::string gpsim_script(const std::string& chip, unsigned long clock, const std
                          const std::string& module, const std::string& watch) {
     const std::string watch_input = of_module(link::WATCH_INPUT);
     std::string s = "processor p" + chip + "\n";
-    s += "frequency " + std::to_string(clock) + "\n";
+    // gpsim takes the processor as its own only once a program is loaded into it: a frequency
+    // set before that is refused ("No cpu has been selected") and the chip runs at 20 MHz.
     s += "load \"" + image + "\"\n";
+    s += "frequency " + std::to_string(clock) + "\n";
     s += "module library \"" + module + "\"\n";
     s += std::string("module load ") + link::MODULE_TYPE + " " + MODULE_NAME + "\n";
     s += "node hexpush_rx\nattach hexpush_rx portc7 " + of_module(link::RX_PIN) + "\n";

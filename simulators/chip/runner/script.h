@@ -1,5 +1,5 @@
-// The gpsim script that sets the chip up: the chip's processor (e.g. p16f877) at the clock, the
-// image in its memory, the module loaded as "chip" and its pins wired to RC7 (RX), RC6 (TX) and the
+// The gpsim script that sets the chip up: the chip's processor (e.g. p16f877), the image in its
+// memory, the clock, the module loaded as "chip" and its pins wired to RC7 (RX), RC6 (TX) and the
 // watched pin.
 #ifndef HEXPUSH_SIMULATORS_CHIP_RUNNER_SCRIPT_H
 #define HEXPUSH_SIMULATORS_CHIP_RUNNER_SCRIPT_H
