@@ -19,6 +19,8 @@ constexpr char LOG_FILE[] = "HEXPUSH_CHIP_LOG";     // the event log's path
 constexpr char DUMP_FILE[] = "HEXPUSH_CHIP_DUMP";   // the path of the memory dump at the end
 constexpr char WATCH_PIN[] = "HEXPUSH_CHIP_WATCH";  // the name of the pin on the watch input
 constexpr char FLIP[] = "HEXPUSH_CHIP_FLIP";        // a flipped byte, as flip_text writes it
+// The number (counted from 1, decimal) of the host's byte that reaches the chip with low stop bits.
+constexpr char FRAMING_ERROR[] = "HEXPUSH_CHIP_FRAMING_ERROR";
 constexpr char REAL_TIME[] = "HEXPUSH_CHIP_REAL_TIME";
 constexpr char RESET_ON_ATTACH[] = "HEXPUSH_CHIP_RESET_ON_ATTACH";
 // ON: program memory is written through the A parts' buffer of four words.

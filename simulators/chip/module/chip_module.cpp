@@ -166,7 +166,10 @@ void chip_module::send_next() {
     const frame_format format = line_.format();
     if (format.baud == 0)
         return;  // a line without a speed carries nothing
-    sender_->send(byte, format);
+    const bool framing_error = host_bytes_ == settings_.framing_error;
+    if (framing_error)
+        log_.add("framing-error " + std::to_string(host_bytes_) + " " + hex(byte, 2));
+    sender_->send(byte, format, framing_error);
 }
 
 void chip_module::chip_byte(uint8_t byte, bool framing_error) {

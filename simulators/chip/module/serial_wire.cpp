@@ -20,11 +20,11 @@ uint64_t bit_edge(uint64_t start, unsigned bit, double cycles_per_second, unsign
 host_sender::host_sender(drive on_level, done on_done)
     : drive_(std::move(on_level)), done_(std::move(on_done)) {}
 
-void host_sender::send(uint8_t byte, const frame_format& format) {
+void host_sender::send(uint8_t byte, const frame_format& format, bool low_stop) {
     baud_ = format.baud;
     bits_ = 1 + DATA_BITS + format.stop_bits;
     // Start bit 0, the data from bit 1, stop bits 1.
-    frame_ = static_cast<uint16_t>((byte << 1) | (0xFFFF << STOP_BIT));
+    frame_ = static_cast<uint16_t>((byte << 1) | (low_stop ? 0 : 0xFFFF << STOP_BIT));
     start_ = get_cycles().get();
     next_ = 1;
     drive_(false);
@@ -40,6 +40,7 @@ void host_sender::callback() {
         return;
     }
     bits_ = 0;
+    drive_(true);  // idle, also after low stop bits
     done_();
 }
 

@@ -27,7 +27,9 @@ class host_sender : public TriggerObject {
     host_sender(drive on_level, done on_done);
     bool busy() const { return bits_ > 0; }
     // Starts byte now; on_done runs after its last stop bit.
-    void send(uint8_t byte, const frame_format& format);
+    // low_stop: the stop bits are sent low, a framing error for the receiver; the line goes
+    // back to idle (high) after them.
+    void send(uint8_t byte, const frame_format& format, bool low_stop = false);
 
     void callback() override;
     void callback_print() override {}

@@ -32,6 +32,7 @@ settings settings_from_environment() {
     const std::string flip = text_of(link::FLIP);
     if (!flip.empty())
         s.flip = link::flip_of(flip);
+    s.framing_error = strtoul(text_of(link::FRAMING_ERROR).c_str(), nullptr, 10);
     s.real_time = text_of(link::REAL_TIME) == link::ON;
     s.reset_on_attach = text_of(link::RESET_ON_ATTACH) == link::ON;
     s.writes.buffer = text_of(link::WRITE_BUFFER) == link::ON;

@@ -11,15 +11,16 @@
 namespace chip {
 
 struct settings {
-    std::string log_file;          // the event log
-    std::string dump_file;         // the memory dump at the end
-    std::string watch_pin;         // the name of the pin on the watch input
-    link::flip_setting flip;       // the host's byte to flip; byte 0 for none
-    bool real_time = false;        // hold the simulation to real time
-    bool reset_on_attach = false;  // reset the chip as a host opens the line
-    write_model writes;            // the write buffer and the write times
-    int requests_fd = -1;          // descriptor of the runner's requests
-    int answers_fd = -1;           // descriptor for the module's answers
+    std::string log_file;             // the event log
+    std::string dump_file;            // the memory dump at the end
+    std::string watch_pin;            // the name of the pin on the watch input
+    link::flip_setting flip;          // the host's byte to flip; byte 0 for none
+    unsigned long framing_error = 0;  // the host's byte sent with low stop bits; 0 for none
+    bool real_time = false;           // hold the simulation to real time
+    bool reset_on_attach = false;     // reset the chip as a host opens the line
+    write_model writes;               // the write buffer and the write times
+    int requests_fd = -1;             // descriptor of the runner's requests
+    int answers_fd = -1;              // descriptor for the module's answers
 };
 
 settings settings_from_environment();

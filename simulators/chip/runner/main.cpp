@@ -162,6 +162,8 @@ std::vector<std::string> module_environment(const options& o, const chip_model& 
         environment.push_back(link::setting(link::DUMP_FILE, absolute(o.dump)));
     if (!o.watch.empty())
         environment.push_back(link::setting(link::WATCH_PIN, o.watch));
+    if (o.framing_error != 0)
+        environment.push_back(link::setting(link::FRAMING_ERROR, std::to_string(o.framing_error)));
     if (o.flip_byte != 0)
         environment.push_back(
             link::setting(link::FLIP, link::flip_text({o.flip_byte, o.flip_mask})));

@@ -50,6 +50,8 @@ Chip:
 Line:
   --flip=N[:MASK]    flip the bits MASK (default 0x01) of the Nth byte, counted from 1, that
                      the host sends to the chip
+  --framing-error=N  send the Nth byte that the host sends to the chip with low stop bits, a
+                     framing error for the chip's USART
   --watch=PIN        count the edges of a port pin of the chip, e.g. rb0, in the log (ports
                      D and E only on the 40-pin 16f877 and 16f874)
 Output:
@@ -58,10 +60,11 @@ Output:
                      configuration word at 2007, data EEPROM bytes other than FF as words
                      2100 + address
   --log=FILE         write one line per event: attach, detach (a host opened or closed the
-                     line), reset, rx XX (a byte from the host), flip N XX->YY, tx XX (a byte
-                     from the chip to the host; "framing-error" after it when its stop bit was
-                     low), dropped N (bytes of the chip's that no host took), write program
-                     AAAA VVVV and write eeprom AAAA VV (a write the chip's program started; an
+                     line), reset, rx XX (a byte from the host), flip N XX->YY, framing-error N XX
+                     (a byte sent with low stop bits), tx XX (a byte from the chip to the
+                     host; "framing-error" after it when its stop bit was low), dropped N
+                     (bytes of the chip's that no host took), write program AAAA VVVV and
+                     write eeprom AAAA VV (a write the chip's program started; an
                      EEPROM byte's address as 2100 + address; on an A part the four words of a
                      group as it is written), load program AAAA VVVV (on an A part, a word put
                      into the write buffer only), edge PIN CYCLE, end
@@ -114,6 +117,8 @@ parsed_options parse_options(const std::vector<std::string>& args) {
                  return false;
              return true;
          }},
+        {"--framing-error",
+         [&](const std::string& v) { return number(v, o.framing_error) && o.framing_error != 0; }},
         {"--flip",
          [&](const std::string& v) {
              const size_t colon = v.find(':');

@@ -28,6 +28,7 @@ struct options {
     std::string watch;  // a port pin, e.g. rb0
     unsigned long flip_byte = 0;
     uint8_t flip_mask = 0x01;
+    unsigned long framing_error = 0;  // the host's byte sent with low stop bits; 0 for none
 };
 
 using parsed_options = long_options::parsed<options>;
