@@ -56,20 +56,20 @@ Chip:
                      docs/firmware.md): 16f877 (the default), 16f876, 16f874, 16f873, 16f877a,
                      16f876a, 16f874a or 16f873a, as hexpush-chip's --chip names them. On the
                      8K parts (16f877, 16f876 and their A parts) a frame with a word in the
-                     bootloader's region 0x1F00-0x1FFF or where the chip has no memory
+                     bootloader's region 0x1E00-0x1FFF or where the chip has no memory
                      (0x2004-0x2006, 0x2008-0x20FF, 0x2200 and up) is refused with F3 and
                      nothing of it is written; words 0x0000-0x0003 are written to the reset
-                     slot 0x1F04-0x1F07, and dumped and reported there; ID locations and the
+                     slot 0x1E04-0x1E07, and dumped and reported there; ID locations and the
                      configuration word are accepted and not written. The 4K parts (16f874,
-                     16f873 and their A parts) have the region at 0x0F00-0x0FFF, the reset slot
-                     at 0x0F04-0x0F07, no program memory at 0x1000-0x1FFF and 128 EEPROM bytes,
+                     16f873 and their A parts) have the region at 0x0E00-0x0FFF, the reset slot
+                     at 0x0E04-0x0E07, no program memory at 0x1000-0x1FFF and 128 EEPROM bytes,
                      0x2100-0x217F. Only words that change are written; an A part writes
                      program words per aligned group of four, the words the frame does not
                      carry read from its flash, and leaves a group that holds its values as
                      it is. The download marker, the region's last four words (0x1FFC-0x1FFF
                      or 0x0FFC-0x0FFF), is cleared (0000) before the first word that a session
                      changes and done (25A5) at the run command; the dump shows it. A frame
-                     whose next byte does not come within 40 ms is dropped and refused with F5
+                     whose next byte does not come within 40 ms is dropped and refused with F5.
 Faults (a block K is the K-th frame of a session, counted from 1; BYTE is hex, e.g. E4):
   --ignore-syncs N   stay silent to the first N syncs
   --sync-delay MS    answer a sync MS milliseconds late

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 
+#include "simulators/target/firmware_map.h"
 #include "tests/e2e/session.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST(ExampleProgramTest, TargetHoldsExactlyTheWordsOfTheHexFile) {
 }
 
 // Under the bootloader firmware's map the program's reset words are kept in the slot of the
-// bootloader's region, 0x1F04 on; the configuration word is accepted and not written; the
+// bootloader's region, 0x1E04 on; the configuration word is accepted and not written; the
 // download marker at 0x1FFC-0x1FFF is done.
 TEST(ExampleProgramTest, WithTheFirmwareMapTheResetWordsLandInTheSlot) {
     const std::string hex = std::string(HEXPUSH_SOURCE_DIR) + "/examples/blink.hex";
@@ -67,13 +68,13 @@ TEST(ExampleProgramTest, WithTheFirmwareMapTheResetWordsLandInTheSlot) {
     word_map want;
     for (const auto& [address, word] : hex_file_words(hex)) {
         if (address < 4)
-            want[0x1F04 + address] = word;
+            want[target::RESET_SLOT_START + address] = word;
         else if (address != 0x2007)
             want[address] = word;
     }
-    for (uint32_t a = 0x1FFC; a <= 0x1FFF; a++)
-        want[a] = 0x25A5;
-    ASSERT_NE(want.count(0x1F04), 0u) << "the example brings its reset words";
+    for (uint32_t a = target::MARKER_START; a < target::MARKER_START + MARKER_WORDS; a++)
+        want[a] = MARKER_DONE;
+    ASSERT_NE(want.count(target::RESET_SLOT_START), 0u) << "the example brings its reset words";
     ASSERT_NE(want.count(0x2100), 0u) << "and EEPROM bytes";
     EXPECT_EQ(target.memory(), want);
 }

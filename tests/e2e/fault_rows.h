@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "simulators/target/firmware_map.h"
 #include "tests/e2e/session.h"
 
 namespace fault_matrix {
@@ -37,13 +38,13 @@ inline std::string full_image(const std::string& folder) {
     return path;
 }
 
-// Eight words at 0x0100 and eight from 0x1F00, the first word of the bootloader firmware's own
-// region: two blocks, the second refused under the firmware's map.
+// Eight words at 0x0100 and eight from the first word of the bootloader firmware's own region
+// (0x1E00): two blocks, the second refused under the firmware's map.
 inline std::string into_the_bootloader(const std::string& folder) {
     word_map words;
     for (uint32_t a = 0; a < 8; a++) {
         words[0x0100 + a] = static_cast<uint16_t>(0x2800 + a);
-        words[0x1F00 + a] = static_cast<uint16_t>(0x3000 + a);
+        words[target::BOOT_REGION_START + a] = static_cast<uint16_t>(0x3000 + a);
     }
     const std::string path = folder + "/into_the_bootloader.hex";
     std::ofstream(path, std::ios::binary) << hex_text_of(words, 16);
@@ -146,12 +147,15 @@ inline std::vector<fault_row> rows(bool slow) {
          FOUND + "Writing: .. - data error [F3]\n",
          "",
          1,
-         0x1F00,
+         target::BOOT_REGION_START,
          false,
          2,
          0x07,
          false,
-         {{0x1FFC, 0}, {0x1FFD, 0}, {0x1FFE, 0}, {0x1FFF, 0}}},
+         {{target::MARKER_START, 0},
+          {target::MARKER_START + 1, 0},
+          {target::MARKER_START + 2, 0},
+          {target::MARKER_START + 3, 0}}},
         {"FirstReplyDone",
          {"--first-reply", "1:E4"},
          {},

@@ -2,6 +2,8 @@
 // families: what each part's map refuses and where it puts the words, the download marker done
 // after a whole download and cleared after one broken off, a second download of the same file
 // that writes nothing, and the firmware's refusal of a frame that lost a byte on the line.
+#include "simulators/target/firmware_map.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -23,14 +25,25 @@ const std::string BLINK_DONE = FOUND + "Writing: ..... - OK\nActivating program.
 
 struct part_figures {
     const char* option;
+    uint32_t boot_start;  // the bootloader's region, from here up to the end of the flash
     uint32_t reset_slot;
     uint32_t marker;
 };
 
-const part_figures P16F877 = {"--firmware-map", 0x1F04, 0x1FFC};
-const part_figures P16F876A = {"--firmware-map=16f876a", 0x1F04, 0x1FFC};
-const part_figures P16F874 = {"--firmware-map=16f874", 0x0F04, 0x0FFC};
-const part_figures P16F873A = {"--firmware-map=16f873a", 0x0F04, 0x0FFC};
+// The figures of the firmware's map on a part with flash_words words of program memory.
+constexpr part_figures figures_of(const char* option, uint32_t flash_words) {
+    const uint32_t boot_start = flash_words - BOOT_WORDS;
+    return {option, boot_start, boot_start + RESET_SLOT_OFFSET, boot_start + MARKER_OFFSET};
+}
+
+constexpr part_figures P16F877 = figures_of("--firmware-map", 0x2000);
+constexpr part_figures P16F876A = figures_of("--firmware-map=16f876a", 0x2000);
+constexpr part_figures P16F874 = figures_of("--firmware-map=16f874", 0x1000);
+constexpr part_figures P16F873A = figures_of("--firmware-map=16f873a", 0x1000);
+static_assert(P16F877.boot_start == target::BOOT_REGION_START &&
+                  P16F877.reset_slot == target::RESET_SLOT_START &&
+                  P16F877.marker == target::MARKER_START,
+              "the default part is an 8K part");
 
 word_map with_marker(word_map words, const part_figures& part, uint16_t value) {
     for (uint32_t i = 0; i < 4; i++)
@@ -134,9 +147,18 @@ INSTANTIATE_TEST_SUITE_P(
                                   placed(hex_file_words(BLINK), P16F873A),
                                   0x25A5},
                     // A refused second block ends the run with the marker cleared by the first.
+                    download_case{"IntoTheRegionsLowerHalf",
+                                  P16F877,
+                                  joined(FIRST_BLOCK, run_of(P16F877.boot_start + 0xFF, 1)),
+                                  {},
+                                  FOUND + "Writing: .. - data error [F3]\n",
+                                  false,
+                                  1,
+                                  FIRST_BLOCK,
+                                  0x0000},
                     download_case{"IntoTheRegionOf4K",
                                   P16F874,
-                                  joined(FIRST_BLOCK, run_of(0x0F00, 1)),
+                                  joined(FIRST_BLOCK, run_of(P16F874.boot_start, 1)),
                                   {},
                                   FOUND + "Writing: .. - data error [F3]\n",
                                   false,

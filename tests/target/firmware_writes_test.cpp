@@ -13,6 +13,7 @@
 #include "held_words.h"
 #include "simulators/target/bootloader.h"
 #include "simulators/target/codes.h"
+#include "simulators/target/firmware_map.h"
 #include "tests/support/case_names.h"
 
 using namespace target;
@@ -166,26 +167,34 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Unchanged, FirmwareWrites,
     testing::Values(
-        writes_case{
-            "DownloadWordByWord",
-            "16f877",
-            {WORDS_1_TO_4, block_frame(0x0000, {0x0123}), block_frame(0x2100, {0x0044})},
-            true,
-            {WORDS_1_TO_4, block_frame(0x0000, {0x0123}), block_frame(0x2100, {0x0044})},
-            true,
-            {"start"},
-            {{0x10, 0x1}, {0x11, 0x2}, {0x12, 0x3}, {0x13, 0x4}, {0x1F04, 0x0123}, {0x2100, 0x44}},
-            MARKER_DONE},
-        writes_case{
-            "DownloadGroupByGroup",
-            "16f877a",
-            {WORDS_1_TO_4, block_frame(0x0000, {0x0123}), block_frame(0x2100, {0x0044})},
-            true,
-            {WORDS_1_TO_4, block_frame(0x0000, {0x0123}), block_frame(0x2100, {0x0044})},
-            true,
-            {"start"},
-            {{0x10, 0x1}, {0x11, 0x2}, {0x12, 0x3}, {0x13, 0x4}, {0x1F04, 0x0123}, {0x2100, 0x44}},
-            MARKER_DONE}),
+        writes_case{"DownloadWordByWord",
+                    "16f877",
+                    {WORDS_1_TO_4, block_frame(0x0000, {0x0123}), block_frame(0x2100, {0x0044})},
+                    true,
+                    {WORDS_1_TO_4, block_frame(0x0000, {0x0123}), block_frame(0x2100, {0x0044})},
+                    true,
+                    {"start"},
+                    {{0x10, 0x1},
+                     {0x11, 0x2},
+                     {0x12, 0x3},
+                     {0x13, 0x4},
+                     {RESET_SLOT_START, 0x0123},
+                     {0x2100, 0x44}},
+                    MARKER_DONE},
+        writes_case{"DownloadGroupByGroup",
+                    "16f877a",
+                    {WORDS_1_TO_4, block_frame(0x0000, {0x0123}), block_frame(0x2100, {0x0044})},
+                    true,
+                    {WORDS_1_TO_4, block_frame(0x0000, {0x0123}), block_frame(0x2100, {0x0044})},
+                    true,
+                    {"start"},
+                    {{0x10, 0x1},
+                     {0x11, 0x2},
+                     {0x12, 0x3},
+                     {0x13, 0x4},
+                     {RESET_SLOT_START, 0x0123},
+                     {0x2100, 0x44}},
+                    MARKER_DONE}),
     case_name());
 
 // What each family writes of a frame: the other parts the changed words, an A part the groups
@@ -269,8 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     {block_frame(0x0000, {0x1, 0x2, 0x3, 0x4, 0x5})},
                     false,
-                    {"marker cleared", "write 0F04 0F07", "write 0004 0007"},
-                    {{0xF04, 0x1}, {0xF05, 0x2}, {0xF06, 0x3}, {0xF07, 0x4}, {0x0004, 0x5}},
+                    {"marker cleared", "write 0E04 0E07", "write 0004 0007"},
+                    {{0xE04, 0x1}, {0xE05, 0x2}, {0xE06, 0x3}, {0xE07, 0x4}, {0x0004, 0x5}},
                     MARKER_CLEARED},
         writes_case{"EepromByteByByteOnBoth",
                     "16f877a",
