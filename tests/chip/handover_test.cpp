@@ -1,0 +1,114 @@
+// What the bootloader leaves to the program it starts, and what a program can do to it: programs
+// downloaded through the bootloader with the real hexpush (tests/chip/programs), on a chip of each
+// family. A program that writes the data EEPROM the way code for older PICs does must write the
+// EEPROM, not the bootloader's flash; a program that jumps back to 0x0000 with interrupts on and
+// another bank selected must get the bootloader, which then takes the next download.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/chip/download.h"
+#include "tests/chip/programs/eeprom_writer_program.h"
+#include "tests/chip/programs/interrupt_reentry_program.h"
+#include "tests/support/case_names.h"
+
+namespace {
+
+constexpr unsigned long BAUD = 9600;
+const std::string STARTED = "Activating program... - OK\n";
+
+struct family_case {
+    const char* name;
+    const chip::chip_model& chip;
+};
+
+const family_case FAMILIES[] = {{"16f877", chip::CHIP_MODELS[0]},
+                                {"16f877a", chip::CHIP_MODELS[4]}};
+
+bool ends_with(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The bootloader's own words, as the chip's firmware file has them, less the reset slot and the
+// marker, which downloads write: after any program they must still be there.
+void expect_bootloader_intact(const word_map& memory, const chip::chip_model& chip) {
+    const chip::memory_map& map = chip.map;
+    for (const auto& [address, value] : firmware_words(BAUD, chip)) {
+        const bool slot = address >= map.reset_slot() && address < map.reset_slot() + RESET_WORDS;
+        const bool marker = address >= map.marker() && address < map.marker() + MARKER_WORDS;
+        if (address >= map.flash_words || slot || marker)
+            continue;
+        const auto held = memory.find(address);
+        EXPECT_TRUE(held != memory.end() && held->second == value)
+            << "bootloader word " << std::hex << address << " changed";
+    }
+}
+
+class handover : public testing::TestWithParam<family_case> {};
+
+// The EEPROM writer, loaded and started by the bootloader, writes its four EEPROM bytes and no
+// program word; a reset later (a host that opens the line resets this chip) the bootloader
+// answers a download of the same file, which writes no program word (the program, started
+// again, writes its EEPROM bytes again), and its words are as they were.
+TEST_P(handover, a_program_writing_the_eeprom_without_eepgd_writes_the_eeprom) {
+    const chip::chip_model& chip_model = GetParam().chip;
+    chip_process chip(chip_options(
+        chip_model, BAUD, {"--reset-on-attach", std::string("--watch=") + EEPROM_WRITER_DONE_PIN}));
+    ASSERT_FALSE(chip.line().empty()) << chip.account();
+    const run_result first = download(chip, BAUD, eeprom_writer_file());
+    ASSERT_EQ(first.status, 0) << first.out << chip.account();
+    ASSERT_TRUE(chip.wait_for_events("edge", 1, 20.0))
+        << "the program never finished" << chip.account();
+    const run_result again = download(chip, BAUD, eeprom_writer_file());
+    EXPECT_EQ(again.status, 0) << again.out << chip.account();
+    EXPECT_TRUE(ends_with(again.out, STARTED)) << again.out;
+    for (const std::string& write : session_events(chip, 2, "write"))
+        EXPECT_EQ(write.rfind("program", 0), std::string::npos) << write << chip.account();
+    ASSERT_TRUE(chip.stop()) << chip.account();
+
+    const word_map memory = chip.memory();
+    for (const auto& [address, value] : eeprom_writer_bytes()) {
+        const auto held = memory.find(address);
+        EXPECT_TRUE(held != memory.end() && held->second == value)
+            << "EEPROM byte " << std::hex << address << chip.account();
+    }
+    for (unsigned stray : EEPROM_WRITER_STRAY_WORDS)
+        EXPECT_EQ(memory.count(stray), 0u) << "program word " << std::hex << stray;
+    expect_bootloader_intact(memory, chip_model);
+}
+
+// The interrupt-driven program takes the next host's first sync itself and jumps to 0x0000
+// with GIE, PEIE and RCIE on, in bank 3, an EEPROM write under way: the bootloader starts over,
+// answers a later sync and takes the whole download; the program's EEPROM byte is written.
+TEST_P(handover, a_program_going_back_to_0000_with_interrupts_on_gets_the_bootloader) {
+    const chip::chip_model& chip_model = GetParam().chip;
+    chip_process chip(chip_options(chip_model, BAUD));
+    ASSERT_FALSE(chip.line().empty()) << chip.account();
+    const run_result first = download(chip, BAUD, interrupt_reentry_file(BAUD));
+    ASSERT_EQ(first.status, 0) << first.out << chip.account();
+    ASSERT_TRUE(ends_with(first.out, STARTED)) << first.out;
+
+    const run_result next = download(chip, BAUD, BLINK);
+    EXPECT_EQ(next.status, 0) << next.out << chip.account();
+    EXPECT_TRUE(ends_with(next.out, BLINK_WRITTEN)) << next.out << chip.account();
+    ASSERT_TRUE(chip.stop()) << chip.account();
+
+    const word_map memory = chip.memory();
+    for (const auto& [address, value] : placed(hex_file_words(BLINK), chip_model.map)) {
+        const auto held = memory.find(address);
+        EXPECT_TRUE(held != memory.end() && held->second == value)
+            << "word " << std::hex << address << chip.account();
+    }
+    for (const auto& [address, value] : reentry_eeprom_byte()) {
+        const auto held = memory.find(address);
+        EXPECT_TRUE(held != memory.end() && held->second == value)
+            << "the program's EEPROM byte " << std::hex << address;
+    }
+    expect_bootloader_intact(memory, chip_model);
+}
+
+INSTANTIATE_TEST_SUITE_P(families, handover, testing::ValuesIn(FAMILIES), case_name());
+
+}  // namespace
