@@ -66,16 +66,12 @@ std::string program_write(uint32_t address, uint16_t value) {
     return text;
 }
 
-namespace {
-
 std::vector<std::string> marker_writes(const chip::memory_map& map, uint16_t value) {
     std::vector<std::string> writes;
     for (uint32_t i = 0; i < MARKER_WORDS; i++)
         writes.push_back(program_write(marker_start(map) + i, value));
     return writes;
 }
-
-}  // namespace
 
 std::vector<std::string> session_writes(const std::vector<std::string>& writes,
                                         const chip::memory_map& map) {

@@ -67,6 +67,9 @@ inline word_map after_download(const word_map& before, const word_map& file,
 // A write event of the log, without its kind: "program AAAA VVVV".
 std::string program_write(uint32_t address, uint16_t value);
 
+// The write events of the marker's words written with value, in order.
+std::vector<std::string> marker_writes(const chip::memory_map& map, uint16_t value);
+
 // The write events of a session that changes words into a chip whose marker was done: the marker
 // cleared first, the session's own writes, the marker done again at the run command.
 std::vector<std::string> session_writes(const std::vector<std::string>& writes,
