@@ -47,7 +47,7 @@ word_map first_program() {
 }
 
 // The words of held that are neither what the chip held before nor what the download sent for
-// them (the marker cleared or done at the marker), as "AAAA=VVVV"; empty when none is wrong.
+// them (the marker cleared or done at the marker), as "AAAA VVVV"; empty when none is wrong.
 std::vector<std::string> wrong_words(const word_map& held, const word_map& before,
                                      const word_map& sent, const memory_map& map) {
     std::vector<std::string> wrong;
