@@ -58,9 +58,15 @@ TEST_P(target_and_chip, give_the_same_console_status_and_words) {
     EXPECT_EQ(on_chip.status, on_target.status);
     EXPECT_EQ(after_banner(on_chip.out), after_banner(on_target.out));
     EXPECT_EQ(on_chip.err, on_target.err);
-    // The target's dump holds the words it wrote; the chip's, the firmware with its writes.
-    EXPECT_EQ(chip.memory(), overlaid(firmware_words(115200), target.memory()))
-        << target.account() << chip.account();
+    // The target's dump holds the words it wrote; the chip's, the firmware with its writes and
+    // its download marker, which the target does not keep: done after a complete download,
+    // cleared when a download that wrote something did not complete, untouched otherwise.
+    word_map expected = overlaid(firmware_words(115200), target.memory());
+    if (on_target.status == 0)
+        expected = with_marker(expected, MAP_8K, MARKER_DONE);
+    else if (!target.memory().empty())
+        expected = with_marker(expected, MAP_8K, MARKER_CLEARED);
+    EXPECT_EQ(chip.memory(), expected) << target.account() << chip.account();
 }
 
 // The chip's flipped byte and the target's corrupted one are the same byte: the first data
@@ -70,7 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         agreement_case{"blink", {}, {}, {}},
         agreement_case{"reset_words", run_of(0x0000, 6), {}, {}},
-        agreement_case{"word_in_the_region", joined(run_of(0x0200, 3), run_of(0x1F80, 1)), {}, {}},
+        agreement_case{"last_words_below_the_region", run_of(MAP_8K.boot_start() - 4, 4), {}, {}},
+        agreement_case{"word_in_the_region",
+                       joined(run_of(0x0200, 3), run_of(MAP_8K.boot_start(), 1)),
+                       {},
+                       {}},
         agreement_case{"word_at_no_memory", joined(run_of(0x0300, 3), run_of(0x2004, 1)), {}, {}},
         agreement_case{"word_past_the_eeprom", run_of(0x2200, 1), {}, {}},
         agreement_case{"id_and_configuration_words",

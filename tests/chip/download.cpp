@@ -2,6 +2,7 @@
 #include "tests/chip/download.h"
 
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 std::string firmware_file(unsigned long baud, const chip::chip_model& chip) {
     return std::string(HEXPUSH_FIRMWARE_DIR) + "/hexpush-boot-" + chip.firmware + "-20mhz-" +
@@ -51,6 +52,34 @@ word_map overlaid(word_map under, const word_map& over) {
         at = blank ? under.erase(at) : std::next(at);
     }
     return under;
+}
+
+word_map with_marker(word_map words, const chip::memory_map& map, uint16_t value) {
+    for (uint32_t i = 0; i < MARKER_WORDS; i++)
+        words[marker_start(map) + i] = value;
+    return words;
+}
+
+std::string program_write(uint32_t address, uint16_t value) {
+    char text[32];
+    snprintf(text, sizeof text, "program %04X %04X", static_cast<unsigned>(address), value);
+    return text;
+}
+
+std::vector<std::string> marker_writes(const chip::memory_map& map, uint16_t value) {
+    std::vector<std::string> writes;
+    for (uint32_t i = 0; i < MARKER_WORDS; i++)
+        writes.push_back(program_write(marker_start(map) + i, value));
+    return writes;
+}
+
+std::vector<std::string> session_writes(const std::vector<std::string>& writes,
+                                        const chip::memory_map& map) {
+    std::vector<std::string> all = marker_writes(map, MARKER_CLEARED);
+    all.insert(all.end(), writes.begin(), writes.end());
+    const std::vector<std::string> done = marker_writes(map, MARKER_DONE);
+    all.insert(all.end(), done.begin(), done.end());
+    return all;
 }
 
 std::vector<std::string> session_events(const chip_process& chip, size_t session,

@@ -50,11 +50,30 @@ word_map placed(const word_map& file, const chip::memory_map& map);
 // bytes FF left out.
 word_map overlaid(word_map under, const word_map& over);
 
-// What a chip with map holds after a download of file into it when it held before.
+// The download marker of a chip with map: its first word, which says whether the last download
+// was complete (MARKER_DONE), and the words with value that the firmware writes there.
+inline uint32_t marker_start(const chip::memory_map& map) {
+    return map.boot_start() + MARKER_OFFSET;
+}
+word_map with_marker(word_map words, const chip::memory_map& map, uint16_t value);
+
+// What a chip with map holds after a complete download of file into it when it held before:
+// the file's words placed, and the marker done.
 inline word_map after_download(const word_map& before, const word_map& file,
                                const chip::memory_map& map = chip::MAP_8K) {
-    return overlaid(before, placed(file, map));
+    return with_marker(overlaid(before, placed(file, map)), map, MARKER_DONE);
 }
+
+// A write event of the log, without its kind: "program AAAA VVVV".
+std::string program_write(uint32_t address, uint16_t value);
+
+// The write events of the marker's words written with value, in order.
+std::vector<std::string> marker_writes(const chip::memory_map& map, uint16_t value);
+
+// The write events of a session that changes words into a chip whose marker was done: the marker
+// cleared first, the session's own writes, the marker done again at the run command.
+std::vector<std::string> session_writes(const std::vector<std::string>& writes,
+                                        const chip::memory_map& map = chip::MAP_8K);
 
 // The log's events of kind in the nth session (from the nth attach to the next), counted from 1.
 std::vector<std::string> session_events(const chip_process& chip, size_t session,

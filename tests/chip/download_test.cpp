@@ -21,7 +21,6 @@ struct blink_case {
     const char* name;
     const chip_model* chip;
     unsigned long baud;
-    uint32_t reset_slot;  // where the chip's bootloader keeps the program's reset words
 };
 
 class blink_download : public testing::TestWithParam<blink_case> {};
@@ -41,11 +40,12 @@ TEST_P(blink_download, lands_in_flash_and_eeprom_and_runs) {
 
     const word_map file = hex_file_words(BLINK);
     const word_map firmware = firmware_words(baud, *c.chip);
+    const uint32_t reset_slot = c.chip->map.reset_slot();
     word_map held = chip.memory();
     for (uint32_t a = 0; a < RESET_WORDS; a++) {
         EXPECT_EQ(held[a], firmware.at(a)) << "the bootloader's jump at " << a;
         if (file.count(a) != 0) {
-            EXPECT_EQ(held[c.reset_slot + a], file.at(a)) << "slot word " << a;
+            EXPECT_EQ(held[reset_slot + a], file.at(a)) << "slot word " << a;
         }
     }
     ASSERT_NE(file.at(CONFIG_ADDRESS), firmware.at(CONFIG_ADDRESS));
@@ -62,9 +62,9 @@ TEST_P(blink_download, lands_in_flash_and_eeprom_and_runs) {
 
 INSTANTIATE_TEST_SUITE_P(
     chips_and_speeds, blink_download,
-    testing::Values(blink_case{"16f877_at_9600", chip_model_named("16f877"), 9600, 0x1F01},
-                    blink_case{"16f877_at_115200", chip_model_named("16f877"), 115200, 0x1F01},
-                    blink_case{"16f874_at_115200", chip_model_named("16f874"), 115200, 0x0F01}),
+    testing::Values(blink_case{"16f877_at_9600", chip_model_named("16f877"), 9600},
+                    blink_case{"16f877_at_115200", chip_model_named("16f877"), 115200},
+                    blink_case{"16f874_at_115200", chip_model_named("16f874"), 115200}),
     case_name());
 
 struct level_case {
@@ -113,8 +113,9 @@ INSTANTIATE_TEST_SUITE_P(levels, worked_example_download,
                          case_name());
 
 // Downloads one after another into one chip, each after a reset (the chip resets as each host
-// opens the line): the same file writes nothing, a changed word is the one word written. Each
-// step's file is the one before with one word changed.
+// opens the line): the same file writes nothing, not even the download marker; a changed word is
+// the one word written, between the marker's clearing and its setting. Each step's file is the
+// one before with one word changed.
 TEST(downloads_after_a_reset, write_only_the_words_that_changed) {
     struct step {
         const char* name;
@@ -124,9 +125,10 @@ TEST(downloads_after_a_reset, write_only_the_words_that_changed) {
     };
     const std::vector<step> steps = {
         {"the same file", 0xFFFF, 0, {}},
-        {"a program word", 0x000E, 0x3005, {"program 000E 3005"}},
-        {"a reset word", 0x0001, 0x2806, {"program 1F02 2806"}},
-        {"an EEPROM byte", 0x2105, 0x00C4, {"eeprom 2105 C4"}},
+        {"a program word", 0x000E, 0x3005, session_writes({program_write(0x000E, 0x3005)})},
+        {"a reset word", 0x0001, 0x2806,
+         session_writes({program_write(MAP_8K.reset_slot() + 1, 0x2806)})},
+        {"an EEPROM byte", 0x2105, 0x00C4, session_writes({"eeprom 2105 C4"})},
     };
     chip_process chip(chip_options(115200, {"--reset-on-attach", "--real-time"}));
     ASSERT_FALSE(chip.line().empty()) << chip.account();
@@ -179,7 +181,7 @@ TEST(eeprom_ids_and_configuration, all_bytes_land_and_the_chips_own_words_stay) 
 
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(past_search(run), "Writing: .................. - OK\nActivating program... - OK\n");
-    EXPECT_EQ(chip.events("write"), writes) << chip.account();
+    EXPECT_EQ(chip.events("write"), session_writes(writes)) << chip.account();
     const word_map firmware = firmware_words(115200);
     const word_map held = chip.memory();
     EXPECT_EQ(held, after_download(firmware, file));

@@ -1,12 +1,16 @@
 // Downloads that the chip must not take: a host at a speed the firmware was not built for, and
-// frames refused by their count, their checksum or their addresses, with nothing of them written.
+// frames refused by their count, a line error in them, their checksum or their addresses, with
+// nothing of them written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "simulators/common/event_log.h"
 #include "tests/chip/case_printer.h"
 #include "tests/chip/download.h"
+#include "tests/chip/runner_takes.h"
 #include "tests/support/case_names.h"
 
 namespace {
@@ -48,11 +52,17 @@ INSTANTIATE_TEST_SUITE_P(speeds, wrong_speed,
 
 struct refusal_case {
     const char* name;
-    word_map words;    // one frame's
-    const char* flip;  // hexpush-chip's --flip, or empty
+    word_map words;      // one frame's
+    const char* option;  // hexpush-chip's option that spoils a byte on the line, or empty
     const char* reply;
     const chip_model* chip = &DEFAULT_CHIP;
+    // For a line error: the host's bytes that the chip heard before its reply, the whole frame.
+    size_t heard = 0;
 };
+
+// hexpush-chip's option that sends the nth byte of the host's with a low stop bit, a framing
+// error at the chip's USART, is still to come.
+constexpr const char* LOW_STOP_BIT_WAITS_FOR = "a host byte sent with a low stop bit";
 
 // 16 words from address on, none of whose bytes is a command.
 word_map block_at(uint32_t address) {
@@ -65,12 +75,15 @@ word_map block_at(uint32_t address) {
 class refused_frame : public testing::TestWithParam<refusal_case> {};
 
 // The frame is refused with its byte and the run ends with status 1; the chip writes nothing
-// of it. After a reset the bootloader takes a download as ever.
+// of it. A frame with a line error is taken to its end before its refusal. After a reset the
+// bootloader takes a download as ever.
 TEST_P(refused_frame, writes_nothing_and_the_bootloader_works_after_a_reset) {
     const refusal_case& c = GetParam();
     std::vector<std::string> more = {"--reset-on-attach"};
-    if (*c.flip)
-        more.push_back(std::string("--flip=") + c.flip);
+    if (*c.option) {
+        SKIP_UNLESS_RUNNER_TAKES(std::vector<std::string>{c.option}, LOW_STOP_BIT_WAITS_FOR);
+        more.push_back(c.option);
+    }
     chip_process chip(chip_options(*c.chip, 115200, more));
     ASSERT_FALSE(chip.line().empty()) << chip.account();
     scratch_folder files("chip-refused");
@@ -84,6 +97,13 @@ TEST_P(refused_frame, writes_nothing_and_the_bootloader_works_after_a_reset) {
               std::string("Looking for bootloader - . - OK\nWriting: . - data error [") + c.reply +
                   "]\n");
     EXPECT_EQ(session_events(chip, 1, "write"), std::vector<std::string>()) << chip.account();
+    if (c.heard != 0) {
+        const std::vector<std::string> log = chip.log();
+        const auto reply = std::find(log.begin(), log.end(), std::string("tx ") + c.reply);
+        EXPECT_EQ(events_of_kind(std::vector<std::string>(log.begin(), reply), "rx").size(),
+                  c.heard)
+            << chip.account();
+    }
 
     EXPECT_EQ(next.status, 0) << next.out << next.err;
     EXPECT_EQ(past_search(next), BLINK_WRITTEN);
@@ -92,20 +112,26 @@ TEST_P(refused_frame, writes_nothing_and_the_bootloader_works_after_a_reset) {
               after_download(firmware_words(115200, *c.chip), hex_file_words(BLINK), c.chip->map));
 }
 
-// The flipped byte is counted from the first byte the host sends: its one call, then the
-// frame's command, address, count (5th) and checksum, then the data.
+// The spoilt byte is counted from the first byte the host sends: its one call, then the
+// frame's command, address, count (5th) and checksum, then the data (7th to 38th).
 INSTANTIATE_TEST_SUITE_P(
     frames, refused_frame,
-    testing::Values(refusal_case{"count_flipped", block_at(0x0100), "5", "F1"},
-                    refusal_case{"data_byte_flipped", block_at(0x0100), "12", "F2"},
-                    refusal_case{"checksum_flipped", block_at(0x0100), "6:0x80", "F2"},
-                    refusal_case{"into_the_region", block_at(0x1F00 - 8), "", "F3"},
-                    refusal_case{"end_of_the_region", block_at(0x2000 - 16), "", "F3"},
-                    refusal_case{"past_the_region", block_at(0x2000 - 2), "", "F3"},
+    testing::Values(refusal_case{"count_flipped", block_at(0x0100), "--flip=5", "F1"},
+                    refusal_case{"data_byte_flipped", block_at(0x0100), "--flip=12", "F2"},
+                    refusal_case{"checksum_flipped", block_at(0x0100), "--flip=6:0x80", "F2"},
+                    refusal_case{"framing_error_in_the_checksum", block_at(0x0100),
+                                 "--break-byte=6", "F5", &DEFAULT_CHIP, 38},
+                    refusal_case{"framing_error_in_a_data_byte", block_at(0x0100),
+                                 "--break-byte=12", "F5", &DEFAULT_CHIP, 38},
+                    refusal_case{"framing_error_in_the_last_byte", block_at(0x0100),
+                                 "--break-byte=38", "F5", &DEFAULT_CHIP, 38},
+                    refusal_case{"into_the_region", block_at(MAP_8K.boot_start() - 8), "", "F3"},
+                    refusal_case{"end_of_the_region", block_at(MAP_8K.flash_words - 16), "", "F3"},
+                    refusal_case{"past_the_region", block_at(MAP_8K.flash_words - 2), "", "F3"},
                     refusal_case{"id_gap", block_at(ID_BASE), "", "F3"},
                     refusal_case{"past_the_eeprom", block_at(0x2200 - 8), "", "F3"},
                     // Words that the 16F877 takes, in the 16F874's region and past its EEPROM.
-                    refusal_case{"16f874_region", block_at(0x0F00), "", "F3",
+                    refusal_case{"16f874_region", block_at(MAP_4K.boot_start()), "", "F3",
                                  chip_model_named("16f874")},
                     refusal_case{"16f874_past_the_eeprom", block_at(0x2180), "", "F3",
                                  chip_model_named("16f874")}),
