@@ -28,7 +28,7 @@ std::vector<std::string> with_loaded(const char* chip, const word_map& program,
 struct load_case {
     const char* name;
     const char* chip;
-    uint32_t boot_start;   // the bootloader's region
+    uint32_t flash_words;  // the bootloader's region is the top BOOT_WORDS of them
     uint32_t last_eeprom;  // the word of the data EEPROM's last byte
 };
 
@@ -50,11 +50,12 @@ TEST_P(load, puts_the_program_where_the_bootloader_would_have) {
 
     word_map expected = echo_words(9600);
     // The slot lies RESET_SLOT_OFFSET words into the region, as the firmware is assembled; the
-    // marker fills the region's last four words.
+    // marker, done, fills the region's last four words.
+    const uint32_t boot_start = c.flash_words - BOOT_WORDS;
     for (uint32_t i = 0; i < RESET_WORDS; i++)
-        expected[c.boot_start + RESET_SLOT_OFFSET + i] = program.at(i);
-    for (uint32_t i = 0; i < 4; i++)
-        expected[c.boot_start + 0xFC + i] = 0x25A5;
+        expected[boot_start + RESET_SLOT_OFFSET + i] = program.at(i);
+    for (uint32_t i = 0; i < MARKER_WORDS; i++)
+        expected[boot_start + MARKER_OFFSET + i] = MARKER_DONE;
     expected[0x0200] = 0x1683;
     expected[0x0201] = 0x0186;
     expected[0x2105] = 0x42;
@@ -63,10 +64,10 @@ TEST_P(load, puts_the_program_where_the_bootloader_would_have) {
 }
 
 INSTANTIATE_TEST_SUITE_P(chips, load,
-                         testing::Values(load_case{"16f877", "16f877", 0x1F00, 0x21FF},
-                                         load_case{"16f874", "16f874", 0x0F00, 0x217F},
-                                         load_case{"16f877a", "16f877a", 0x1F00, 0x21FF},
-                                         load_case{"16f873a", "16f873a", 0x0F00, 0x217F}),
+                         testing::Values(load_case{"16f877", "16f877", 0x2000, 0x21FF},
+                                         load_case{"16f874", "16f874", 0x1000, 0x217F},
+                                         load_case{"16f877a", "16f877a", 0x2000, 0x21FF},
+                                         load_case{"16f873a", "16f873a", 0x1000, 0x217F}),
                          case_name());
 
 struct refused_case {
