@@ -17,10 +17,21 @@ using namespace chip;
 
 struct agreement_case {
     const char* name;
-    word_map words;  // the file's; empty for examples/blink.hex
+    word_map (*words)(const memory_map& map);  // the file's; nullptr for examples/blink.hex
     std::vector<std::string> chip_faults;
     std::vector<std::string> target_faults;
 };
+
+// A chip of each family and size, by the name both simulators take.
+struct part_case {
+    const char* name;
+    const chip_model& chip;
+};
+
+const part_case PARTS[] = {{"_16f877", CHIP_MODELS[0]},
+                           {"_16f874", CHIP_MODELS[2]},
+                           {"_16f877a", CHIP_MODELS[4]},
+                           {"_16f874a", CHIP_MODELS[6]}};
 
 // count words from address on, with values that no word of the firmware's holds there.
 word_map run_of(uint32_t address, uint32_t count, uint16_t first = 0x0A00) {
@@ -35,22 +46,24 @@ word_map joined(word_map a, const word_map& b) {
     return a;
 }
 
-class target_and_chip : public testing::TestWithParam<agreement_case> {};
+class target_and_chip : public testing::TestWithParam<std::tuple<agreement_case, part_case>> {};
 
 TEST_P(target_and_chip, give_the_same_console_status_and_words) {
-    const agreement_case& c = GetParam();
+    const agreement_case& c = std::get<0>(GetParam());
+    const chip_model& model = std::get<1>(GetParam()).chip;
     scratch_folder files("chip-agree");
     const std::string file =
-        c.words.empty() ? BLINK : files.write("f.hex", hex_text_of(c.words, 16));
+        c.words == nullptr ? BLINK : files.write("f.hex", hex_text_of(c.words(model.map), 16));
 
-    std::vector<std::string> target_options = {"--firmware-map", "--baud", "115200"};
+    std::vector<std::string> target_options = {std::string("--firmware-map=") + model.name,
+                                               "--baud", "115200"};
     target_options.insert(target_options.end(), c.target_faults.begin(), c.target_faults.end());
     target_process target(target_options);
     ASSERT_FALSE(target.line().empty()) << target.account();
     const run_result on_target = run_hexpush({"-P" + target.line(), "-S115200", file}, RUN_SECONDS);
     ASSERT_TRUE(target.finish()) << target.account();
 
-    chip_process chip(chip_options(115200, c.chip_faults));
+    chip_process chip(chip_options(model, 115200, c.chip_faults));
     ASSERT_FALSE(chip.line().empty()) << chip.account();
     const run_result on_chip = download(chip, 115200, file);
     ASSERT_TRUE(chip.stop()) << chip.account();
@@ -58,37 +71,49 @@ TEST_P(target_and_chip, give_the_same_console_status_and_words) {
     EXPECT_EQ(on_chip.status, on_target.status);
     EXPECT_EQ(after_banner(on_chip.out), after_banner(on_target.out));
     EXPECT_EQ(on_chip.err, on_target.err);
-    // The target's dump holds the words it wrote; the chip's, the firmware with its writes and
-    // its download marker, which the target does not keep: done after a complete download,
-    // cleared when a download that wrote something did not complete, untouched otherwise.
-    word_map expected = overlaid(firmware_words(115200), target.memory());
-    if (on_target.status == 0)
-        expected = with_marker(expected, MAP_8K, MARKER_DONE);
-    else if (!target.memory().empty())
-        expected = with_marker(expected, MAP_8K, MARKER_CLEARED);
-    EXPECT_EQ(chip.memory(), expected) << target.account() << chip.account();
+    // The target's dump holds the words it wrote, its download marker included; the chip's, the
+    // firmware with the same writes.
+    EXPECT_EQ(chip.memory(), overlaid(firmware_words(115200, model), target.memory()))
+        << target.account() << chip.account();
 }
 
 // The chip's flipped byte and the target's corrupted one are the same byte: the first data
 // byte of the first frame, after the one call and the frame's five bytes before its data.
-INSTANTIATE_TEST_SUITE_P(
-    files, target_and_chip,
-    testing::Values(
-        agreement_case{"blink", {}, {}, {}},
-        agreement_case{"reset_words", run_of(0x0000, 6), {}, {}},
-        agreement_case{"last_words_below_the_region", run_of(MAP_8K.boot_start() - 4, 4), {}, {}},
-        agreement_case{"word_in_the_region",
-                       joined(run_of(0x0200, 3), run_of(MAP_8K.boot_start(), 1)),
-                       {},
-                       {}},
-        agreement_case{"word_at_no_memory", joined(run_of(0x0300, 3), run_of(0x2004, 1)), {}, {}},
-        agreement_case{"word_past_the_eeprom", run_of(0x2200, 1), {}, {}},
-        agreement_case{"id_and_configuration_words",
-                       joined(run_of(0x2000, 4), run_of(CONFIG_ADDRESS, 1, 0x3F3A)),
-                       {},
-                       {}},
-        agreement_case{"eeprom_bytes", run_of(EEPROM_BASE + 0x40, 24, 0x0110), {}, {}},
-        agreement_case{"checksum_refused", run_of(0x0400, 16), {"--flip=7"}, {"--corrupt", "1"}}),
-    case_name());
+const agreement_case CASES[] = {
+    {"blink", nullptr, {}, {}},
+    {"reset_words", [](const memory_map&) { return run_of(0x0000, 6); }, {}, {}},
+    {"last_words_below_the_region",
+     [](const memory_map& map) { return run_of(map.boot_start() - 4, 4); },
+     {},
+     {}},
+    {"word_in_the_region",
+     [](const memory_map& map) { return joined(run_of(0x0200, 3), run_of(map.boot_start(), 1)); },
+     {},
+     {}},
+    {"word_at_no_memory",
+     [](const memory_map&) { return joined(run_of(0x0300, 3), run_of(0x2004, 1)); },
+     {},
+     {}},
+    {"word_past_the_eeprom",
+     [](const memory_map& map) { return run_of(EEPROM_BASE + map.eeprom_bytes, 1); },
+     {},
+     {}},
+    {"id_and_configuration_words",
+     [](const memory_map&) { return joined(run_of(0x2000, 4), run_of(CONFIG_ADDRESS, 1, 0x3F3A)); },
+     {},
+     {}},
+    {"eeprom_bytes",
+     [](const memory_map&) { return run_of(EEPROM_BASE + 0x40, 24, 0x0110); },
+     {},
+     {}},
+    {"checksum_refused",
+     [](const memory_map&) { return run_of(0x0400, 16); },
+     {"--flip=7"},
+     {"--corrupt", "1"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(files, target_and_chip,
+                         testing::Combine(testing::ValuesIn(CASES), testing::ValuesIn(PARTS)),
+                         combined_case_name());
 
 }  // namespace

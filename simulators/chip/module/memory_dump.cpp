@@ -4,6 +4,8 @@
 #include <gpsim/eeprom.h>
 #include <gpsim/pic-processor.h>
 
+#include <algorithm>
+
 #include "simulators/chip/runner/memory_map.h"
 
 namespace chip {
@@ -27,7 +29,13 @@ word_map chip_memory(pic_processor& cpu) {
         words[CONFIG_ADDRESS] = static_cast<uint16_t>(config);
     if (EEPROM* eeprom = cpu.get_eeprom()) {
         Register** rom = eeprom->get_rom();
-        for (unsigned address = 0; address < eeprom->get_rom_size(); address++) {
+        // gpsim gives the 16F873A and 874A 256 bytes of data EEPROM; the parts have 128, as the
+        // other 4K-word parts do.
+        const unsigned bytes = cpu.program_memory_size() == MAP_4K.flash_words
+                                   ? MAP_4K.eeprom_bytes
+                                   : MAP_8K.eeprom_bytes;
+        const unsigned size = std::min<unsigned>(eeprom->get_rom_size(), bytes);
+        for (unsigned address = 0; address < size; address++) {
             const unsigned byte = rom[address]->get_value() & 0xFF;
             if (byte != BLANK_BYTE)
                 words[EEPROM_BASE + address] = static_cast<uint16_t>(byte);
