@@ -45,7 +45,7 @@
 ; and jumps to BOOT_START + 3.
 ;
 ; RAM: the frame's data bytes at 0x20..0x3F, the group under way at 0x40..0x47 and the marker's
-; at 0x48..0x4F (bank 0, reached through FSR), the variables at 0x70..0x7D; the started program
+; at 0x48..0x4F (bank 0, reached through FSR), the variables at 0x70..0x7E; the started program
 ; finds them as the bootloader left them, and PORTC<6> set. The variables are used in banks 0
 ; and 2 only, where all the chips map them to the same RAM; in banks 1 and 3 the code keeps what
 ; it needs in W or STATUS.
@@ -162,6 +162,7 @@ MARKER_BUFFER   equ     0x48            ; the marker's four words, likewise
         group_high                      ; the group under way (group.inc); bit 7 set: none
         group_low
         changes                         ; scratch of the group writes
+        group_dirty                     ; bit 0: a word of the group under way differs from flash
         endc
 window_0        equ     frame_high      ; the entry window's counters, used before any frame
 window_1        equ     frame_low
