@@ -40,7 +40,7 @@
 ;
 ; Starting the program puts back the reset values of what the bootloader changed (RCSTA 0,
 ; TXSTA 0x02, SPBRG 0, TRISC 0xFF, PIR1 0, PIR2.EEIF clear, INTCON 0) and clears EECON1 (EEPGD
-; and WREN), EEADRH and EEADR, which a reset leaves as they are: a program that writes the data
+; and WREN) and EEADRH, which a reset leaves as they are: a program that writes the data
 ; EEPROM without touching EEPGD then writes the EEPROM, not program memory. It selects bank 0
 ; and jumps to BOOT_START + 3.
 ;
@@ -153,7 +153,6 @@ MARKER_BUFFER   equ     0x48            ; the marker's four words, likewise
         sum                             ; its checksum, less the data bytes received; then a
                                         ; scratch byte of the writes
         left                            ; bytes still to take or to walk
-        storing                         ; 0: the walk only sorts addresses; 1: it stores
         word_high                       ; the address of the word under way
         word_low
         data_high                       ; that word; while the frame comes in: its line errors
@@ -163,6 +162,7 @@ MARKER_BUFFER   equ     0x48            ; the marker's four words, likewise
         group_low
         changes                         ; scratch of the group writes
         group_dirty                     ; bit 0: a word of the group under way differs from flash
+        family_known                    ; bit 0: the chip has shown its family (group.inc)
         endc
 window_0        equ     frame_high      ; the entry window's counters, used before any frame
 window_1        equ     frame_low
@@ -199,11 +199,9 @@ boot_entry                              ; after a reset, or a program's goto 0x0
         clrf    STATUS                  ; bank 0, IRP 0
         bsf     STATUS, RP0
         bsf     STATUS, RP1             ; bank 3
-boot_settle                             ; a data EEPROM write that the program began ends first
-        clrwdt
-        btfsc   EECON1, WR
-        goto    boot_settle
+        call    unlock_write_wait       ; a data EEPROM write that the program began ends first
         clrf    STATUS                  ; bank 0
+        clrf    family_known
         call    serial_open
         movlw   LOW (WINDOW_0)
         movwf   window_0
@@ -250,7 +248,6 @@ start_program                           ; bank 0
         clrf    EECON1                  ; EEPGD and WREN clear
         bcf     STATUS, RP0             ; bank 2
         clrf    EEADRH
-        clrf    EEADR
         clrf    STATUS                  ; bank 0
         clrf    RCSTA
         goto    start_tail
