@@ -1,9 +1,9 @@
 // bench-chip-check FIRMWARE.HEX DUMP.HEX WORDS: checks that DUMP.HEX, what the simulated chip
 // held after a download of bench-image's first WORDS words, is exactly the firmware with that
 // image beside it: words 0x0004 up where the image has them, the image's words 0x0000-0x0003 in
-// the bootloader's reset slot, the download marker done (where the firmware has one: the program
-// started at the end), and every other word as the firmware's file has it (erased words, 3FFF,
-// are in neither file). Status 0 when it is, else 1 with the first differences.
+// the bootloader's reset slot, the download marker done (the program started at the end), and
+// every other word as the firmware's file has it (erased words, 3FFF, are in neither file). Status
+// 0 when it is, else 1 with the first differences.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -41,10 +41,8 @@ int main(int argc, char** argv) {
         return 1;
     for (unsigned a = 0; a < words; a++)
         expected[a < RESET_WORDS ? RESET_SLOT_8K + a : a] = bench::image_word(a);
-#ifdef MARKER_OFFSET
     for (unsigned i = 0; i < MARKER_WORDS; i++)
-        expected[chip::MAP_8K.boot_start() + MARKER_OFFSET + i] = MARKER_DONE;
-#endif
+        expected[chip::MAP_8K.marker() + i] = MARKER_DONE;
     for (auto it = expected.begin(); it != expected.end();)
         it = it->first < FLASH_WORDS_8K && it->second == ERASED_WORD ? expected.erase(it) : ++it;
 

@@ -24,14 +24,12 @@ struct agreement_case {
 
 // A chip of each family and size, by the name both simulators take.
 struct part_case {
-    const char* name;
-    const chip_model& chip;
+    const char* name;  // for the case's name
+    const char* chip;
 };
 
-const part_case PARTS[] = {{"_16f877", CHIP_MODELS[0]},
-                           {"_16f874", CHIP_MODELS[2]},
-                           {"_16f877a", CHIP_MODELS[4]},
-                           {"_16f874a", CHIP_MODELS[6]}};
+const part_case PARTS[] = {
+    {"_16f877", "16f877"}, {"_16f874", "16f874"}, {"_16f877a", "16f877a"}, {"_16f874a", "16f874a"}};
 
 // count words from address on, with values that no word of the firmware's holds there.
 word_map run_of(uint32_t address, uint32_t count, uint16_t first = 0x0A00) {
@@ -50,7 +48,9 @@ class target_and_chip : public testing::TestWithParam<std::tuple<agreement_case,
 
 TEST_P(target_and_chip, give_the_same_console_status_and_words) {
     const agreement_case& c = std::get<0>(GetParam());
-    const chip_model& model = std::get<1>(GetParam()).chip;
+    const chip_model* found = chip_model_named(std::get<1>(GetParam()).chip);
+    ASSERT_NE(found, nullptr);
+    const chip_model& model = *found;
     scratch_folder files("chip-agree");
     const std::string file =
         c.words == nullptr ? BLINK : files.write("f.hex", hex_text_of(c.words(model.map), 16));

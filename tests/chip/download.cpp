@@ -56,7 +56,7 @@ word_map overlaid(word_map under, const word_map& over) {
 
 word_map with_marker(word_map words, const chip::memory_map& map, uint16_t value) {
     for (uint32_t i = 0; i < MARKER_WORDS; i++)
-        words[marker_start(map) + i] = value;
+        words[map.marker() + i] = value;
     return words;
 }
 
@@ -69,7 +69,7 @@ std::string program_write(uint32_t address, uint16_t value) {
 std::vector<std::string> marker_writes(const chip::memory_map& map, uint16_t value) {
     std::vector<std::string> writes;
     for (uint32_t i = 0; i < MARKER_WORDS; i++)
-        writes.push_back(program_write(marker_start(map) + i, value));
+        writes.push_back(program_write(map.marker() + i, value));
     return writes;
 }
 

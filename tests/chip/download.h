@@ -50,11 +50,8 @@ word_map placed(const word_map& file, const chip::memory_map& map);
 // bytes FF left out.
 word_map overlaid(word_map under, const word_map& over);
 
-// The download marker of a chip with map: its first word, which says whether the last download
-// was complete (MARKER_DONE), and the words with value that the firmware writes there.
-inline uint32_t marker_start(const chip::memory_map& map) {
-    return map.boot_start() + MARKER_OFFSET;
-}
+// words with the download marker of a chip with map (map.marker() on, MARKER_WORDS words) all
+// holding value, as the firmware writes it.
 word_map with_marker(word_map words, const chip::memory_map& map, uint16_t value);
 
 // What a chip with map holds after a complete download of file into it when it held before:

@@ -31,6 +31,12 @@ bool ends_with(const std::string& text, const std::string& end) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// Whether memory holds value at address.
+bool holds(const word_map& memory, uint32_t address, uint16_t value) {
+    const auto held = memory.find(address);
+    return held != memory.end() && held->second == value;
+}
+
 // The bootloader's own words, as the chip's firmware file has them, less the reset slot and the
 // marker, which downloads write: after any program they must still be there.
 void expect_bootloader_intact(const word_map& memory, const chip::chip_model& chip) {
@@ -40,8 +46,7 @@ void expect_bootloader_intact(const word_map& memory, const chip::chip_model& ch
         const bool marker = address >= map.marker() && address < map.marker() + MARKER_WORDS;
         if (address >= map.flash_words || slot || marker)
             continue;
-        const auto held = memory.find(address);
-        EXPECT_TRUE(held != memory.end() && held->second == value)
+        EXPECT_TRUE(holds(memory, address, value))
             << "bootloader word " << std::hex << address << " changed";
     }
 }
@@ -53,7 +58,9 @@ class handover : public testing::TestWithParam<family_case> {};
 // answers a download of the same file, which writes no program word (the program, started
 // again, writes its EEPROM bytes again), and its words are as they were.
 TEST_P(handover, a_program_writing_the_eeprom_without_eepgd_writes_the_eeprom) {
-    const chip::chip_model& chip_model = GetParam().chip;
+    const chip::chip_model* found = chip::chip_model_named(GetParam().name);
+    ASSERT_NE(found, nullptr);
+    const chip::chip_model& chip_model = *found;
     chip_process chip(chip_options(
         chip_model, BAUD, {"--reset-on-attach", std::string("--watch=") + EEPROM_WRITER_DONE_PIN}));
     ASSERT_FALSE(chip.line().empty()) << chip.account();
@@ -70,8 +77,7 @@ TEST_P(handover, a_program_writing_the_eeprom_without_eepgd_writes_the_eeprom) {
 
     const word_map memory = chip.memory();
     for (const auto& [address, value] : eeprom_writer_bytes()) {
-        const auto held = memory.find(address);
-        EXPECT_TRUE(held != memory.end() && held->second == value)
+        EXPECT_TRUE(holds(memory, address, value))
             << "EEPROM byte " << std::hex << address << chip.account();
     }
     for (unsigned stray : EEPROM_WRITER_STRAY_WORDS)
@@ -83,7 +89,9 @@ TEST_P(handover, a_program_writing_the_eeprom_without_eepgd_writes_the_eeprom) {
 // with GIE, PEIE and RCIE on, in bank 3, an EEPROM write under way: the bootloader starts over,
 // answers a later sync and takes the whole download; the program's EEPROM byte is written.
 TEST_P(handover, a_program_going_back_to_0000_with_interrupts_on_gets_the_bootloader) {
-    const chip::chip_model& chip_model = GetParam().chip;
+    const chip::chip_model* found = chip::chip_model_named(GetParam().name);
+    ASSERT_NE(found, nullptr);
+    const chip::chip_model& chip_model = *found;
     chip_process chip(chip_options(chip_model, BAUD));
     ASSERT_FALSE(chip.line().empty()) << chip.account();
     const run_result first = download(chip, BAUD, interrupt_reentry_file(BAUD));
@@ -97,13 +105,11 @@ TEST_P(handover, a_program_going_back_to_0000_with_interrupts_on_gets_the_bootlo
 
     const word_map memory = chip.memory();
     for (const auto& [address, value] : placed(hex_file_words(BLINK), chip_model.map)) {
-        const auto held = memory.find(address);
-        EXPECT_TRUE(held != memory.end() && held->second == value)
+        EXPECT_TRUE(holds(memory, address, value))
             << "word " << std::hex << address << chip.account();
     }
     for (const auto& [address, value] : reentry_eeprom_byte()) {
-        const auto held = memory.find(address);
-        EXPECT_TRUE(held != memory.end() && held->second == value)
+        EXPECT_TRUE(holds(memory, address, value))
             << "the program's EEPROM byte " << std::hex << address;
     }
     expect_bootloader_intact(memory, chip_model);

@@ -10,7 +10,6 @@
 #include "simulators/common/event_log.h"
 #include "tests/chip/case_printer.h"
 #include "tests/chip/download.h"
-#include "tests/chip/runner_takes.h"
 #include "tests/support/case_names.h"
 
 namespace {
@@ -60,10 +59,6 @@ struct refusal_case {
     size_t heard = 0;
 };
 
-// hexpush-chip's option that sends the nth byte of the host's with a low stop bit, a framing
-// error at the chip's USART, is still to come.
-constexpr const char* LOW_STOP_BIT_WAITS_FOR = "a host byte sent with a low stop bit";
-
 // 16 words from address on, none of whose bytes is a command.
 word_map block_at(uint32_t address) {
     word_map words;
@@ -80,10 +75,8 @@ class refused_frame : public testing::TestWithParam<refusal_case> {};
 TEST_P(refused_frame, writes_nothing_and_the_bootloader_works_after_a_reset) {
     const refusal_case& c = GetParam();
     std::vector<std::string> more = {"--reset-on-attach"};
-    if (*c.option) {
-        SKIP_UNLESS_RUNNER_TAKES(std::vector<std::string>{c.option}, LOW_STOP_BIT_WAITS_FOR);
+    if (*c.option)
         more.push_back(c.option);
-    }
     chip_process chip(chip_options(*c.chip, 115200, more));
     ASSERT_FALSE(chip.line().empty()) << chip.account();
     scratch_folder files("chip-refused");

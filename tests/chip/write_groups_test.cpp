@@ -1,8 +1,7 @@
 // Program memory written per aligned group of four words: a word that a frame brings alone lands
 // with its three neighbours as they were, on the 16F877 and on the 16F877A, whose flash takes a
 // group at once through its write buffer; the 16F877A's firmware downloads there, and a firmware
-// on the other kind of part ends in a bad write (F4) without a wrong word in flash. The 16F877A
-// cases wait for hexpush-chip's --chip=16f877a and skip themselves until it takes it.
+// on the other kind of part ends in a bad write (F4) without a wrong word in flash.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +9,6 @@
 
 #include "tests/chip/case_printer.h"
 #include "tests/chip/download.h"
-#include "tests/chip/runner_takes.h"
 #include "tests/support/case_names.h"
 
 namespace {
@@ -21,19 +19,6 @@ using namespace chip;
 
 constexpr unsigned long BAUD = 115200;
 constexpr const char* A_PART = "16f877a";
-constexpr const char* A_PART_WAITS_FOR = "the 16F877A's simulation with its write buffer";
-
-// The model of the chip called name; for the 16F877A, the test is skipped while hexpush-chip
-// does not simulate it yet.
-#define MODEL_OR_SKIP(name, into)                                                               \
-    do {                                                                                        \
-        if (std::string(name) == A_PART)                                                        \
-            SKIP_UNLESS_RUNNER_TAKES(std::vector<std::string>{std::string("--chip=") + (name)}, \
-                                     A_PART_WAITS_FOR);                                         \
-        into = chip_model_named(name);                                                          \
-        ASSERT_NE(into, nullptr) << "hexpush-chip takes --chip=" << (name)                      \
-                                 << " but simulators/chip/runner/memory_map.h has no model";    \
-    } while (false)
 
 // Program words that the firmware's flash does not hold: two aligned groups from 0x0100, and
 // the program's four reset words.
@@ -62,8 +47,7 @@ std::vector<std::string> wrong_words(const word_map& held, const word_map& befor
     for (const auto& [address, ignored] : all) {
         (void)ignored;
         const uint16_t value = value_in(held, address);
-        const bool marker =
-            address >= marker_start(map) && address < marker_start(map) + MARKER_WORDS;
+        const bool marker = address >= map.marker() && address < map.marker() + MARKER_WORDS;
         if (value == value_in(before, address) ||
             (sent.count(address) != 0 && value == sent.at(address)) ||
             (marker && (value == MARKER_CLEARED || value == MARKER_DONE)))
@@ -85,8 +69,8 @@ class one_word : public testing::TestWithParam<group_case> {};
 // words keep their values, and nothing else is written but the marker.
 TEST_P(one_word, lands_with_its_three_neighbours_unchanged) {
     const group_case& c = GetParam();
-    const chip_model* model = nullptr;
-    MODEL_OR_SKIP(c.chip, model);
+    const chip_model* model = chip_model_named(c.chip);
+    ASSERT_NE(model, nullptr) << c.chip;
     // Held to real time, so that the second host comes inside the entry window after its reset.
     chip_process chip(chip_options(*model, BAUD, {"--reset-on-attach", "--real-time"}));
     ASSERT_FALSE(chip.line().empty()) << chip.account();
@@ -111,8 +95,8 @@ TEST_P(one_word, lands_with_its_three_neighbours_unchanged) {
         const uint32_t address =
             static_cast<uint32_t>(std::stoul(w.substr(w.find(" ") + 1, 4), nullptr, 16));
         const bool in_group = address >= group && address < group + WRITE_GROUP_WORDS;
-        const bool in_marker = address >= marker_start(model->map) &&
-                               address < marker_start(model->map) + MARKER_WORDS;
+        const bool in_marker =
+            address >= model->map.marker() && address < model->map.marker() + MARKER_WORDS;
         EXPECT_TRUE(in_group || in_marker) << w << "\n" << chip.account();
     }
     // The 16F877 writes the word that changed alone.
@@ -140,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The 16F877A's own firmware: the example lands and runs, and the same file again writes
 // nothing, not even the marker.
 TEST(a_part_download, lands_runs_and_an_unchanged_download_writes_nothing) {
-    const chip_model* model = nullptr;
-    MODEL_OR_SKIP(A_PART, model);
+    const chip_model* model = chip_model_named(A_PART);
+    ASSERT_NE(model, nullptr) << A_PART;
     chip_process chip(
         chip_options(*model, BAUD, {"--reset-on-attach", "--real-time", "--watch=rb0"}));
     ASSERT_FALSE(chip.line().empty()) << chip.account();
@@ -172,8 +156,8 @@ class other_parts_firmware : public testing::TestWithParam<mismatch_case> {};
 // a bad write, and every word of the flash holds what it held or what the download sent for it.
 TEST_P(other_parts_firmware, ends_in_a_bad_write_and_leaves_no_wrong_word) {
     const mismatch_case& c = GetParam();
-    const chip_model* model = nullptr;
-    MODEL_OR_SKIP(c.chip, model);
+    const chip_model* model = chip_model_named(c.chip);
+    ASSERT_NE(model, nullptr) << c.chip;
     const std::string firmware = std::string(HEXPUSH_FIRMWARE_DIR) + "/hexpush-boot-" + c.firmware +
                                  "-20mhz-" + std::to_string(BAUD) + ".hex";
     chip_process chip({std::string("--chip=") + c.chip, "--firmware=" + firmware});
