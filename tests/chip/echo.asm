@@ -10,13 +10,7 @@
         errorlevel -302                 ; banks are selected with banksel throughout
         __CONFIG _HS_OSC & _WDT_OFF & _PWRTE_ON & _BODEN_ON & _LVP_OFF & _CP_OFF & _WRT_ENABLE_ON & _DEBUG_OFF
 
-#ifndef CLOCK
-#define CLOCK 20000000
-#endif
-#ifndef BAUD
-#define BAUD 9600
-#endif
-RATE_DIVISOR    equ     ((CLOCK + 8 * BAUD) / (16 * BAUD)) - 1
+        #include "test_line.inc"
 
         cblock  0x20
         counter
@@ -27,19 +21,11 @@ RATE_DIVISOR    equ     ((CLOCK + 8 * BAUD) / (16 * BAUD)) - 1
 
         org     4
 start:
-        banksel PORTC
-        bsf     PORTC, 6                ; TX idles high before it becomes an output
+        banksel PORTB
         clrf    PORTB
-        banksel TRISC
-        bcf     TRISC, 6
+        banksel TRISB
         bcf     TRISB, 0
-        movlw   RATE_DIVISOR
-        movwf   SPBRG
-        movlw   (1 << TXEN) | (1 << BRGH)
-        movwf   TXSTA
-        banksel RCSTA
-        movlw   (1 << SPEN) | (1 << CREN)
-        movwf   RCSTA
+        open_line
 
 next_byte:
         btfsc   RCSTA, OERR

@@ -27,13 +27,7 @@
         errorlevel -302                 ; banks are selected by hand, noted
         __CONFIG _HS_OSC & _WDT_OFF & _PWRTE_ON & _BODEN_ON & _LVP_OFF & _CP_OFF & _WRT_ENABLE_ON & _DEBUG_OFF
 
-#ifndef CLOCK
-#define CLOCK 20000000
-#endif
-#ifndef BAUD
-#define BAUD 9600
-#endif
-RATE_DIVISOR    equ     ((CLOCK + 8 * BAUD) / (16 * BAUD)) - 1
+        #include "test_line.inc"
 READY           equ     0x5A            ; sent once the program runs
 EE_ADDRESS      equ     0x7E            ; the EEPROM byte written on the way out (4K parts too)
 EE_VALUE        equ     0xA7
@@ -78,19 +72,12 @@ start:
 ee_wait:                                ; the write it started on its way out, if it did
         btfsc   EECON1, WR
         goto    ee_wait
-        banksel PORTC
-        bsf     PORTC, 6                ; TX idles high before it becomes an output
         banksel TRISC
-        bcf     TRISC, 6
         bsf     TRISC, 7
-        movlw   RATE_DIVISOR
-        movwf   SPBRG
-        movlw   (1 << TXEN) | (1 << BRGH)
-        movwf   TXSTA
+        open_line
+        banksel PIE1
         bsf     PIE1, RCIE
-        banksel RCSTA
-        movlw   (1 << SPEN) | (1 << CREN)
-        movwf   RCSTA
+        banksel TXREG
         movlw   READY
         movwf   TXREG
         movlw   (1 << GIE) | (1 << PEIE)
