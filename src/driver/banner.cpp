@@ -30,6 +30,8 @@ void show_help(void) {
         "  --progress                a progress bar in place of the write's dots\n"
         "  --reset=dtr, --reset=rts  pulse DTR or RTS before the search (board reset)\n"
         "  --inhx32                  also take INHX32 address records (data below 64K)\n"
+        "  --verify                  read the program back before it is started\n"
+        "  --read=FILE               read the chip into FILE (a HEX file) and write nothing\n"
         "  --help                    show this text and end\n"
         "  --version                 show the version and end\n"
         "  HEXPUSH_OPTIONS=WORDS     words taken before the command line's, which win\n");

@@ -5,12 +5,14 @@
 
 #include "driver/banner.h"
 #include "driver/option_words.h"
+#include "driver/read_file.h"
 #include "driver/settings.h"
 #include "image/hex_reader.h"
 #include "platform/machine.h"
 #include "protocol/phases.h"
 #include "protocol/progress.h"
 #include "protocol/silence_limit.h"
+#include "protocol/verify.h"
 #include "serial/byte_io.h"
 #include "serial/ending.h"
 #include "serial/port.h"
@@ -36,7 +38,14 @@ void run_download(char* const* words) {
 
     if (debug_mode == 1)
         printf("COMn = %s, SPEED = %s\n", port_name, speed_text);
-    if (hex_file_name == nullptr) {
+    if (read_file_name != nullptr) {
+        // A read sends nothing to the chip: a HEX file beside it would be a mistake.
+        if (hex_file_name != nullptr) {
+            fprintf(stderr, "--read takes no HEX file: \"%s\"\n", hex_file_name);
+            end_program(1);
+        }
+        open_read_file(read_file_name);
+    } else if (hex_file_name == nullptr) {
         fprintf(stderr, "No hex file specified\n");
         show_usage();
         end_program(1);
@@ -55,10 +64,17 @@ void run_download(char* const* words) {
     pulse_reset_line(reset_line_wanted);
     flush_receive();
     find_bootloader();
+    if (read_file_name != nullptr) {
+        save_chip_to_read_file();
+        port_close();
+        end_program(0);
+    }
     // The file is read only now that the bootloader has answered.
     if (!read_hex_file(hex_file_to_read(), inhx32_wanted ? HEX_RECORDS_INHX32 : HEX_RECORDS_PLAIN))
         end_program(1);
     write_image();
+    if (verify_wanted)
+        verify_image();
     activate_program();
     port_close();
     end_program(0);

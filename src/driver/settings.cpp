@@ -13,6 +13,8 @@ uint16_t timeout_seconds;
 uint8_t progress_wanted;
 reset_line_choice reset_line_wanted;
 uint8_t inhx32_wanted;
+uint8_t verify_wanted;
+const char* read_file_name;
 
 // 1 when hex_file_name is the file word with ".HEX" added, in file_name_buffer.
 static uint8_t hex_extension_added;
@@ -25,6 +27,8 @@ void set_default_settings(void) {
     progress_wanted = 0;
     reset_line_wanted = RESET_LINE_NONE;
     inhx32_wanted = 0;
+    verify_wanted = 0;
+    read_file_name = nullptr;
     hex_extension_added = 0;
     debug_mode = 0;
 }
@@ -97,12 +101,17 @@ static uint16_t seconds_value(const char* text) {
 static void parse_long_word(const char* word) {
     const char* timeout = value_after(word, "--timeout=");
     const char* reset = value_after(word, "--reset=");
+    const char* read = value_after(word, "--read=");
     if (strcmp(word, "--help") == 0 || strcmp(word, "--version") == 0) {
         return;  // acted on before the words are handled
     } else if (strcmp(word, "--progress") == 0) {
         progress_wanted = 1;
     } else if (strcmp(word, "--inhx32") == 0) {
         inhx32_wanted = 1;
+    } else if (strcmp(word, "--verify") == 0) {
+        verify_wanted = 1;
+    } else if (read != nullptr && *read != '\0') {
+        read_file_name = read;
     } else if (timeout != nullptr && seconds_value(timeout) != 0) {
         timeout_seconds = seconds_value(timeout);
     } else if (reset != nullptr && strcmp(reset, "dtr") == 0) {

@@ -73,6 +73,14 @@ struct file_facts {
 };
 void look_at_file(const char* path, file_facts* facts);
 
+// Puts the file at from in the place of the file at to, replacing what stands there, and returns
+// 1; or 0, with nothing replaced, after the reason has been printed on standard error. Both names
+// are in the same folder, so that on a host the move is one step that no reader sees half done.
+int replace_file(const char* from, const char* to);
+// The system's words for why the last file call failed (fopen, a write, fclose, remove): such as
+// "Permission denied". Only meaningful right after a call that failed.
+const char* file_error_text(void);
+
 // The routine that a break or a lost line runs before the process ends: it must restore the
 // port and flush standard output. Set once, before attach_port.
 void set_break_routine(break_routine routine);

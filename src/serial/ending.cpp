@@ -6,7 +6,18 @@
 #include "platform/machine.h"
 #include "serial/port.h"
 
+static void (*ending_cleanup)(void);
+
+void set_ending_cleanup(void (*routine)(void)) {
+    ending_cleanup = routine;
+}
+
 void restore_port_for_ending(void) {
+    if (ending_cleanup != nullptr) {
+        void (*routine)(void) = ending_cleanup;
+        ending_cleanup = nullptr;
+        routine();
+    }
     if (port_is_open)
         port_close();
     fflush(stdout);

@@ -6,6 +6,10 @@
 
 [[noreturn]] void end_program(int status);
 
+// A routine that every ending runs once before the port is put back, a break and a lost line
+// included: for what the run must not leave behind, such as a file half written. Null for none.
+void set_ending_cleanup(void (*routine)(void));
+
 // Restores the port if it is open and flushes standard output; ends nothing.
 void restore_port_for_ending(void);
 

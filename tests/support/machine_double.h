@@ -8,7 +8,8 @@
 // runs: while IER bit 0 and OUT2 are set, the line is unmasked and not in service and the flag is
 // set, the handler in the vector table runs. machine_exit throws program_exit, so a failure
 // ending returns to the test. look_at_file looks at the real file system (the POSIX back end's
-// describe_file), as the reader's tests read real files, and lets a test act right after each look.
+// describe_file), as the reader's tests read real files, and lets a test act right after each look;
+// replace_file moves real files too.
 #ifndef HEXPUSH_TESTS_SUPPORT_MACHINE_DOUBLE_H
 #define HEXPUSH_TESTS_SUPPORT_MACHINE_DOUBLE_H
 

@@ -14,7 +14,8 @@
 //    when the virtual PC asks; the process then ends in the system's own way for a break;
 //  - the console: standard output followed, so that a message of the host's own can start on a
 //    line of its own, and whether it is a terminal;
-//  - the files: what stands at a path, for the HEX reader (look_at_file in machine.h).
+//  - the files: what stands at a path, for the HEX reader (look_at_file in machine.h), and a
+//    file moved over another (replace_file) for --read.
 // No call here prints: a line that could not be opened comes back with why (line_open_result),
 // and the virtual PC says so on standard error.
 #ifndef HEXPUSH_PLATFORM_MODEL_BACK_END_H
@@ -137,5 +138,9 @@ int console_is_terminal(void);
 
 // What the file system holds at path; a path that cannot be looked at is FILE_NONE.
 void describe_file(const char* path, file_facts* facts);
+// Moves the file at from onto to, replacing a file there; false with the system's text of why.
+bool move_file_over(const char* from, const char* to, std::string* reason);
+// The system's text for the last failed call of the C library's file functions.
+const char* library_file_error(void);
 
 #endif

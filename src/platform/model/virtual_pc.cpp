@@ -277,6 +277,18 @@ void look_at_file(const char* path, file_facts* facts) {
     describe_file(path, facts);
 }
 
+int replace_file(const char* from, const char* to) {
+    std::string reason;
+    if (move_file_over(from, to, &reason))
+        return 1;
+    fprintf(stderr, "Can't replace %s: %s\n", to, reason.c_str());
+    return 0;
+}
+
+const char* file_error_text(void) {
+    return library_file_error();
+}
+
 void set_break_routine(break_routine routine) {
     pc.on_break = routine;
 }

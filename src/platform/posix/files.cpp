@@ -1,6 +1,11 @@
 // The back end's files on POSIX: what stands at a path, from the file system's status of it.
 // std::filesystem gives the modification time in full (nanoseconds on Linux and macOS alike),
-// so that a rewrite within the same second still shows.
+// so that a rewrite within the same second still shows. A file moves over another by rename(),
+// which replaces the old one in one step.
+#include <errno.h>
+#include <stdio.h>
+#include <string.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -32,4 +37,15 @@ void describe_file(const char* path, file_facts* facts) {
         facts->time_high = static_cast<uint32_t>(count >> 32);
         facts->time_low = static_cast<uint32_t>(count);
     }
+}
+
+bool move_file_over(const char* from, const char* to, std::string* reason) {
+    if (rename(from, to) == 0)
+        return true;
+    *reason = strerror(errno);
+    return false;
+}
+
+const char* library_file_error(void) {
+    return strerror(errno);
 }

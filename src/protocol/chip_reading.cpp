@@ -1,0 +1,59 @@
+// Reading the whole chip, memory by memory, until the bootloader says where each one ends.
+#include "protocol/chip_reading.h"
+
+#include <stdio.h>
+
+#include "protocol/read_request.h"
+#include "serial/debug_mode.h"
+
+// Reads first up to end (or up to the bootloader's refusal); returns the words read, or -1 after
+// the message of a failed read. eeprom: the words are EEPROM bytes.
+static long read_memory(uint16_t first, uint16_t end, bool eeprom, word_sink sink, uint16_t* kept) {
+    static uint8_t data[2 * READ_MAX_WORDS];
+    long words = 0;
+    for (uint16_t address = first; address < end; address += READ_MAX_WORDS) {
+        if (debug_mode == 1) {
+            printf("Reading 0x%X - 0x%X (%d words)\n", address, address + READ_MAX_WORDS - 1,
+                   READ_MAX_WORDS);
+        } else if (debug_mode == 0) {
+            printf(".");
+        }
+        fflush(stdout);
+        read_outcome outcome = read_words(address, READ_MAX_WORDS, data);
+        if (outcome == READ_REFUSED && read_refusal == REFUSE_READ_ADDRESS)
+            break;  // past the memory that a download can write
+        if (outcome != READ_TAKEN) {
+            report_read_failure(outcome, address);
+            return -1;
+        }
+        for (uint8_t i = 0; i < READ_MAX_WORDS; i++) {
+            const uint8_t high = data[2 * i], low = data[2 * i + 1];
+            const bool erased = eeprom ? low == 0xFF : high == 0x3F && low == 0xFF;
+            if (!erased) {
+                sink(static_cast<uint16_t>(address + i), eeprom ? 0 : high, low);
+                ++*kept;
+            }
+        }
+        words += READ_MAX_WORDS;
+    }
+    return words;
+}
+
+int read_chip(word_sink sink, chip_contents* contents) {
+    *contents = chip_contents{0, 0, 0, 0};
+    if (debug_mode == 0) {
+        printf("Reading: ");
+        fflush(stdout);
+    }
+    open_reading();
+    long program = read_memory(0x0000, PROGRAM_WORDS_END, false, sink, &contents->program_kept);
+    if (program < 0)
+        return 0;
+    long eeprom = read_memory(EEPROM_FIRST, EEPROM_END, true, sink, &contents->eeprom_kept);
+    if (eeprom < 0)
+        return 0;
+    contents->program_words = static_cast<uint16_t>(program);
+    contents->eeprom_bytes = static_cast<uint16_t>(eeprom);
+    printf(" - OK\n");
+    return 1;
+}

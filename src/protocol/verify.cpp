@@ -1,0 +1,131 @@
+// Reading the image back and comparing it with what was written.
+#include "protocol/verify.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "image/hex_reader.h"
+#include "protocol/block.h"
+#include "protocol/read_request.h"
+#include "serial/debug_mode.h"
+#include "serial/ending.h"
+
+// Word addresses are at most 0x7FFF: the HEX file's byte addresses are 16 bits.
+enum { ADDRESS_SPAN = 0x8000 };
+
+// One bit per address: the address was met while the rows were walked from the last one up.
+static uint8_t address_seen[ADDRESS_SPAN / 8];
+// One bit per row: a later row sends its address again.
+static uint8_t row_superseded[MAX_WORDS / 8];
+
+static bool bit(const uint8_t* bits, uint16_t n) {
+    return (bits[n >> 3] >> (n & 7)) & 1;
+}
+
+static void set_bit(uint8_t* bits, uint16_t n) {
+    bits[n >> 3] = static_cast<uint8_t>(bits[n >> 3] | (1 << (n & 7)));
+}
+
+static void mark_superseded_rows(void) {
+    memset(address_seen, 0, sizeof address_seen);
+    memset(row_superseded, 0, sizeof row_superseded);
+    for (uint16_t row = word_count; row-- > 0;) {
+        const uint16_t address = static_cast<uint16_t>(word_image[row].word_address % ADDRESS_SPAN);
+        if (bit(address_seen, address))
+            set_bit(row_superseded, row);
+        set_bit(address_seen, address);
+    }
+}
+
+static bool row_verified(uint16_t row) {
+    const uint16_t address = word_image[row].word_address;
+    if (address >= ID_WORDS_FIRST && address <= CONFIG_WORD)
+        return false;
+    return !bit(row_superseded, row);
+}
+
+// The word the chip holds once row is written: 14 bits of program memory, or an EEPROM byte.
+static uint16_t expected_word(uint16_t row) {
+    const word_record& word = word_image[row];
+    if (word.word_address >= EEPROM_FIRST)
+        return word.low;
+    return static_cast<uint16_t>((word.high & 0x3F) << 8 | word.low);
+}
+
+static uint16_t words_verified, words_differing;
+static uint16_t first_difference, first_expected, first_held;
+
+// Reads rows first up to (not including) end, consecutive addresses all, and compares them.
+static void verify_rows(uint16_t first, uint16_t end) {
+    static uint8_t data[2 * READ_MAX_WORDS];
+    const uint16_t address = word_image[first].word_address;
+    const uint8_t count = static_cast<uint8_t>(end - first);
+    if (debug_mode == 1) {
+        printf("Reading 0x%X - 0x%X (%d words)\n", address, address + count - 1, count);
+        fflush(stdout);
+    }
+    read_outcome outcome = read_words(address, count, data);
+    if (outcome != READ_TAKEN) {
+        report_read_failure(outcome, address);
+        end_program(1);
+    }
+    for (uint8_t i = 0; i < count; i++) {
+        const uint16_t held = static_cast<uint16_t>(data[2 * i] << 8 | data[2 * i + 1]);
+        const uint16_t expected = expected_word(static_cast<uint16_t>(first + i));
+        words_verified++;
+        if (held == expected)
+            continue;
+        if (words_differing++ == 0) {
+            first_difference = static_cast<uint16_t>(address + i);
+            first_expected = expected;
+            first_held = held;
+        }
+    }
+}
+
+// Verifies the rows of one block: each run of rows that are verified is one read.
+static void verify_block(uint16_t first, uint16_t end) {
+    uint16_t row = first;
+    while (row < end) {
+        if (!row_verified(row)) {
+            row++;
+            continue;
+        }
+        uint16_t run_end = row;
+        while (run_end < end && row_verified(run_end))
+            run_end++;
+        verify_rows(row, run_end);
+        row = run_end;
+    }
+}
+
+void verify_image(void) {
+    static block b;
+    words_verified = 0;
+    words_differing = 0;
+    mark_superseded_rows();
+    if (debug_mode == 0) {
+        printf("Verifying: ");
+        fflush(stdout);
+    }
+    open_reading();
+    uint16_t row = 0;
+    while (row < word_count) {
+        const uint16_t next = form_block(row, &b);
+        if (debug_mode == 0) {
+            printf(".");
+            fflush(stdout);
+        }
+        verify_block(row, next);
+        row = next;
+    }
+    if (words_differing != 0) {
+        printf(
+            " - %u word%s of %u differ%s; the first at 0x%04X: expected 0x%04X, the chip holds "
+            "0x%04X\n",
+            words_differing, words_differing == 1 ? "" : "s", words_verified,
+            words_differing == 1 ? "s" : "", first_difference, first_expected, first_held);
+        end_program(1);
+    }
+    printf(" - OK, %u words verified\n", words_verified);
+}
