@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/read_file.h"
 #include "tests/support/capture.h"
 #include "tests/support/case_names.h"
 #include "tests/support/download_run.h"
@@ -135,6 +136,8 @@ struct long_word_case {
     reset_line_choice reset;
     std::string out;
     int inhx32 = 0;
+    int verify = 0;
+    const char* read_file = nullptr;
 };
 
 void PrintTo(const long_word_case& c, std::ostream* os) {
@@ -152,6 +155,12 @@ TEST_P(LongWordTest, SetsItsOwnSettingOnly) {
     EXPECT_EQ(progress_wanted, c.progress);
     EXPECT_EQ(reset_line_wanted, c.reset);
     EXPECT_EQ(inhx32_wanted, c.inhx32);
+    EXPECT_EQ(verify_wanted, c.verify);
+    if (c.read_file == nullptr) {
+        EXPECT_EQ(read_file_name, nullptr);
+    } else {
+        EXPECT_STREQ(read_file_name, c.read_file);
+    }
     EXPECT_EQ(o.out, c.out);
     EXPECT_EQ(o.err, "");
     EXPECT_STREQ(port_name, "com1");
@@ -207,6 +216,28 @@ INSTANTIATE_TEST_SUITE_P(
             RESET_LINE_NONE,
             unknown("--inhx32=1") + unknown("--INHX32") + unknown("--inhx8m") + unknown("-inhx32"),
             0},
+        long_word_case{"Verify", {"--verify", "--verify"}, 0, 0, RESET_LINE_NONE, "", 0, 1},
+        long_word_case{"VerifySpelledOtherwise",
+                       {"--verify=1", "--Verify", "-verify"},
+                       0,
+                       0,
+                       RESET_LINE_NONE,
+                       unknown("--verify=1") + unknown("--Verify") + unknown("-verify")},
+        long_word_case{"LaterReadFileWins",
+                       {"--read=old.hex", "--read=dir/new file.hex"},
+                       0,
+                       0,
+                       RESET_LINE_NONE,
+                       "",
+                       0,
+                       0,
+                       "dir/new file.hex"},
+        long_word_case{"ReadWithoutAFile",
+                       {"--read=", "--read"},
+                       0,
+                       0,
+                       RESET_LINE_NONE,
+                       unknown("--read=") + unknown("--read")},
         // Acted on before the words are handled, so handling them prints nothing.
         long_word_case{
             "HelpAndVersionSetNothing", {"--help", "--version"}, 0, 0, RESET_LINE_NONE, ""},
@@ -296,3 +327,28 @@ TEST(SpeedValue, DecimalModulo65536WithOptionalSign) {
 }
 
 }  // namespace
+
+// The file that --read writes first, beside the one it replaces: the same folder, the extension
+// changed to one that MS-DOS takes too, and never the file itself.
+TEST(NameBeside, ChangesTheExtensionOfTheLastName) {
+    const struct {
+        const char* path;
+        const char* beside;
+    } cases[] = {
+        {"backup.hex", "backup.$$$"},
+        {"BACKUP", "BACKUP.$$$"},
+        {"dir.d/backup", "dir.d/backup.$$$"},
+        {"C:\\OUT.D\\CHIP.HEX", "C:\\OUT.D\\CHIP.$$$"},
+        {"A:CHIP", "A:CHIP.$$$"},
+        {"odd.$$$", "odd.$$~"},
+        {".hidden", ".$$$"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        char buffer[64];
+        ASSERT_EQ(name_beside(c.path, buffer, sizeof buffer), 1);
+        EXPECT_STREQ(buffer, c.beside);
+    }
+    char small[10];
+    EXPECT_EQ(name_beside("backup.hex", small, sizeof small), 0);
+}

@@ -8,6 +8,7 @@
 #include "protocol/progress.h"
 #include "protocol/silence_limit.h"
 #include "serial/byte_io.h"
+#include "serial/ending.h"
 #include "serial/port.h"
 #include "tests/support/machine_double.h"
 #include "tests/support/worked_example.h"
@@ -27,6 +28,7 @@ void reset_program_state() {
     ring_write = 0;
     ring_read = 0;
     port_is_open = 0;
+    set_ending_cleanup(nullptr);
 }
 
 void load_worked_example_image() {
