@@ -1,0 +1,294 @@
+// --verify and --read=FILE against hexpush-target: the reads that a verify makes and its
+// verdict, a chip read into a file that downloads back without a write, a blank chip read as a
+// file of no data, damaged read replies asked again and never taken, and a bootloader without
+// the read command told apart, with the program not started and an existing file left alone.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "firmware/memory_map.inc"
+#include "simulators/common/event_log.h"
+#include "tests/e2e/session.h"
+#include "tests/support/case_names.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+const std::string BLINK = std::string(HEXPUSH_SOURCE_DIR) + "/examples/blink.hex";
+const std::string FOUND = "Looking for bootloader - . - OK\n";
+const std::string WRITTEN = FOUND + "Writing: ..... - OK\n";
+const std::string STARTED = "Activating program... - OK\n";
+// blink.hex's 36 words, of which the configuration word is not read back.
+const std::string VERIFIED = "Verifying: ..... - OK, 35 words verified\n";
+// The reads of blink's verify: the first request of every run, then its blocks but the
+// configuration word's.
+const std::vector<std::string> BLINK_READS = {"0000 01", "0000 02", "0004 10", "0014 05",
+                                              "2100 0C"};
+
+std::string text_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// blink's words as a read gives them back: all but the configuration word.
+word_map blink_as_read() {
+    word_map words = hex_file_words(BLINK);
+    words.erase(CONFIG_ADDRESS);
+    return words;
+}
+
+struct map_case {
+    const char* name;
+    std::vector<std::string> options;
+    uint32_t program_end;  // where a read of program memory ends
+    uint32_t eeprom_bytes;
+};
+
+const map_case WHOLE_CHIP{"WholeChip", {}, 0x2000, 0x100};
+const map_case MAP_16F877{"Firmware16f877", {"--firmware-map"}, 0x2000 - BOOT_WORDS, 0x100};
+const map_case MAP_16F877A{
+    "Firmware16f877a", {"--firmware-map=16f877a"}, 0x2000 - BOOT_WORDS, 0x100};
+const map_case MAP_16F874{"Firmware16f874", {"--firmware-map=16f874"}, 0x1000 - BOOT_WORDS, 0x80};
+
+// The dots of a whole-chip read: one for each request of 32 words, and one for the request that
+// the bootloader refuses where a memory ends before its range does.
+std::string read_dots(const map_case& c) {
+    size_t requests = 1 + c.program_end / 32 + (c.program_end < 0x2000 ? 1 : 0) +
+                      c.eeprom_bytes / 32 + (c.eeprom_bytes < 0x100 ? 1 : 0);
+    return std::string(requests - 1, '.');  // the first request of the run has no dot
+}
+
+std::vector<std::string> with_options(std::vector<std::string> options,
+                                      const std::vector<std::string>& more) {
+    options.insert(options.end(), more.begin(), more.end());
+    return options;
+}
+
+class VerifyTest : public testing::TestWithParam<map_case> {};
+
+TEST_P(VerifyTest, ReadsEveryBlockBackBeforeTheStart) {
+    target_process target(with_options({"--baud", "115200"}, GetParam().options));
+    ASSERT_FALSE(target.line().empty()) << target.account();
+    const run_result run = run_hexpush({"-S115200", "-P" + target.line(), "--verify", BLINK});
+    ASSERT_TRUE(target.finish()) << target.account();
+    EXPECT_EQ(after_banner(run.out), WRITTEN + VERIFIED + STARTED) << target.account();
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(target.events("read"), BLINK_READS);
+    EXPECT_EQ(target.events("start").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, VerifyTest,
+                         testing::Values(WHOLE_CHIP, MAP_16F877, MAP_16F877A, MAP_16F874),
+                         case_name());
+
+// A target that serves one session after another, for runs that build on each other.
+class target_sessions {
+  public:
+    explicit target_sessions(const std::vector<std::string>& options)
+        : process_(HEXPUSH_TARGET_BINARY,
+                   with_options({"--keep-going", "--baud", "115200", "--log", files_.file("log")},
+                                options)) {
+        if (process_.wait_for_output("\n", 10.0))
+            line_ = process_.out().substr(0, process_.out().find('\n'));
+    }
+
+    const std::string& line() const { return line_; }
+    std::string file(const std::string& name) const { return files_.file(name); }
+
+    // Runs hexpush once the target waits for its next session.
+    run_result run(std::vector<std::string> args) {
+        std::string waiting;
+        for (int i = 0; i <= runs_; i++)
+            waiting += line_ + "\n";
+        EXPECT_TRUE(process_.wait_for_output(waiting, 10.0)) << process_.out();
+        runs_++;
+        args.insert(args.begin(), {"-S115200", "-P" + line_});
+        return run_hexpush(args);
+    }
+
+    // Ends the target; the events of kind in session n (from 1), each without its kind.
+    std::vector<std::string> events(size_t n, const std::string& kind) {
+        if (!ended_) {
+            std::string waiting;
+            for (int i = 0; i <= runs_; i++)
+                waiting += line_ + "\n";
+            EXPECT_TRUE(process_.wait_for_output(waiting, 10.0));
+            process_.signal(SIGTERM);
+            EXPECT_TRUE(process_.wait(10.0));
+            ended_ = true;
+        }
+        std::vector<std::string> lines;
+        size_t session = 0;
+        for (const std::string& line : event_log_lines(files_.file("log"))) {
+            if (line.compare(0, 8, "session ") == 0)
+                session++;
+            else if (session == n)
+                lines.push_back(line);
+        }
+        return events_of_kind(lines, kind);
+    }
+
+  private:
+    scratch_folder files_{"read-back"};
+    child_process process_;
+    std::string line_;
+    int runs_ = 0;
+    bool ended_ = false;
+};
+
+class ReadTest : public testing::TestWithParam<map_case> {};
+
+// A blank chip reads as no data; after a download, the read file holds what was downloaded,
+// replaces the file there, and downloads back without a single write.
+TEST_P(ReadTest, ReadsTheChipIntoAFileThatDownloadsBackUnchanged) {
+    const map_case& c = GetParam();
+    target_sessions target(c.options);
+    ASSERT_FALSE(target.line().empty());
+    const std::string blank = target.file("blank.hex"), saved = target.file("saved.hex");
+    std::ofstream(saved) << "an older file\n";
+
+    run_result run = target.run({"--read=" + blank});
+    EXPECT_EQ(after_banner(run.out), FOUND + "Reading: " + read_dots(c) + " - OK\nSaved 0 " +
+                                         "program words and 0 EEPROM bytes to " + blank + "\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(text_of(blank), ":00000001FF\n");
+
+    run = target.run({BLINK});
+    EXPECT_EQ(run.status, 0) << run.err;
+    run = target.run({"--read=" + saved});
+    EXPECT_EQ(after_banner(run.out), FOUND + "Reading: " + read_dots(c) + " - OK\nSaved 23 " +
+                                         "program words and 12 EEPROM bytes to " + saved + "\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(hex_file_words(saved), blink_as_read());
+    EXPECT_FALSE(std::filesystem::exists(target.file("saved.$$$")));
+
+    run = target.run({saved});
+    EXPECT_EQ(run.status, 0) << run.err;
+
+    for (size_t read_session : {1, 3}) {
+        EXPECT_EQ(target.events(read_session, "frame"), std::vector<std::string>{});
+        EXPECT_EQ(target.events(read_session, "start"), std::vector<std::string>{});
+        EXPECT_NE(target.events(read_session, "read"), std::vector<std::string>{});
+    }
+    if (!c.options.empty()) {  // the firmware's map writes only the words that change
+        EXPECT_NE(target.events(2, "write"), std::vector<std::string>{});
+        EXPECT_EQ(target.events(4, "write"), std::vector<std::string>{});
+        EXPECT_EQ(target.events(4, "marker"), std::vector<std::string>{});
+    }
+    EXPECT_EQ(target.events(4, "start").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, ReadTest,
+                         testing::Values(WHOLE_CHIP, MAP_16F877, MAP_16F877A, MAP_16F874),
+                         case_name());
+
+struct damage_case {
+    const char* name;
+    std::vector<std::string> faults;
+    std::string verify_line;
+    int status;
+    std::vector<std::string> reads;
+};
+
+class DamagedReadTest : public testing::TestWithParam<damage_case> {};
+
+// A damaged reply is asked again; one that stays damaged ends the run before the start command,
+// never as a difference and never as success.
+TEST_P(DamagedReadTest, IsAskedAgainAndNeverTaken) {
+    const damage_case& c = GetParam();
+    target_process target(with_options({"--baud", "115200", "--firmware-map"}, c.faults));
+    ASSERT_FALSE(target.line().empty()) << target.account();
+    const run_result run = run_hexpush({"-S115200", "-P" + target.line(), "--verify", BLINK});
+    ASSERT_TRUE(target.finish()) << target.account();
+    EXPECT_EQ(after_banner(run.out), WRITTEN + c.verify_line + (c.status == 0 ? STARTED : ""))
+        << target.account();
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(target.events("read"), c.reads);
+    EXPECT_EQ(target.events("start").size(), c.status == 0 ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DamagedReadTest,
+    testing::Values(damage_case{"OneCorruptReply",
+                                {"--corrupt-read=3"},
+                                VERIFIED,
+                                0,
+                                {"0000 01", "0000 02", "0004 10", "0004 10", "0014 05", "2100 0C"}},
+                    damage_case{"OneCutReply",
+                                {"--cut-read=5"},
+                                VERIFIED,
+                                0,
+                                {"0000 01", "0000 02", "0004 10", "0014 05", "2100 0C", "2100 0C"}},
+                    damage_case{"EveryReplyCorrupt",
+                                {"--corrupt-reads-from=3"},
+                                "Verifying: ... - no intact reply to the read of 0x0004 in 4 tries\n",
+                                1,
+                                {"0000 01", "0000 02", "0004 10", "0004 10", "0004 10", "0004 10"}}),
+    case_name());
+
+// A bootloader that does not know the read command: the verify ends before the start command,
+// the read leaves the file that was there, and each says so within its four tries.
+TEST(NoReadCommandTest, VerifyEndsBeforeTheStartCommand) {
+    target_process target({"--baud", "115200", "--no-read-command"});
+    ASSERT_FALSE(target.line().empty()) << target.account();
+    const run_result run = run_hexpush({"-S115200", "-P" + target.line(), "--verify", BLINK});
+    ASSERT_TRUE(target.finish()) << target.account();
+    EXPECT_EQ(after_banner(run.out), WRITTEN + "Verifying:  - this bootloader cannot read back\n");
+    EXPECT_EQ(run.err,
+              "It does not answer the read command: --verify and --read need HEXPUSH's own "
+              "bootloader, built with the command\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(target.events("start"), std::vector<std::string>{});
+    EXPECT_EQ(target.events("read"), std::vector<std::string>{});
+    // The first request, four times, was the last the bootloader heard.
+    const std::vector<uint8_t> probe = {0xE9, 0x00, 0x00, 0x01};
+    std::vector<uint8_t> tail;
+    for (int i = 0; i < 4; i++)
+        tail.insert(tail.end(), probe.begin(), probe.end());
+    const std::vector<uint8_t> received = target.received();
+    ASSERT_GE(received.size(), tail.size());
+    EXPECT_EQ(std::vector<uint8_t>(received.end() - tail.size(), received.end()), tail);
+}
+
+TEST(NoReadCommandTest, ReadLeavesTheFileThatWasThere) {
+    target_process target({"--baud", "115200", "--no-read-command"});
+    ASSERT_FALSE(target.line().empty()) << target.account();
+    const std::string file = target.folder() + "/backup.hex";
+    std::ofstream(file) << ":00000001FF\n";
+    const run_result run = run_hexpush({"-S115200", "-P" + target.line(), "--read=" + file});
+    ASSERT_TRUE(target.finish()) << target.account();
+    EXPECT_EQ(after_banner(run.out), FOUND + "Reading:  - this bootloader cannot read back\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(text_of(file), ":00000001FF\n");
+    EXPECT_FALSE(std::filesystem::exists(target.folder() + "/backup.$$$"));
+}
+
+TEST(ReadWordsTest, ReadTakesNoHexFile) {
+    scratch_folder folder("read-words");
+    const run_result run =
+        run_hexpush({"-P" + folder.file("no-such-port"), "--read=" + folder.file("x.hex"), BLINK});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "--read takes no HEX file: \"" + BLINK + "\"\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("x.hex")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("x.$$$")));
+}
+
+TEST(ReadWordsTest, AFolderThatTakesNoFileEndsTheRunAtOnce) {
+    scratch_folder folder("read-words");
+    const std::string file = folder.file("missing/x.hex");
+    const run_result run = run_hexpush({"-P" + folder.file("no-such-port"), "--read=" + file});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Can't write " + folder.file("missing/x.$$$") +
+                           ": No such file or directory\n");
+}
+
+}  // namespace
