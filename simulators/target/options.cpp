@@ -57,13 +57,13 @@ Chip:
                      docs/firmware.md): 16f877 (the default), 16f876, 16f874, 16f873, 16f877a,
                      16f876a, 16f874a or 16f873a, as hexpush-chip's --chip names them. On the
                      8K parts (16f877, 16f876 and their A parts) a frame with a word in the
-                     bootloader's region 0x1E00-0x1FFF or where the chip has no memory
+                     bootloader's region 0x1D00-0x1FFF or where the chip has no memory
                      (0x2004-0x2006, 0x2008-0x20FF, 0x2200 and up) is refused with F3 and
                      nothing of it is written; words 0x0000-0x0003 are written to the reset
-                     slot 0x1E04-0x1E07, and dumped and reported there; ID locations and the
+                     slot 0x1D04-0x1D07, and dumped and reported there; ID locations and the
                      configuration word are accepted and not written. The 4K parts (16f874,
-                     16f873 and their A parts) have the region at 0x0E00-0x0FFF, the reset slot
-                     at 0x0E04-0x0E07, no program memory at 0x1000-0x1FFF and 128 EEPROM bytes,
+                     16f873 and their A parts) have the region at 0x0D00-0x0FFF, the reset slot
+                     at 0x0D04-0x0D07, no program memory at 0x1000-0x1FFF and 128 EEPROM bytes,
                      0x2100-0x217F. Only words that change are written; an A part writes
                      program words per aligned group of four, the words the frame does not
                      carry read from its flash, and leaves a group that holds its values as
@@ -75,7 +75,8 @@ Chip:
                      slot, the rest of program memory below the region, the part's EEPROM; a
                      request into the region or where the part has no memory gets F3, and one
                      whose next byte is 40 ms late gets F5 alone, as a frame does.
-Faults (a block K is the K-th frame of a session, counted from 1; BYTE is hex, e.g. E4):
+Faults (a block K is the K-th frame of a session, a read reply K the K-th reply to a read
+request in a session, whatever its first byte, each counted from 1; BYTE is hex, e.g. E4):
   --ignore-syncs N   stay silent to the first N syncs
   --sync-delay MS    answer a sync MS milliseconds late
   --answer-every-sync  answer every sync, not only the first
@@ -115,7 +116,12 @@ count is not even and 2 to 32 (at once after the count byte: the bytes that foll
 between frames), with F2 when its checksum is wrong, and with --firmware-map with F3 when a
 word's address is one the firmware refuses and with F5 when the frame's next byte is 40 ms late
 (the frame's bytes so far are dropped, and the bytes after them are taken as between frames):
-the refusal bytes of the bootloader firmware. Other bytes outside a frame are ignored.
+the refusal bytes of the bootloader firmware. Other bytes outside a frame are ignored. Without
+--firmware-map words go to program memory 0x0000-0x1FFF, the ID locations 0x2000-0x2003, the
+configuration word 0x2007 or EEPROM 0x2100-0x21FF (the word's low byte), each as it comes; all
+of them are reported and dumped. A real chip's bootloader cannot write the ID locations or the
+configuration word; this one keeps what it is sent there, so that it can be seen. Words at
+other addresses are kept aside as sent, reported and dumped.
 
 A read request, E9 AH AL N, is answered with E8, the N words (high byte first; an EEPROM byte
 as 00 and the byte) and two check bytes; with E6 and the check when the words lie wholly in
@@ -123,13 +129,7 @@ as 00 and the byte) and two check bytes; with E6 and the check when the words li
 first or last word is not readable. The check is S1 S2 over AH AL N, the reply's first byte and
 its words: each from 0, S1 += byte, then S2 += S1, modulo 256. Without --firmware-map program
 memory 0x0000-0x1FFF and EEPROM 0x2100-0x21FF are readable; a word never written reads 3FFF
-(EEPROM 00 FF). Reading changes nothing, and may come before, between or after frames. Read
-replies are counted from 1 in each session, whatever their first byte. Without
---firmware-map words go to program memory 0x0000-0x1FFF, the ID locations 0x2000-0x2003, the
-configuration word 0x2007 or EEPROM 0x2100-0x21FF (the word's low byte), each as it comes; all
-of them are reported and dumped. A real chip's bootloader cannot write the ID locations or the
-configuration word; this one keeps what it is sent there, so that it can be seen. Words at
-other addresses are kept aside as sent, reported and dumped.
+(EEPROM 00 FF). Reading changes nothing, and may come before, between or after frames.
 
 Log lines (bytes and addresses in upper-case hex):
   line PATH          the line is open at PATH (with --listen: the address); written before
