@@ -1,10 +1,12 @@
 // The bootloader's state machine and the faults that bend it.
 #include "simulators/target/bootloader.h"
 
+#include <array>
 #include <iterator>
 
 #include "simulators/target/codes.h"
 #include "simulators/target/firmware_writes.h"
+#include "simulators/target/read_command.h"
 #include "simulators/target/text.h"
 
 namespace target {
@@ -64,6 +66,8 @@ void simulated_bootloader::new_session() {
     dropped_ = false;
     garbled_ = 0;
     frame_.clear();
+    request_.clear();
+    reads_ = 0;
 }
 
 step_result simulated_bootloader::feed(std::uint8_t byte, instant now) {
@@ -88,6 +92,13 @@ step_result simulated_bootloader::feed(std::uint8_t byte, instant now) {
             else
                 on_connected(byte, now, step);
             break;
+        case state::read:
+            drop_overdue_frame(now, step);
+            if (state_ == state::read)
+                on_read_byte(byte, now, step);
+            else
+                on_connected(byte, now, step);
+            break;
         case state::started:
             ignore(byte, step);
             break;
@@ -96,7 +107,8 @@ step_result simulated_bootloader::feed(std::uint8_t byte, instant now) {
 }
 
 std::optional<instant> simulated_bootloader::frame_deadline() const {
-    if (!map_.firmware() || state_ != state::frame || faults_.echo || faults_.garble)
+    if (!map_.firmware() || (state_ != state::frame && state_ != state::read) || faults_.echo ||
+        faults_.garble)
         return std::nullopt;
     return frame_last_ + FRAME_GAP;
 }
@@ -113,11 +125,16 @@ void simulated_bootloader::drop_overdue_frame(instant now, step_result& step) {
     const std::optional<instant> deadline = frame_deadline();
     if (!deadline || now < *deadline)
         return;
+    std::size_t taken = request_.size();
+    if (state_ == state::frame) {
+        ++tally_.blocks_refused;
+        taken = frame_.size();
+    }
     state_ = state::connected;
-    ++tally_.blocks_refused;
-    step.events.push_back("refuse incomplete " + std::to_string(frame_.size()));
+    step.events.push_back("refuse incomplete " + std::to_string(taken));
     reply(step, REFUSE_INCOMPLETE, *deadline);
     frame_.clear();
+    request_.clear();
 }
 
 void simulated_bootloader::reply(step_result& step, std::uint8_t byte, instant due) const {
@@ -169,6 +186,10 @@ void simulated_bootloader::on_connected(std::uint8_t byte, instant now, step_res
             silent_ = true;
             step.events.push_back("fault silent");
         }
+    } else if (byte == CMD_READ && !faults_.no_read_command) {
+        request_.clear();
+        frame_last_ = now;
+        state_ = state::read;
     } else if (byte == CMD_RUN) {
         on_run(now, step);
     } else if (byte == CMD_SYNC && faults_.answer_every_sync) {
@@ -223,6 +244,45 @@ void simulated_bootloader::on_frame_byte(std::uint8_t byte, instant now, step_re
         finish_frame(now, step);
     else if (frame_.size() > COUNT_AT && frame_.size() == HEADER_SIZE + frame_[COUNT_AT])
         finish_frame(now, step);
+}
+
+void simulated_bootloader::on_read_byte(std::uint8_t byte, instant now, step_result& step) {
+    frame_last_ = now;
+    request_.push_back(byte);
+    if (request_.size() == 3)
+        answer_read_request(now, step);
+}
+
+// The reply is damaged after its check is made, as on its way to the host.
+void simulated_bootloader::answer_read_request(instant now, step_result& step) {
+    state_ = state::connected;
+    const read_request request{request_[0], request_[1], request_[2]};
+    request_.clear();
+    ++tally_.reads;
+    ++reads_;
+    step.events.push_back("read " + hex(request.first(), 4) + ' ' + hex(request.count, 2));
+    read_answer answer = answer_read(memory_, map_, request);
+    if (!answer.event.empty())
+        step.events.push_back(answer.event);
+    const std::array<std::uint8_t, 2> check = read_check(request, answer.kind, answer.data);
+
+    const bool corrupt = reads_ == faults_.corrupt_read ||
+                         (faults_.corrupt_reads_from != 0 && reads_ >= faults_.corrupt_reads_from);
+    if (corrupt && !answer.data.empty()) {
+        const std::uint8_t flipped = answer.data[0] ^ 0x01;
+        step.events.push_back("fault corrupt-read " + hex(answer.data[0], 2) + ' ' +
+                              hex(flipped, 2));
+        answer.data[0] = flipped;
+    }
+    std::vector<std::uint8_t> bytes = {answer.kind};
+    bytes.insert(bytes.end(), answer.data.begin(), answer.data.end());
+    bytes.insert(bytes.end(), check.begin(), check.end());
+    if (reads_ == faults_.cut_read) {
+        step.events.push_back("fault cut-read");
+        bytes.resize(1 + answer.data.size() / 2);  // the kind and half of the words' bytes
+    }
+    for (std::uint8_t b : bytes)
+        reply(step, b, now);
 }
 
 // Refuses the frame when its count, its checksum or, with the firmware's map, a word's address

@@ -3,14 +3,20 @@
 // with the instant it is due, plus the events for the log. The caller sends replies in order.
 //
 // States: search (waiting for a sync), connected (taking commands), frame (collecting a block
-// frame) and started (the loaded program runs; the bootloader hears nothing more). With --echo or
-// --garble no bootloader runs at all: every byte is answered by that fault alone.
+// frame), read (collecting a read request's three bytes) and started (the loaded program runs;
+// the bootloader hears nothing more). With --echo or --garble no bootloader runs at all: every
+// byte is answered by that fault alone.
+//
+// A read request is answered as read_command.h says and changes nothing: not the memory, not
+// the marker, not the count of blocks. Without the read command its bytes are taken as any
+// bytes between frames are.
 //
 // With a firmware's map the bootloader writes as that firmware does (firmware_writes.h): the
-// program starts only with its download marker done, and a frame whose next byte does not come
-// within FRAME_GAP of the one before is dropped and refused with REFUSE_INCOMPLETE, at the instant
-// the gap ends. A byte that comes later does that first; a line that stays quiet needs the caller
-// to say so: quiet_until at frame_deadline, when it has no byte before it.
+// program starts only with its download marker done, and a frame or a read request whose next
+// byte does not come within FRAME_GAP of the one before is dropped and refused with
+// REFUSE_INCOMPLETE, at the instant the gap ends. A byte that comes later does that first; a line
+// that stays quiet needs the caller to say so: quiet_until at frame_deadline, when it has no byte
+// before it.
 #ifndef HEXPUSH_SIMULATORS_TARGET_BOOTLOADER_H
 #define HEXPUSH_SIMULATORS_TARGET_BOOTLOADER_H
 
@@ -45,6 +51,7 @@ struct run_tally {
     unsigned long bytes_ignored = 0;
     unsigned long blocks = 0;
     unsigned long blocks_refused = 0;
+    unsigned long reads = 0;             // read requests answered, whatever the answer
     unsigned long words_skipped = 0;     // accepted and not written (the firmware's map only)
     unsigned long sessions_started = 0;  // sessions whose program was started
     // From each frame's first byte to its last, for the received byte rate.
@@ -59,8 +66,8 @@ class simulated_bootloader {
 
     step_result feed(std::uint8_t byte, instant now);
 
-    // With a firmware's map and a frame under way: the instant it is dropped unless a byte comes
-    // before it.
+    // With a firmware's map and a frame or a read request under way: the instant it is dropped
+    // unless a byte comes before it.
     std::optional<instant> frame_deadline() const;
     // No byte has come up to now: a frame whose deadline has passed is dropped.
     step_result quiet_until(instant now);
@@ -73,12 +80,14 @@ class simulated_bootloader {
     const run_tally& tally() const { return tally_; }
 
   private:
-    enum class state { search, connected, frame, started };
+    enum class state { search, connected, frame, read, started };
 
     void on_search(std::uint8_t byte, instant now, step_result& step);
     void on_connected(std::uint8_t byte, instant now, step_result& step);
     void on_run(instant now, step_result& step);
     void on_frame_byte(std::uint8_t byte, instant now, step_result& step);
+    void on_read_byte(std::uint8_t byte, instant now, step_result& step);
+    void answer_read_request(instant now, step_result& step);
     void drop_overdue_frame(instant now, step_result& step);
     void finish_frame(instant now, step_result& step);
     bool refused(instant now, step_result& step);
@@ -99,7 +108,10 @@ class simulated_bootloader {
     std::size_t garbled_ = 0;          // the bytes that --garble has answered in this session
     std::vector<std::uint8_t> frame_;  // the bytes after CMD_WRITE
     instant frame_start_{0};
-    instant frame_last_{0};  // when the frame's last byte so far came, its command byte first
+    // When the last byte so far of the frame or read request came, its command byte first.
+    instant frame_last_{0};
+    std::vector<std::uint8_t> request_;  // the bytes after CMD_READ
+    unsigned reads_ = 0;                 // the read requests answered in this session
 };
 
 }  // namespace target

@@ -20,6 +20,15 @@ constexpr std::uint8_t REPLY_DATA_OK = 0xE7;
 constexpr std::uint8_t REPLY_DONE = 0xE4;
 constexpr std::uint8_t CMD_RUN = 0xED;
 
+// The read command: E9, the first word's address (high byte, low byte) and a count of 1 to
+// READ_MAX_WORDS words. Its reply opens with REPLY_WORDS and the words, with REPLY_UNREADABLE
+// for words wholly among the ID locations and the configuration word, or with REFUSE_COUNT or
+// REFUSE_ADDRESS (read_command.h); two check bytes end every reply.
+constexpr std::uint8_t CMD_READ = 0xE9;
+constexpr std::uint8_t REPLY_WORDS = 0xE8;
+constexpr std::uint8_t REPLY_UNREADABLE = 0xE6;
+constexpr unsigned READ_MAX_WORDS = 32;
+
 // The answers to a frame that is not taken are replies.inc's, under its names: REFUSE_COUNT when
 // its byte count is not even and 2 to 32 (sent at once after the count byte, as the frame's
 // length is then unknown), REFUSE_CHECKSUM when its checksum is wrong, and REFUSE_ADDRESS when,

@@ -1,5 +1,5 @@
-// The faults the simulated bootloader can be told to show. Blocks are counted from 1 within a
-// session; 0 means "no block", so a fault whose block is 0 never fires.
+// The faults the simulated bootloader can be told to show. Blocks, and read replies, are counted
+// from 1 within a session; 0 means "none", so a fault whose block or reply is 0 never fires.
 #ifndef HEXPUSH_SIMULATORS_TARGET_FAULTS_H
 #define HEXPUSH_SIMULATORS_TARGET_FAULTS_H
 
@@ -32,6 +32,14 @@ struct fault_settings {
     hangup_point hangup = hangup_point::never;
     unsigned hangup_block = 0;
     std::chrono::microseconds write_time{0};  // per word
+    // A bootloader without the read command: CMD_READ and the bytes after it are taken as any
+    // bytes between frames.
+    bool no_read_command = false;
+    // Read replies damaged on their way: one bit of the first data byte flipped in the Kth
+    // reply, or in every reply from the Kth on; the Kth reply cut off halfway, before its check.
+    unsigned corrupt_read = 0;
+    unsigned corrupt_reads_from = 0;
+    unsigned cut_read = 0;
     // Instead of the bootloader: every byte sent back as it came (a board running its program on
     // a line that loops back), or answered with the next byte of GARBLE_BYTES (a host at another
     // speed than the bootloader's).

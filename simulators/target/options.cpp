@@ -15,9 +15,10 @@ namespace target {
 const char HELP_TEXT[] = R"(Usage: hexpush-target [OPTION]...
 A simulated PIC16F877 serial bootloader for hexpush. It opens a pseudo-terminal and prints the
 path that hexpush opens (e.g. /dev/pts/7) as the first line of standard output once the line
-can be opened; then it answers the sync, takes block frames, writes their words and answers the
-run command. It serves one session: it ends when the host closes the line after sending at
-least one byte. SIGTERM and SIGINT end it cleanly: dump, report, link removed, status 0.
+can be opened; then it answers the sync, takes block frames, writes their words, answers read
+requests and answers the run command. It serves one session: it ends when the host closes the
+line after sending at least one byte. SIGTERM and SIGINT end it cleanly: dump, report, link
+removed, status 0.
 With --listen it listens on a TCP port instead and prints the address it listens on.
 
 Line:
@@ -56,13 +57,13 @@ Chip:
                      docs/firmware.md): 16f877 (the default), 16f876, 16f874, 16f873, 16f877a,
                      16f876a, 16f874a or 16f873a, as hexpush-chip's --chip names them. On the
                      8K parts (16f877, 16f876 and their A parts) a frame with a word in the
-                     bootloader's region 0x1E00-0x1FFF or where the chip has no memory
+                     bootloader's region 0x1D00-0x1FFF or where the chip has no memory
                      (0x2004-0x2006, 0x2008-0x20FF, 0x2200 and up) is refused with F3 and
                      nothing of it is written; words 0x0000-0x0003 are written to the reset
-                     slot 0x1E04-0x1E07, and dumped and reported there; ID locations and the
+                     slot 0x1D04-0x1D07, and dumped and reported there; ID locations and the
                      configuration word are accepted and not written. The 4K parts (16f874,
-                     16f873 and their A parts) have the region at 0x0E00-0x0FFF, the reset slot
-                     at 0x0E04-0x0E07, no program memory at 0x1000-0x1FFF and 128 EEPROM bytes,
+                     16f873 and their A parts) have the region at 0x0D00-0x0FFF, the reset slot
+                     at 0x0D04-0x0D07, no program memory at 0x1000-0x1FFF and 128 EEPROM bytes,
                      0x2100-0x217F. Only words that change are written; an A part writes
                      program words per aligned group of four, the words the frame does not
                      carry read from its flash, and leaves a group that holds its values as
@@ -70,7 +71,12 @@ Chip:
                      or 0x0FFC-0x0FFF), is cleared (0000) before the first word that a session
                      changes and done (25A5) at the run command; the dump shows it. A frame
                      whose next byte does not come within 40 ms is dropped and refused with F5.
-Faults (a block K is the K-th frame of a session, counted from 1; BYTE is hex, e.g. E4):
+                     A read request sees what the firmware reads: 0x0000-0x0003 from the reset
+                     slot, the rest of program memory below the region, the part's EEPROM; a
+                     request into the region or where the part has no memory gets F3, and one
+                     whose next byte is 40 ms late gets F5 alone, as a frame does.
+Faults (a block K is the K-th frame of a session, a read reply K the K-th reply to a read
+request in a session, whatever its first byte, each counted from 1; BYTE is hex, e.g. E4):
   --ignore-syncs N   stay silent to the first N syncs
   --sync-delay MS    answer a sync MS milliseconds late
   --answer-every-sync  answer every sync, not only the first
@@ -89,6 +95,14 @@ Faults (a block K is the K-th frame of a session, counted from 1; BYTE is hex, e
                      (when block K's frame is complete, before replying) or run (at the run
                      command, before replying)
   --write-time US    take US microseconds per word to write a block, delaying its E4
+  --no-read-command  play a bootloader without the read command: E9 and the bytes after it are
+                     taken as any bytes between frames (an address low byte ED starts the
+                     program), and nothing answers the request
+  --corrupt-read K   flip bit 0 of the first data byte of the K-th read reply of a session (its
+                     check then fails); a reply without words goes as it is
+  --corrupt-reads-from K  the same to every read reply from the K-th on
+  --cut-read K       stop the K-th read reply of a session halfway: its first byte and half of
+                     its words' bytes, no check bytes
   --echo             play no bootloader: send every byte back as it comes, as a board that runs
                      its program does on a line that loops the host's bytes back
   --garble           play no bootloader: answer every byte with the next of a fixed run of 16
@@ -108,6 +122,14 @@ configuration word 0x2007 or EEPROM 0x2100-0x21FF (the word's low byte), each as
 of them are reported and dumped. A real chip's bootloader cannot write the ID locations or the
 configuration word; this one keeps what it is sent there, so that it can be seen. Words at
 other addresses are kept aside as sent, reported and dumped.
+
+A read request, E9 AH AL N, is answered with E8, the N words (high byte first; an EEPROM byte
+as 00 and the byte) and two check bytes; with E6 and the check when the words lie wholly in
+0x2000-0x2007; with F1 and the check when N is 0 or above 32; with F3 and the check when its
+first or last word is not readable. The check is S1 S2 over AH AL N, the reply's first byte and
+its words: each from 0, S1 += byte, then S2 += S1, modulo 256. Without --firmware-map program
+memory 0x0000-0x1FFF and EEPROM 0x2100-0x21FF are readable; a word never written reads 3FFF
+(EEPROM 00 FF). Reading changes nothing, and may come before, between or after frames.
 
 Log lines (bytes and addresses in upper-case hex):
   line PATH          the line is open at PATH (with --listen: the address); written before
@@ -131,16 +153,22 @@ Log lines (bytes and addresses in upper-case hex):
                      words that change, a line for each run of them, the reset words at their
                      slot; on an A part a line for each group of four written, AAAA its first)
   skip AAAA BBBB     with --firmware-map: the words AAAA to BBBB are accepted and not written
+  read AAAA NN       a complete read request: word address and count of words; its answer
+                     follows on the tx lines
+  unreadable         the read request lies in the ID locations or the configuration word (E6)
   marker cleared | marker done   with --firmware-map: the download marker was written 0000,
                      before the session's first change, or 25A5, at the run command
-  refuse count | refuse checksum SS | refuse address AAAA | refuse incomplete N   the frame is
-                     refused (SS: the sum of its data; AAAA: its first word that the firmware
-                     refuses; N: the bytes of it after E3 that came before the gap)
+  refuse count | refuse checksum SS | refuse address AAAA | refuse incomplete N   the frame or
+                     read request is refused (SS: the sum of a frame's data; AAAA: a frame's
+                     first word that the firmware refuses, or a request's first or last word
+                     that cannot be read; N: the bytes of it after E3 or E9 that came before
+                     the gap)
   run                the run command arrived
   start              the program is started
   fault NAME [...]   a fault option acted: ignore-sync, silent, first-reply, second-reply,
-                     duplicate-reply, run-reply, hangup, corrupt XX YY, drop XX, and echo or
-                     garble for each byte (counted as ignored in the report)
+                     duplicate-reply, run-reply, hangup, corrupt XX YY, drop XX, corrupt-read XX
+                     YY, cut-read, and echo or garble for each byte (counted as ignored in the
+                     report)
   hangup host | hangup target   the host closed the line, or the target hung it up
   stop               a signal ended the target
   exit STATUS        the last line
@@ -333,6 +361,9 @@ parsed_options parse_options(const std::vector<std::string>& args) {
         {"--drop", block(f.drop)},
         {"--hangup", hangup(f)},
         {"--write-time", duration(f.write_time)},
+        {"--corrupt-read", block(f.corrupt_read)},
+        {"--corrupt-reads-from", block(f.corrupt_reads_from)},
+        {"--cut-read", block(f.cut_read)},
     };
     table.flags = {
         {"--pace", &o.pace},
@@ -340,6 +371,7 @@ parsed_options parse_options(const std::vector<std::string>& args) {
         {"--answer-every-sync", &f.answer_every_sync},
         {"--echo", &f.echo},
         {"--garble", &f.garble},
+        {"--no-read-command", &f.no_read_command},
         {"--help", &parsed.help},
         {"-h", &parsed.help},
     };

@@ -83,6 +83,8 @@ std::string report(const report_input& in) {
     out += PREFIX + count_of(in.tally.blocks, "block") + " received (" +
            std::to_string(in.tally.blocks_refused) + " refused), " +
            count_of(in.tally.bytes_ignored, "byte") + " ignored\n";
+    if (in.tally.reads > 0)
+        out += PREFIX + count_of(in.tally.reads, "read request") + " answered\n";
     if (in.tally.words_skipped > 0)
         out += PREFIX + count_of(in.tally.words_skipped, "word") +
                " accepted and not written (ID locations, configuration word)\n";

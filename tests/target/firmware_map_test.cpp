@@ -11,6 +11,7 @@
 #include "held_words.h"
 #include "simulators/target/bootloader.h"
 #include "simulators/target/codes.h"
+#include "simulators/target/text.h"
 #include "tests/support/case_names.h"
 
 using namespace target;
@@ -288,16 +289,21 @@ TEST_P(FirmwareMapLog, NamesWhereTheWordsWentAndWhatWasNotWritten) {
     EXPECT_EQ(chip.tally().blocks_refused, 1u);
 }
 
+// "write AAAA BBBB" for the reset slot's words from offset first to offset last.
+std::string slot_written(std::uint32_t first, std::uint32_t last) {
+    return "write " + hex(RESET_SLOT_START + first, 4) + ' ' + hex(RESET_SLOT_START + last, 4);
+}
+
 // The words the other parts write one by one, an A part writes as the groups that hold them.
 INSTANTIATE_TEST_SUITE_P(
     Families, FirmwareMapLog,
     testing::Values(log_case{"WordByWord",
                              "16f877",
-                             {"sync", "marker cleared", "write 1E06 1E07", "write 0004 0005",
+                             {"sync", "marker cleared", slot_written(2, 3), "write 0004 0005",
                               "skip 2000 2003", "refuse address 1FF0"}},
                     log_case{"GroupByGroup",
                              "16f877a",
-                             {"sync", "marker cleared", "write 1E04 1E07", "write 0004 0007",
+                             {"sync", "marker cleared", slot_written(0, 3), "write 0004 0007",
                               "skip 2000 2003", "refuse address 1FF0"}}),
     case_name());
 

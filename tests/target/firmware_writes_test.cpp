@@ -14,11 +14,16 @@
 #include "simulators/target/bootloader.h"
 #include "simulators/target/codes.h"
 #include "simulators/target/firmware_map.h"
+#include "simulators/target/text.h"
 #include "tests/support/case_names.h"
 
 using namespace target;
 
 namespace {
+
+// The reset slot of the 4K parts, as far below the end of their 0x1000 words as the default
+// part's below its end.
+constexpr std::uint32_t SLOT_4K = 0x1000 - BOOT_WORDS + RESET_SLOT_OFFSET;
 
 struct writes_case {
     const char* name;
@@ -278,8 +283,13 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     {block_frame(0x0000, {0x1, 0x2, 0x3, 0x4, 0x5})},
                     false,
-                    {"marker cleared", "write 0E04 0E07", "write 0004 0007"},
-                    {{0xE04, 0x1}, {0xE05, 0x2}, {0xE06, 0x3}, {0xE07, 0x4}, {0x0004, 0x5}},
+                    {"marker cleared", "write " + hex(SLOT_4K, 4) + ' ' + hex(SLOT_4K + 3, 4),
+                     "write 0004 0007"},
+                    {{SLOT_4K, 0x1},
+                     {SLOT_4K + 1, 0x2},
+                     {SLOT_4K + 2, 0x3},
+                     {SLOT_4K + 3, 0x4},
+                     {0x0004, 0x5}},
                     MARKER_CLEARED},
         writes_case{"EepromByteByByteOnBoth",
                     "16f877a",

@@ -35,6 +35,14 @@ TEST(Options, TakesValuesAfterASpaceOrAnEqualsSign) {
     EXPECT_TRUE(p.values.firmware_map);
     EXPECT_FALSE(p.values.faults.echo);
     EXPECT_FALSE(p.values.faults.garble);
+    const fault_settings reads = parse({"--corrupt-read=2", "--corrupt-reads-from", "3",
+                                        "--cut-read=4", "--no-read-command"})
+                                     .values.faults;
+    EXPECT_EQ(reads.corrupt_read, 2u);
+    EXPECT_EQ(reads.corrupt_reads_from, 3u);
+    EXPECT_EQ(reads.cut_read, 4u);
+    EXPECT_TRUE(reads.no_read_command);
+    EXPECT_FALSE(p.values.faults.no_read_command);
     EXPECT_TRUE(parse({"--echo"}).values.faults.echo);
     EXPECT_TRUE(parse({"--garble"}).values.faults.garble);
 }
@@ -183,6 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
                     refused_case{"HangUpOnBlock0", {"--hangup", "block:0"}},
                     refused_case{"HangUpAtAnUnknownPoint", {"--hangup", "later"}},
                     refused_case{"CorruptBlock0", {"--corrupt", "0"}},
+                    refused_case{"CorruptRead0", {"--corrupt-read=0"}},
+                    refused_case{"CutReadWithoutValue", {"--cut-read"}},
+                    refused_case{"NoReadCommandWithAValue", {"--no-read-command=yes"}},
                     refused_case{"BaudZero", {"--baud", "0"}},
                     refused_case{"BaudWithLetters", {"--baud", "96OO"}},
                     refused_case{"BaudBetweenTwoRows", {"--baud", "9601"}},

@@ -26,6 +26,7 @@ TEST(Report, SummarisesMemoryBlocksAndLineTrouble) {
     tally.bytes_ignored = 3;
     tally.sessions_started = 1;
     tally.words_skipped = 5;
+    tally.reads = 2;
     line_trouble trouble;
     trouble.bytes = 7;
     trouble.problems = {"line is 57600 baud, expected 9600", "line has 1 stop bit, expected 2"};
@@ -33,6 +34,7 @@ TEST(Report, SummarisesMemoryBlocksAndLineTrouble) {
               "hexpush-target: 42 program words written (0x0000-0x0029), configuration word "
               "0x3F72, 4 EEPROM bytes (0x2100-0x2103), program started\n"
               "hexpush-target: 9 blocks received (1 refused), 3 bytes ignored\n"
+              "hexpush-target: 2 read requests answered\n"
               "hexpush-target: 5 words accepted and not written (ID locations, configuration "
               "word)\n"
               "hexpush-target: 2 ID words written: 0x0001 at 0x2000, 0x000F at 0x2003\n"

@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "frames.h"
+#include "read_replies.h"
 #include "simulators/target/fd.h"
 #include "tests/support/case_names.h"
 #include "tests/support/child_process.h"
@@ -221,6 +222,34 @@ TEST_F(TargetProgram, RefusesAFrameThatStopsShortWithTheFirmwareMap) {
     EXPECT_EQ(hex_file_words(file("dump.hex")),
               (word_map{{0x0020, 0x0ABC}, {0x1FFC, 0}, {0x1FFD, 0}, {0x1FFE, 0}, {0x1FFF, 0}}));
     EXPECT_NE(target.err().find("2 blocks received (1 refused)"), std::string::npos)
+        << target.err();
+}
+
+// Reads on a 4K part's map, as hexpush makes them: the reset words from their slot, the ID
+// words unreadable, a request cut short refused with F5 alone; each read logged and counted.
+TEST_F(TargetProgram, AnswersReadsAsTheFirmwareDoesAndLogsThem) {
+    child_process target(HEXPUSH_TARGET_PROGRAM, {"--log", file("log"), "--firmware-map=16f874"});
+    const byte_list reset_words = read_request_bytes(0x0000, 2);
+    const byte_list id_words = read_request_bytes(0x2000, 4);
+    {
+        const unique_fd line = open_line(line_path(target), B9600);
+        EXPECT_EQ(exchange(line, {CMD_SYNC}, 1), byte_list{REPLY_SYNC});
+        EXPECT_EQ(exchange(line, block_frame(0x0000, {0x2805, 0x0064}), 2),
+                  (byte_list{REPLY_DATA_OK, REPLY_DONE}));
+        EXPECT_EQ(exchange(line, reset_words, 7),
+                  read_reply_bytes(reset_words, REPLY_WORDS, {0x28, 0x05, 0x00, 0x64}));
+        EXPECT_EQ(exchange(line, byte_list(id_words.begin(), id_words.begin() + 3), 1),
+                  byte_list{REFUSE_INCOMPLETE});
+        EXPECT_EQ(exchange(line, id_words, 3), read_reply_bytes(id_words, REPLY_UNREADABLE, {}));
+        EXPECT_EQ(exchange(line, {CMD_RUN}, 1), byte_list{REPLY_DONE});
+    }
+    ASSERT_TRUE(target.wait(LIMIT_SECONDS));
+    EXPECT_EQ(target.exit_status(), 0) << target.err();
+    const std::string log = read_file(file("log"));
+    EXPECT_EQ(lines_starting(log, "read "),
+              (std::vector<std::string>{"read 0000 02", "read 2000 04"}));
+    EXPECT_EQ(lines_starting(log, "refuse "), std::vector<std::string>{"refuse incomplete 2"});
+    EXPECT_NE(target.err().find("hexpush-target: 2 read requests answered\n"), std::string::npos)
         << target.err();
 }
 
