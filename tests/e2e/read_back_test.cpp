@@ -52,6 +52,10 @@ struct map_case {
     uint32_t eeprom_bytes;
 };
 
+void PrintTo(const map_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const map_case WHOLE_CHIP{"WholeChip", {}, 0x2000, 0x100};
 const map_case MAP_16F877{"Firmware16f877", {"--firmware-map"}, 0x2000 - BOOT_WORDS, 0x100};
 const map_case MAP_16F877A{
@@ -199,6 +203,10 @@ struct damage_case {
     std::vector<std::string> reads;
 };
 
+void PrintTo(const damage_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DamagedReadTest : public testing::TestWithParam<damage_case> {};
 
 // A damaged reply is asked again; one that stays damaged ends the run before the start command,
@@ -228,11 +236,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 VERIFIED,
                                 0,
                                 {"0000 01", "0000 02", "0004 10", "0014 05", "2100 0C", "2100 0C"}},
-                    damage_case{"EveryReplyCorrupt",
-                                {"--corrupt-reads-from=3"},
-                                "Verifying: ... - no intact reply to the read of 0x0004 in 4 tries\n",
-                                1,
-                                {"0000 01", "0000 02", "0004 10", "0004 10", "0004 10", "0004 10"}}),
+                    damage_case{
+                        "EveryReplyCorrupt",
+                        {"--corrupt-reads-from=3"},
+                        "Verifying: .. - no intact reply to the read of 0x0004 in 4 tries\n",
+                        1,
+                        {"0000 01", "0000 02", "0004 10", "0004 10", "0004 10", "0004 10"}}),
     case_name());
 
 // A bootloader that does not know the read command: the verify ends before the start command,
@@ -287,8 +296,8 @@ TEST(ReadWordsTest, AFolderThatTakesNoFileEndsTheRunAtOnce) {
     const std::string file = folder.file("missing/x.hex");
     const run_result run = run_hexpush({"-P" + folder.file("no-such-port"), "--read=" + file});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "Can't write " + folder.file("missing/x.$$$") +
-                           ": No such file or directory\n");
+    EXPECT_EQ(run.err,
+              "Can't write " + folder.file("missing/x.$$$") + ": No such file or directory\n");
 }
 
 }  // namespace
