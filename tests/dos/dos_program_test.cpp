@@ -20,6 +20,7 @@
 #include "tests/support/case_names.h"
 #include "tests/support/damaged_files.h"
 #include "tests/support/masked_figures.h"
+#include "tests/support/read_back.h"
 #include "tests/support/repeated.h"
 #include "tests/support/target_process.h"
 #include "tests/support/worked_example.h"
@@ -40,13 +41,7 @@ const bytes RUN = {0xED};
 // never answers.
 const std::vector<std::string> SILENT_TO_TWO_SYNCS = {"--ignore-syncs", "2"};
 const std::vector<std::string> NEVER_ANSWERING = {"--ignore-syncs", "4294967295"};
-
-// The read command's request for count words from address, and the first of every run that
-// reads back.
-bytes read_request(uint16_t address, uint8_t count) {
-    return {0xE9, static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address & 0xFF), count};
-}
-const bytes FIRST_READ = read_request(0x0000, 1);
+const bytes FIRST_READ = first_read_request();
 
 class DosProgramTest : public testing::Test {
   protected:
@@ -391,26 +386,6 @@ TEST_F(DosProgramTest, RuntimeFormatsAsTheHostsPrintf) {
     EXPECT_EQ(r.out, dos_text(expected + "\n"));
 }
 
-// The words that a read of the chip gives back after a download of words: all but the ID words
-// and the configuration word, which the bootloader cannot see.
-word_map readable_words(const word_map& words) {
-    word_map readable;
-    for (const auto& [address, value] : words) {
-        if (address < 0x2000 || address > 0x2007)
-            readable[address] = value;
-    }
-    return readable;
-}
-
-// Every line of text ends in CR LF, and no line feed stands alone.
-void expect_dos_lines(const std::string& text) {
-    ASSERT_GE(text.size(), 2u);
-    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
-    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
-        ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << "a bare line feed at " << at << ":\n"
-                                                    << text;
-}
-
 // The runtime's files for writing: text streams written out whole past their buffer, with CR LF
 // line ends, closed at exit when open; a file put in the place of another or of none; and DOS's
 // reasons in words when it refuses a file, or the runtime's own when it has no stream left.
@@ -440,24 +415,12 @@ TEST_F(DosProgramTest, RuntimeWritesTextFilesAndReplacesThem) {
     EXPECT_TRUE(pc_->has_file("B.TXT"));
 }
 
-// What --read prints on the PC when it has read the simulated bootloader's whole memory,
-// 0x0000-0x1FFF and 0x2100-0x21FF, 32 words a request and a dot each.
-std::string read_console(unsigned program_words, unsigned eeprom_bytes, const std::string& file) {
-    return dos_text(BANNER + "Looking for bootloader - . - OK\nReading: " +
-                    repeated(".", (0x2000 + 0x100) / 32) + " - OK\nSaved " +
-                    std::to_string(program_words) + " program words and " +
-                    std::to_string(eeprom_bytes) + " EEPROM bytes to " + file + "\n");
-}
-
 // --read on the PC after a download, from the same chip: a HEX file with CR LF line ends that
 // holds the words downloaded, EEPROM and program, and the counts of them on the console.
 TEST_F(DosProgramTest, ReadAfterADownloadSavesTheWordsDownloaded) {
     pc_->copy_in(EXAMPLES_DIR "/blink.hex", "BLINK.HEX");
     const word_map expected = readable_words(hex_file_words(EXAMPLES_DIR "/blink.hex"));
-    unsigned program_words = 0, eeprom_bytes = 0;
-    for (const auto& [address, value] : expected)
-        (address < 0x2000 ? program_words : eeprom_bytes)++;
-    ASSERT_TRUE(program_words != 0 && eeprom_bytes != 0);
+    ASSERT_TRUE(expected.begin()->first < 0x2000 && expected.rbegin()->first >= 0x2100);
 
     target_process peer({"--keep-going"}, TCP);
     ASSERT_NE(peer.port(), 0) << peer.account();
@@ -467,9 +430,9 @@ TEST_F(DosProgramTest, ReadAfterADownloadSavesTheWordsDownloaded) {
     end_sessions(peer, 2);
 
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out, read_console(program_words, eeprom_bytes, "READ.HEX"));
+    EXPECT_EQ(r.out, dos_text(BANNER + read_console(expected, "READ.HEX")));
     const std::string saved = pc_->read_file("READ.HEX");
-    expect_dos_lines(saved);
+    expect_crlf_lines(saved);
     EXPECT_EQ(hex_words(saved), expected);
     EXPECT_EQ(readable_words(peer.memory()), expected);
     EXPECT_FALSE(pc_->has_file("READ.$$$"));
@@ -508,7 +471,7 @@ TEST_F(DosProgramTest, ReadReplacesTheFileOnlyOnceComplete) {
         target_process peer({}, TCP);
         dos_machine::result r = run("HEXPUSH -S115200 --read=READ.HEX", peer);
         EXPECT_EQ(r.status, 0) << r.out;
-        EXPECT_EQ(r.out, read_console(0, 0, "READ.HEX"));
+        EXPECT_EQ(r.out, dos_text(BANNER + read_console({}, "READ.HEX")));
         EXPECT_EQ(pc_->read_file("READ.HEX"), dos_text(":00000001FF\n"));
         EXPECT_FALSE(pc_->has_file("READ.$$$"));
     }
