@@ -9,9 +9,10 @@
 
 enum : uint16_t { STDOUT_HANDLE = 1, STDERR_HANDLE = 2 };
 
-// DOS's error codes that the messages name. A write that moves fewer bytes than asked reports no
-// error, only the short count: the disk is full, and DOS_DISK_FULL (the code that later DOS
-// versions give it) stands for it.
+// DOS's error codes that the messages name or that the runtime gives its own refusals (no free
+// stream, a mode it does not take). A write that moves fewer bytes than asked reports no error,
+// only the short count: the disk is full, and DOS_DISK_FULL (the code that later DOS versions
+// give it) stands for it.
 enum dos_error : uint16_t {
     DOS_FILE_NOT_FOUND = 2,
     DOS_PATH_NOT_FOUND = 3,
