@@ -1,6 +1,7 @@
 // Running command lines in DOSBox (see dos_machine.h).
 #include "tests/dos/dos_machine.h"
 
+#include <ctype.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -69,6 +70,19 @@ std::string dos_machine::read_file(const std::string& dos_name) const {
     std::stringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+bool dos_machine::has_file(const std::string& dos_name) const {
+    const auto upper = [](std::string name) {
+        for (char& c : name)
+            c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        return name;
+    };
+    for (const fs::directory_entry& entry : fs::directory_iterator(drive_)) {
+        if (upper(entry.path().filename().string()) == upper(dos_name))
+            return true;
+    }
+    return false;
 }
 
 dos_machine::result dos_machine::run(const std::string& command, uint16_t peer_port) {

@@ -27,6 +27,8 @@ class dos_machine {
     void write_file(const std::string& dos_name, const std::string& content);
     // A file's content, or an empty text when it does not exist.
     std::string read_file(const std::string& dos_name) const;
+    // Whether drive C: holds a file of that name, in whatever case the host keeps it.
+    bool has_file(const std::string& dos_name) const;
 
     struct result {
         bool finished = false;  // DOSBox ended by itself within the limit

@@ -1,6 +1,7 @@
 // HEXPUSH.COM on a PC under MS-DOS (DOSBox): the console text byte for byte with its CR LF line
 // ends, the return code, and what reaches the simulated bootloader at the far end of COM1.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
@@ -12,12 +13,15 @@
 
 #include "driver/version.h"
 #include "tests/dos/dos_machine.h"
+#include "tests/dos/file_output_lines.h"
 #include "tests/dos/format_cases.h"
 #include "tests/support/banner.h"
 #include "tests/support/bytes.h"
 #include "tests/support/case_names.h"
 #include "tests/support/damaged_files.h"
 #include "tests/support/masked_figures.h"
+#include "tests/support/read_back.h"
+#include "tests/support/repeated.h"
 #include "tests/support/target_process.h"
 #include "tests/support/worked_example.h"
 
@@ -37,6 +41,7 @@ const bytes RUN = {0xED};
 // never answers.
 const std::vector<std::string> SILENT_TO_TWO_SYNCS = {"--ignore-syncs", "2"};
 const std::vector<std::string> NEVER_ANSWERING = {"--ignore-syncs", "4294967295"};
+const bytes FIRST_READ = first_read_request();
 
 class DosProgramTest : public testing::Test {
   protected:
@@ -48,6 +53,7 @@ class DosProgramTest : public testing::Test {
         pc_->copy_in(HEXPUSH_COM, "HEXPUSH.COM");
         pc_->copy_in(RUNNER_COM, "RUNNER.COM");
         pc_->copy_in(FORMATS_COM, "FORMATS.COM");
+        pc_->copy_in(FILEOUT_COM, "FILEOUT.COM");
         pc_->write_file("WORKED.HEX", dos_text(worked_example::hex_text()));
     }
 
@@ -59,6 +65,26 @@ class DosProgramTest : public testing::Test {
         EXPECT_TRUE(r.finished) << r.log;
         EXPECT_TRUE(peer.connected()) << r.log << peer.account();
         return r;
+    }
+
+    // Runs command as the nth session of a target started with --keep-going, whose memory lasts
+    // from one session to the next: once it has said its address for the nth time, the session
+    // before has ended.
+    dos_machine::result run_as_session(const std::string& command, target_process& peer, int n) {
+        EXPECT_TRUE(peer.process().wait_for_output(repeated(peer.line() + "\n", n), 10.0))
+            << peer.account();
+        dos_machine::result r = pc_->run(command, peer.port());
+        EXPECT_TRUE(r.finished) << r.log;
+        return r;
+    }
+
+    // Ends such a target after its sessions; its records are final after.
+    void end_sessions(target_process& peer, int sessions) {
+        EXPECT_TRUE(
+            peer.process().wait_for_output(repeated(peer.line() + "\n", sessions + 1), 10.0))
+            << peer.account();
+        peer.process().signal(SIGTERM);
+        EXPECT_TRUE(peer.finish()) << peer.account();
     }
 
     std::unique_ptr<dos_machine> pc_;
@@ -358,6 +384,117 @@ TEST_F(DosProgramTest, RuntimeFormatsAsTheHostsPrintf) {
         expected += static_cast<char>('a' + i % 26);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, dos_text(expected + "\n"));
+}
+
+// The runtime's files for writing: text streams written out whole past their buffer, with CR LF
+// line ends, closed at exit when open; a file put in the place of another or of none; and DOS's
+// reasons in words when it refuses a file, or the runtime's own when it has no stream left.
+TEST_F(DosProgramTest, RuntimeWritesTextFilesAndReplacesThem) {
+    pc_->write_file("OLD.TXT", "old\r\n");
+    dos_machine::result r = pc_->run("FILEOUT", 0);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, dos_text("close 0\n"
+                              "replace 1\n"
+                              "close 0\n"
+                              "replace 1\n"
+                              "remove 0\n"
+                              "remove -1: File not found\n"
+                              "open NODIR\\X.TXT 0: Path not found\n"
+                              "open three 1 1 0: Too many open files\n"
+                              "open with a 0: DOS error 12\n"));
+    std::string lines;
+    char line[64];
+    for (int i = 0; i < LINE_COUNT; i++) {
+        snprintf(line, sizeof line, LINE_FORMAT "\n", i);
+        lines += line;
+    }
+    EXPECT_EQ(pc_->read_file("OLD.TXT"), dos_text(lines));
+    for (const char* gone : {"NEW.TXT", "FRESH.TXT", "C.TXT", "D.TXT"})
+        EXPECT_FALSE(pc_->has_file(gone)) << gone;
+    EXPECT_EQ(pc_->read_file("A.TXT"), "written out at exit\r\n");
+    EXPECT_TRUE(pc_->has_file("B.TXT"));
+}
+
+// --read on the PC after a download, from the same chip: a HEX file with CR LF line ends that
+// holds the words downloaded, EEPROM and program, and the counts of them on the console.
+TEST_F(DosProgramTest, ReadAfterADownloadSavesTheWordsDownloaded) {
+    pc_->copy_in(EXAMPLES_DIR "/blink.hex", "BLINK.HEX");
+    const word_map expected = readable_words(hex_file_words(EXAMPLES_DIR "/blink.hex"));
+    ASSERT_TRUE(expected.begin()->first < 0x2000 && expected.rbegin()->first >= 0x2100);
+
+    target_process peer({"--keep-going"}, TCP);
+    ASSERT_NE(peer.port(), 0) << peer.account();
+    dos_machine::result load = run_as_session("HEXPUSH -S115200 BLINK.HEX", peer, 1);
+    EXPECT_EQ(load.status, 0) << load.out;
+    dos_machine::result r = run_as_session("HEXPUSH -S115200 --read=READ.HEX", peer, 2);
+    end_sessions(peer, 2);
+
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, dos_text(BANNER + read_console(expected, "READ.HEX")));
+    const std::string saved = pc_->read_file("READ.HEX");
+    expect_crlf_lines(saved);
+    EXPECT_EQ(hex_words(saved), expected);
+    EXPECT_EQ(readable_words(peer.memory()), expected);
+    EXPECT_FALSE(pc_->has_file("READ.$$$"));
+}
+
+// --verify on the PC: the worked example read back block by block between the last block's E4
+// and the run command, after the request that every read-back opens with.
+TEST_F(DosProgramTest, VerifyReadsTheDownloadBackBeforeTheRunCommand) {
+    target_process peer(SILENT_TO_TWO_SYNCS, TCP);
+    dos_machine::result r = run("HEXPUSH --verify WORKED", peer);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, dos_text(BANNER + "Looking for bootloader - ... - OK\n"
+                                       "Writing: ... - OK\n"
+                                       "Verifying: ... - OK, 18 words verified\n"
+                                       "Activating program... - OK\n"));
+    EXPECT_EQ(peer.received(), joined({{0xEA, 0xEA, 0xEA},
+                                       FRAME_1,
+                                       FRAME_2,
+                                       FRAME_3,
+                                       FIRST_READ,
+                                       read_request(0x0000, 16),
+                                       read_request(0x0010, 1),
+                                       read_request(0x0107, 1),
+                                       RUN}));
+    EXPECT_EQ(peer.memory(), worked_example::memory());
+}
+
+// The file that --read names is replaced only by a complete read. Read from a chip that holds
+// nothing, a file there is replaced by one of the end record alone; from a bootloader that does
+// not know the read command (4 requests, a second each, unanswered), it stays as it was, and the
+// file that the read was written into beside it is gone. A folder that does not exist ends the
+// run before the port is opened, with DOS's reason.
+TEST_F(DosProgramTest, ReadReplacesTheFileOnlyOnceComplete) {
+    pc_->write_file("READ.HEX", dos_text(worked_example::hex_text()));
+    {
+        target_process peer({}, TCP);
+        dos_machine::result r = run("HEXPUSH -S115200 --read=READ.HEX", peer);
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out, dos_text(BANNER + read_console({}, "READ.HEX")));
+        EXPECT_EQ(pc_->read_file("READ.HEX"), dos_text(":00000001FF\n"));
+        EXPECT_FALSE(pc_->has_file("READ.$$$"));
+    }
+
+    pc_->write_file("READ.HEX", dos_text(worked_example::hex_text()));
+    {
+        target_process peer({"--no-read-command"}, TCP);
+        dos_machine::result r = run("RUNNER ERR.TXT HEXPUSH.COM -S115200 --read=READ.HEX", peer);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, dos_text(BANNER + "Looking for bootloader - . - OK\n"
+                                           "Reading:  - this bootloader cannot read back\n"));
+        EXPECT_EQ(err_of(*pc_),
+                  dos_text("It does not answer the read command: --verify and --read need "
+                           "HEXPUSH's own bootloader, built with the command\n"));
+        EXPECT_EQ(peer.received(), joined({SYNC, FIRST_READ, FIRST_READ, FIRST_READ, FIRST_READ}));
+        EXPECT_EQ(pc_->read_file("READ.HEX"), dos_text(worked_example::hex_text()));
+        EXPECT_FALSE(pc_->has_file("READ.$$$"));
+    }
+
+    dos_machine::result r = pc_->run("RUNNER ERR.TXT HEXPUSH.COM --read=NODIR\\READ.HEX", 0);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, dos_text(BANNER));
+    EXPECT_EQ(err_of(*pc_), dos_text("Can't write NODIR\\READ.$$$: Path not found\n"));
 }
 
 }  // namespace

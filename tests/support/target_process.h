@@ -35,6 +35,7 @@ class target_process {
     // killed. Its log and dump are final after.
     bool finish(double seconds = 20.0);
     const child_process& process() const { return *process_; }
+    child_process& process() { return *process_; }
     // The scratch folder, for a test's own files too.
     const std::string& folder() const { return folder_.path(); }
 

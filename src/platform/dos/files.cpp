@@ -1,10 +1,20 @@
-// What stands at a path on MS-DOS, from a directory search for it (INT 21h 4Eh): the entry's
+// The machine layer's files on MS-DOS.
+//
+// What stands at a path comes from a directory search for it (INT 21h 4Eh): the entry's
 // attribute, size, and the time and date it was last written (two-second steps). The search
 // writes its result into a disk transfer area of our own, set first (INT 21h 1Ah): the default
 // one, in the program segment prefix, holds the command tail that the words point into.
+//
+// DOS's rename does not replace a file, so a file moves over another in two steps: the old one is
+// deleted, then the new one renamed. A failure of the rename after the delete (which only a
+// changed disk or a full directory could cause) leaves the new file under its own name.
+//
+// The reason a file call failed is DOS's error code of it (runtime/dos_calls.h) in words.
 #include <stdint.h>
+#include <stdio.h>
 
 #include "platform/machine.h"
+#include "runtime/dos_calls.h"
 
 namespace {
 
@@ -62,4 +72,36 @@ void look_at_file(const char* path, file_facts* facts) {
     facts->size = found.size;
     facts->time_high = found.date;
     facts->time_low = found.time;
+}
+
+int replace_file(const char* from, const char* to) {
+    if ((dos_delete(to) || dos_last_error == DOS_FILE_NOT_FOUND) && dos_rename(from, to))
+        return 1;
+    fprintf(stderr, "Can't replace %s: %s\n", to, file_error_text());
+    return 0;
+}
+
+const char* file_error_text(void) {
+    switch (dos_last_error) {
+        case DOS_FILE_NOT_FOUND:
+            return "File not found";
+        case DOS_PATH_NOT_FOUND:
+            return "Path not found";
+        case DOS_TOO_MANY_OPEN_FILES:
+            return "Too many open files";
+        case DOS_ACCESS_DENIED:
+            return "Access denied";
+        case DOS_DISK_FULL:
+            return "Disk full";
+    }
+    static char text[sizeof "DOS error 65535"] = "DOS error ";
+    char* digits = text + sizeof "DOS error " - 1;
+    unsigned value = dos_last_error;
+    int n = 0;
+    for (unsigned rest = value; rest >= 10; rest /= 10)
+        n++;
+    digits[n + 1] = '\0';
+    for (; n >= 0; n--, value /= 10)
+        digits[n] = static_cast<char>('0' + value % 10);
+    return text;
 }

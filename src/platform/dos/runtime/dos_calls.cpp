@@ -5,6 +5,16 @@ static uint16_t offset_of(const void* p) {
     return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));
 }
 
+uint16_t dos_last_error;
+
+// The result of a call that sets the carry flag on an error, with AX holding the code then.
+static int result_of(uint16_t ax, bool failed) {
+    if (!failed)
+        return ax;
+    dos_last_error = ax;
+    return -1;
+}
+
 int dos_read(uint16_t handle, void* buffer, uint16_t count) {
     uint16_t result;
     bool failed;
@@ -12,7 +22,7 @@ int dos_read(uint16_t handle, void* buffer, uint16_t count) {
                  : "=a"(result), "=@ccc"(failed)
                  : "a"(uint16_t{0x3F00}), "b"(handle), "c"(count), "d"(offset_of(buffer))
                  : "memory");
-    return failed ? -1 : result;
+    return result_of(result, failed);
 }
 
 int dos_write(uint16_t handle, const void* buffer, uint16_t count) {
@@ -22,7 +32,9 @@ int dos_write(uint16_t handle, const void* buffer, uint16_t count) {
                  : "=a"(result), "=@ccc"(failed)
                  : "a"(uint16_t{0x4000}), "b"(handle), "c"(count), "d"(offset_of(buffer))
                  : "memory");
-    return failed ? -1 : result;
+    if (!failed && result < count)
+        dos_last_error = DOS_DISK_FULL;
+    return result_of(result, failed);
 }
 
 int dos_open_for_reading(const char* path) {
@@ -32,12 +44,53 @@ int dos_open_for_reading(const char* path) {
                  : "=a"(result), "=@ccc"(failed)
                  : "a"(uint16_t{0x3D00}), "d"(offset_of(path))
                  : "memory");
-    return failed ? -1 : result;
+    return result_of(result, failed);
 }
 
-void dos_close(uint16_t handle) {
-    uint16_t ignored;
-    asm volatile("int $0x21" : "=a"(ignored) : "a"(uint16_t{0x3E00}), "b"(handle) : "memory", "cc");
+int dos_create(const char* path) {
+    uint16_t result;
+    bool failed;
+    asm volatile("int $0x21"
+                 : "=a"(result), "=@ccc"(failed)
+                 : "a"(uint16_t{0x3C00}), "c"(uint16_t{0}), "d"(offset_of(path))
+                 : "memory");
+    return result_of(result, failed);
+}
+
+bool dos_close(uint16_t handle) {
+    uint16_t result;
+    bool failed;
+    asm volatile("int $0x21"
+                 : "=a"(result), "=@ccc"(failed)
+                 : "a"(uint16_t{0x3E00}), "b"(handle)
+                 : "memory");
+    return result_of(result, failed) >= 0;
+}
+
+bool dos_delete(const char* path) {
+    uint16_t result;
+    bool failed;
+    asm volatile("int $0x21"
+                 : "=a"(result), "=@ccc"(failed)
+                 : "a"(uint16_t{0x4100}), "d"(offset_of(path))
+                 : "memory");
+    return result_of(result, failed) >= 0;
+}
+
+bool dos_rename(const char* from, const char* to) {
+    // DS:DX is the old name, ES:DI the new one: ES is set to DS for the call.
+    uint16_t result;
+    bool failed;
+    asm volatile(
+        "pushw %%es\n\t"
+        "pushw %%ds\n\t"
+        "popw %%es\n\t"
+        "int $0x21\n\t"
+        "popw %%es"
+        : "=a"(result), "=@ccc"(failed)
+        : "a"(uint16_t{0x5600}), "d"(offset_of(from)), "D"(offset_of(to))
+        : "memory");
+    return result_of(result, failed) >= 0;
 }
 
 void dos_terminate(uint8_t return_code) {

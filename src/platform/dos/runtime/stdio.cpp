@@ -1,6 +1,6 @@
 // The DOS runtime's streams (see <stdio.h>): buffered text output to DOS handles with the line
-// feed written as CR LF, and buffered binary reading of files. No heap: the streams and their
-// buffers are static.
+// feed written as CR LF, to the standard handles and to files, and buffered binary reading of
+// files. No heap: the streams and their buffers are static, one buffer for each file stream.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,7 +13,8 @@ enum stream_kind : uint8_t { CLOSED, TEXT_OUTPUT, INPUT };
 struct dos_stream {
     stream_kind kind;
     uint8_t buffering;  // _IOFBF, _IOLBF or _IONBF; output only
-    uint8_t ended;      // input only: the end of the file or a read error was met
+    uint8_t ended;      // input: the end of the file or a read error was met; output: a write
+                        // failed or fell short since the stream was opened
     uint16_t handle;
     char* buffer;
     size_t size;
@@ -23,7 +24,7 @@ struct dos_stream {
 
 namespace {
 
-enum { READ_BUFFER_SIZE = 512, FILE_STREAMS = FOPEN_MAX - 2 };
+enum { FILE_BUFFER_SIZE = 512, FILE_STREAMS = FOPEN_MAX - 2 };
 
 char stdout_buffer[BUFSIZ];
 dos_stream standard_streams[2] = {
@@ -31,7 +32,7 @@ dos_stream standard_streams[2] = {
     {TEXT_OUTPUT, _IONBF, 0, STDERR_HANDLE, nullptr, 0, 0, 0},
 };
 dos_stream file_streams[FILE_STREAMS];
-char read_buffers[FILE_STREAMS][READ_BUFFER_SIZE];
+char file_buffers[FILE_STREAMS][FILE_BUFFER_SIZE];
 
 int write_out(dos_stream* s) {
     size_t done = 0;
@@ -43,12 +44,15 @@ int write_out(dos_stream* s) {
     }
     bool complete = done == s->count;
     s->count = 0;
+    if (!complete)
+        s->ended = 1;
     return complete ? 0 : EOF;
 }
 
 void put_raw(dos_stream* s, char c) {
     if (s->size == 0) {
-        (void)dos_write(s->handle, &c, 1);
+        if (dos_write(s->handle, &c, 1) != 1)
+            s->ended = 1;
         return;
     }
     if (s->count == s->size)
@@ -113,6 +117,10 @@ int fflush(FILE* s) {
             if (fflush(&each) == EOF)
                 result = EOF;
         }
+        for (dos_stream& each : file_streams) {
+            if (fflush(&each) == EOF)
+                result = EOF;
+        }
         return result;
     }
     if (s->kind != TEXT_OUTPUT)
@@ -158,21 +166,40 @@ int fprintf(FILE* s, const char* format, ...) {
     return n;
 }
 
-FILE* fopen(const char* path, const char* mode) {
-    if (mode[0] != 'r' || (mode[1] != '\0' && strcmp(mode + 1, "b") != 0))
-        return nullptr;
+// A free file stream, or null after DOS's own code for too many open files.
+static dos_stream* free_file_stream(char** buffer) {
     for (int i = 0; i < FILE_STREAMS; i++) {
-        dos_stream& s = file_streams[i];
-        if (s.kind != CLOSED)
-            continue;
-        int handle = dos_open_for_reading(path);
-        if (handle < 0)
-            return nullptr;
-        s = {INPUT,           _IOFBF,           0, static_cast<uint16_t>(handle),
-             read_buffers[i], READ_BUFFER_SIZE, 0, 0};
-        return &s;
+        if (file_streams[i].kind == CLOSED) {
+            *buffer = file_buffers[i];
+            return &file_streams[i];
+        }
     }
+    dos_last_error = DOS_TOO_MANY_OPEN_FILES;
     return nullptr;
+}
+
+FILE* fopen(const char* path, const char* mode) {
+    const bool reading = strcmp(mode, "r") == 0 || strcmp(mode, "rb") == 0;
+    if (!reading && strcmp(mode, "w") != 0) {
+        dos_last_error = DOS_INVALID_ACCESS_CODE;
+        return nullptr;
+    }
+    char* buffer;
+    dos_stream* s = free_file_stream(&buffer);
+    if (s == nullptr)
+        return nullptr;
+    int handle = reading ? dos_open_for_reading(path) : dos_create(path);
+    if (handle < 0)
+        return nullptr;
+    *s = {reading ? INPUT : TEXT_OUTPUT,
+          _IOFBF,
+          0,
+          static_cast<uint16_t>(handle),
+          buffer,
+          FILE_BUFFER_SIZE,
+          0,
+          0};
+    return s;
 }
 
 int fgetc(FILE* s) {
@@ -193,11 +220,17 @@ int fgetc(FILE* s) {
 }
 
 int fclose(FILE* s) {
-    if (s->kind != INPUT)
+    // The standard streams stay open.
+    if (s->kind == CLOSED || s < file_streams || s >= file_streams + FILE_STREAMS)
         return EOF;
-    dos_close(s->handle);
+    bool written = s->kind != TEXT_OUTPUT || (write_out(s) == 0 && !s->ended);
+    bool closed = dos_close(s->handle);
     s->kind = CLOSED;
-    return 0;
+    return written && closed ? 0 : EOF;
+}
+
+int remove(const char* path) {
+    return dos_delete(path) ? 0 : -1;
 }
 
 void exit(int status) {
