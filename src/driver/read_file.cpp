@@ -70,8 +70,13 @@ void save_chip_to_read_file(void) {
         fprintf(stderr, "Can't write %s: %s\n", beside_path, file_error_text());
         end_program(1);
     }
-    if (!replace_file(beside_path, final_path))
+    if (!replace_file(beside_path, final_path)) {
+        // The read is complete: it stays, beside a FILE that could not be replaced (or, where a
+        // move is a delete and a rename, that is gone).
+        set_ending_cleanup(nullptr);
+        fprintf(stderr, "The chip's contents are kept in %s\n", beside_path);
         end_program(1);
+    }
     set_ending_cleanup(nullptr);
     printf("Saved %u program words and %u EEPROM bytes to %s\n", contents.program_kept,
            contents.eeprom_kept, final_path);

@@ -4,7 +4,8 @@
 // (if any) changed to ".$$$" (".$$~" when FILE's own is ".$$$"), a name that MS-DOS takes too.
 // Only when the read and the writing are complete does that file replace FILE, in one step on a
 // host; until then FILE is left as it was, and every ending before it (a failed read, a write
-// error, a break, a lost line) removes the file beside.
+// error, a break, a lost line) removes the file beside. When the replacing itself fails, the
+// complete file beside stays, and a message names it.
 #ifndef HEXPUSH_DRIVER_READ_FILE_H
 #define HEXPUSH_DRIVER_READ_FILE_H
 

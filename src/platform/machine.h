@@ -74,8 +74,10 @@ struct file_facts {
 void look_at_file(const char* path, file_facts* facts);
 
 // Puts the file at from in the place of the file at to, replacing what stands there, and returns
-// 1; or 0, with nothing replaced, after the reason has been printed on standard error. Both names
-// are in the same folder, so that on a host the move is one step that no reader sees half done.
+// 1; or 0 after the reason has been printed on standard error, with from still there. Both names
+// are in the same folder, so that on a host the move is one step that no reader sees half done
+// and a failure leaves to as it was; on MS-DOS it is a delete and a rename, and a rename that
+// fails leaves to gone.
 int replace_file(const char* from, const char* to);
 // The system's words for why the last file call failed (fopen, a write, fclose, remove): such as
 // "Permission denied". Only meaningful right after a call that failed.
