@@ -125,6 +125,11 @@ MARKER          equ     BOOT_START + MARKER_OFFSET
         ifndef  BROWN_OUT
 #define BROWN_OUT 1
         endif
+; The read command (read.inc) is in unless READ_COMMAND=0: a product whose code must stay
+; unreadable leaves it out, and its bootloader then ignores CMD_READ like any unknown byte.
+        ifndef  READ_COMMAND
+#define READ_COMMAND 1
+        endif
         if      BROWN_OUT
 CONFIG_BOR      equ     _BODEN_ON
         else
@@ -269,7 +274,14 @@ command_loop                            ; bank 0
         xorlw   CMD_SYNC ^ CMD_RUN
         btfsc   STATUS, Z
         goto    run_command
+        if      READ_COMMAND
+        xorlw   CMD_RUN ^ CMD_READ
+        btfsc   STATUS, Z
+        goto    read_command
+        xorlw   CMD_READ ^ CMD_WRITE
+        else
         xorlw   CMD_RUN ^ CMD_WRITE
+        endif
         btfss   STATUS, Z
         goto    command_loop
         ; CMD_WRITE: the frame follows (frame.inc)
@@ -278,6 +290,9 @@ command_loop                            ; bank 0
 #include "marker.inc"
 #include "self_write.inc"
 #include "serial.inc"
+        if      READ_COMMAND
+#include "read.inc"
+        endif
 
         if      $ > MARKER
         error   "the bootloader has outgrown its region"
