@@ -1,6 +1,6 @@
 // The image that the benchmarks download and read: all 8192 program words of a PIC16F877
 // (word addresses 0x0000-0x1FFF) as an Intel HEX file of 16-byte data records and an end record,
-// or its first words only (the 7936 of 0x0000-0x1EFF that fit beside the bootloader firmware).
+// or its first words only (the 7424 of 0x0000-0x1CFF that fit beside the bootloader firmware).
 #ifndef HEXPUSH_BENCH_BENCH_IMAGE_H
 #define HEXPUSH_BENCH_BENCH_IMAGE_H
 

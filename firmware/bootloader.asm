@@ -2,20 +2,20 @@
 ; `gpasm -p p16f874` (or p16f873) for the 16F874 and 16F873, whose memory is half as big, and
 ; with `gpasm -p p16f877a` (p16f876a, p16f874a, p16f873a) for the A parts, which write program
 ; memory in groups of four words.
-; Build: gpasm [-p p16f874] [-D CLOCK=20000000] [-D BAUD=9600] [-D BROWN_OUT=1] -o boot.hex
-;        bootloader.asm
+; Build: gpasm [-p p16f874] [-D CLOCK=20000000] [-D BAUD=9600] [-D BROWN_OUT=1]
+;        [-D READ_COMMAND=1] -o boot.hex bootloader.asm
 ;
 ; This file holds the memory map, the reset jump, the entry window, the command loop and the
-; start of the loaded program; serial.inc, frame.inc, group.inc, marker.inc and self_write.inc
-; hold the USART, the frame, the group writes, the download marker and the memory access,
-; clock.inc what the clock and the line speed make of the timing.
+; start of the loaded program; serial.inc, frame.inc, group.inc, marker.inc, self_write.inc and
+; read.inc hold the USART, the frame, the group writes, the download marker, the memory access
+; and the read command, clock.inc what the clock and the line speed make of the timing.
 ;
 ; Memory map (FLASH_WORDS = 8192, or 4096 on the 4K parts; from memory_map.inc: BOOT_WORDS,
 ; RESET_SLOT_OFFSET, RESET_WORDS, MARKER_OFFSET, MARKER_WORDS and the addresses ID_BASE,
 ; CONFIG_ADDRESS and EEPROM_BASE). Program memory is kept in aligned groups of four words, the
 ; unit in which the A parts write it; the reset slot and the marker have groups of their own.
 ;   0x0000 .. 0x0003  the bootloader's own jump, never overwritten
-;   BOOT_START = FLASH_WORDS - BOOT_WORDS (0x1F00, or 0x0F00) up to FLASH_WORDS - 1: the
+;   BOOT_START = FLASH_WORDS - BOOT_WORDS (0x1D00, or 0x0D00) up to FLASH_WORDS - 1: the
 ;   bootloader, refused to frames:
 ;     BOOT_START + 0..2  the end of start_program
 ;     BOOT_START + 3     clrf PCLATH          the loaded program is started here, in bank 0
@@ -32,7 +32,8 @@
 ; CMD_SYNC is answered with REPLY_SYNC and the command loop follows; other bytes are ignored. At
 ; the end of the window the loaded program starts if the last download was complete (the
 ; marker), and otherwise the command loop follows. Between frames the command loop answers
-; CMD_SYNC with REPLY_SYNC, takes a frame after CMD_WRITE (frame.inc), answers CMD_RUN with
+; CMD_SYNC with REPLY_SYNC, takes a frame after CMD_WRITE (frame.inc), answers a read after
+; CMD_READ (read.inc; without READ_COMMAND, CMD_READ is no command), answers CMD_RUN with
 ; REPLY_DONE and starts the program, and ignores every other byte.
 ;
 ; A program may start the bootloader again with `goto 0x0000`, in any bank and with interrupts
@@ -125,6 +126,11 @@ MARKER          equ     BOOT_START + MARKER_OFFSET
         ifndef  BROWN_OUT
 #define BROWN_OUT 1
         endif
+; The read command (read.inc) is in unless READ_COMMAND=0: a product whose code must stay
+; unreadable leaves it out, and its bootloader then ignores CMD_READ like any unknown byte.
+        ifndef  READ_COMMAND
+#define READ_COMMAND 1
+        endif
         if      BROWN_OUT
 CONFIG_BOR      equ     _BODEN_ON
         else
@@ -188,7 +194,9 @@ run_program
         if      $ != RESET_SLOT
         error   "the reset slot is out of place"
         endif
-        ; The reset slot, as long as no program is loaded: back into the command loop.
+        ; The reset slot, as long as no program is loaded: back into the command loop. The read
+        ; command knows these four words (SLOT_SHIPPED_0..3 in read.inc): a slot that holds them
+        ; reads as blank.
         movlw   HIGH (stay)
         movwf   PCLATH
         goto    stay
@@ -269,7 +277,14 @@ command_loop                            ; bank 0
         xorlw   CMD_SYNC ^ CMD_RUN
         btfsc   STATUS, Z
         goto    run_command
+        if      READ_COMMAND
+        xorlw   CMD_RUN ^ CMD_READ
+        btfsc   STATUS, Z
+        goto    read_command
+        xorlw   CMD_READ ^ CMD_WRITE
+        else
         xorlw   CMD_RUN ^ CMD_WRITE
+        endif
         btfss   STATUS, Z
         goto    command_loop
         ; CMD_WRITE: the frame follows (frame.inc)
@@ -278,6 +293,9 @@ command_loop                            ; bank 0
 #include "marker.inc"
 #include "self_write.inc"
 #include "serial.inc"
+        if      READ_COMMAND
+#include "read.inc"
+        endif
 
         if      $ > MARKER
         error   "the bootloader has outgrown its region"

@@ -91,14 +91,14 @@ TEST_P(load_refused, ends_with_status_2_before_gpsim_starts) {
 
 INSTANTIATE_TEST_SUITE_P(
     addresses, load_refused,
-    testing::Values(refused_case{"bootloader_start", 0x1F00},
+    testing::Values(refused_case{"bootloader_start", 0x1D00},
                     refused_case{"bootloader_end", 0x1FFF}, refused_case{"id_gap", 0x2004},
                     refused_case{"past_eeprom", 0x2200},
-                    refused_case{"16f874_bootloader_start", 0x0F00, "16f874"},
+                    refused_case{"16f874_bootloader_start", 0x0D00, "16f874"},
                     refused_case{"16f874_bootloader_end", 0x0FFF, "16f874"},
                     refused_case{"16f874_past_flash", 0x1000, "16f874"},
                     refused_case{"16f874_past_eeprom", 0x2180, "16f874"},
-                    refused_case{"16f876a_bootloader_start", 0x1F00, "16f876a"},
+                    refused_case{"16f876a_bootloader_start", 0x1D00, "16f876a"},
                     refused_case{"16f874a_past_flash", 0x1000, "16f874a"}),
     case_name());
 

@@ -54,7 +54,7 @@ TEST(ExampleProgramTest, TargetHoldsExactlyTheWordsOfTheHexFile) {
 }
 
 // Under the bootloader firmware's map the program's reset words are kept in the slot of the
-// bootloader's region, 0x1E04 on; the configuration word is accepted and not written; the
+// bootloader's region, 0x1D04 on; the configuration word is accepted and not written; the
 // download marker at 0x1FFC-0x1FFF is done.
 TEST(ExampleProgramTest, WithTheFirmwareMapTheResetWordsLandInTheSlot) {
     const std::string hex = std::string(HEXPUSH_SOURCE_DIR) + "/examples/blink.hex";

@@ -39,7 +39,7 @@ inline std::string full_image(const std::string& folder) {
 }
 
 // Eight words at 0x0100 and eight from the first word of the bootloader firmware's own region
-// (0x1E00): two blocks, the second refused under the firmware's map.
+// (0x1D00): two blocks, the second refused under the firmware's map.
 inline std::string into_the_bootloader(const std::string& folder) {
     word_map words;
     for (uint32_t a = 0; a < 8; a++) {

@@ -35,7 +35,7 @@ Chip:
                      slot, its EEPROM words
                      (0x2100-0x21FF; 0x2100-0x217F on the 16f874/873) in the data EEPROM, the
                      rest in flash; its ID and configuration words are ignored. Words in the
-                     bootloader's own region (0x1F00-0x1FFF; 0x0F00-0x0FFF on the 16f874/873)
+                     bootloader's own region (0x1D00-0x1FFF; 0x0D00-0x0FFF on the 16f874/873)
                      or outside the chip's memory are refused (status 2)
   --reset-on-attach  reset the chip whenever a host opens the line, as a board whose serial
                      adapter pulls MCLR does

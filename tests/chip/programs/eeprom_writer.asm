@@ -12,7 +12,7 @@
 ; bootloader's own region with EEADRH left at its page. One that leaves EEADRH other than 0
 ; sends them to the wrong EEPROM bytes too (gpsim takes EEADRH into the EEPROM's address).
 ; The reset words jump to the program's code at 0x0004 up, so the bootloader's region
-; (0x1E00-0x1FFF, or 0x0E00-0x0FFF on the 4K parts) is never touched: the same file fits every
+; (0x1D00-0x1FFF, or 0x0D00-0x0FFF on the 4K parts) is never touched: the same file fits every
 ; chip the bootloader serves. Interrupts stay off.
         list    p=16f877, r=dec
         #include <p16f877.inc>
