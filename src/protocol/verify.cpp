@@ -5,7 +5,6 @@
 #include <string.h>
 
 #include "image/hex_reader.h"
-#include "protocol/block.h"
 #include "protocol/read_request.h"
 #include "serial/debug_mode.h"
 #include "serial/ending.h"
@@ -55,7 +54,7 @@ static uint16_t expected_word(uint16_t row) {
 static uint16_t words_verified, words_differing;
 static uint16_t first_difference, first_expected, first_held;
 
-// Reads rows first up to (not including) end, consecutive addresses all, and compares them.
+// Reads rows first up to (not including) end, at consecutive addresses, and compares them.
 static void verify_rows(uint16_t first, uint16_t end) {
     static uint8_t data[2 * READ_MAX_WORDS];
     const uint16_t address = word_image[first].word_address;
@@ -83,24 +82,7 @@ static void verify_rows(uint16_t first, uint16_t end) {
     }
 }
 
-// Verifies the rows of one block: each run of rows that are verified is one read.
-static void verify_block(uint16_t first, uint16_t end) {
-    uint16_t row = first;
-    while (row < end) {
-        if (!row_verified(row)) {
-            row++;
-            continue;
-        }
-        uint16_t run_end = row;
-        while (run_end < end && row_verified(run_end))
-            run_end++;
-        verify_rows(row, run_end);
-        row = run_end;
-    }
-}
-
 void verify_image(void) {
-    static block b;
     words_verified = 0;
     words_differing = 0;
     mark_superseded_rows();
@@ -109,15 +91,26 @@ void verify_image(void) {
         fflush(stdout);
     }
     open_reading();
+    // Each read is a run of rows to verify at consecutive addresses, in image order, as long as
+    // one request takes.
     uint16_t row = 0;
     while (row < word_count) {
-        const uint16_t next = form_block(row, &b);
+        if (!row_verified(row)) {
+            row++;
+            continue;
+        }
+        uint16_t end = static_cast<uint16_t>(row + 1);
+        while (end < word_count && end - row < READ_MAX_WORDS && row_verified(end) &&
+               word_image[end].word_address ==
+                   static_cast<uint16_t>(word_image[end - 1].word_address + 1)) {
+            end++;
+        }
         if (debug_mode == 0) {
             printf(".");
             fflush(stdout);
         }
-        verify_block(row, next);
-        row = next;
+        verify_rows(row, end);
+        row = end;
     }
     if (words_differing != 0) {
         printf(

@@ -1,10 +1,12 @@
 // The verify phase of --verify: after the last block and before the start command, every word of
 // the image is read back from the chip (protocol/read_request.h) and compared with what was sent.
 //
-// The words are read block by block, as the write phase cut them (one dot each at diagnostic
-// level 0, one "Reading" line each at level 1), leaving out the ID words and the configuration
-// word (ID_WORDS_FIRST to CONFIG_WORD), which a bootloader cannot write, and every word that a
-// later row of the image sends to the same address again: the later one is what the chip holds.
+// The words are read in runs of up to READ_MAX_WORDS rows at consecutive addresses, in image
+// order (one dot each at diagnostic level 0, one "Reading" line each at level 1), so that a full
+// image takes half as many requests as it took blocks: each one costs a turn-around of the line,
+// which on a USB adapter is its latency. Left out are the ID words and the configuration word
+// (ID_WORDS_FIRST to CONFIG_WORD), which a bootloader cannot write, and every word that a later
+// row of the image sends to the same address again: the later one is what the chip holds.
 // A program word is compared by its 14 bits, an EEPROM word (EEPROM_FIRST and up) by its low
 // byte, the only one the chip keeps. All words are read before the verdict, so that it counts
 // every difference: " - OK, N words verified", or one line naming how many differ and the first

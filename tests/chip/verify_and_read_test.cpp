@@ -25,7 +25,7 @@ constexpr unsigned long BAUD = 115200;
 const std::string WRITTEN = "Writing: ..... - OK\n";
 const std::string STARTED = "Activating program... - OK\n";
 // blink.hex's 36 words, of which the configuration word is not read back.
-const std::string VERIFIED = "Verifying: ..... - OK, 35 words verified\n";
+const std::string VERIFIED = "Verifying: ... - OK, 35 words verified\n";
 
 const chip_model& model(const char* name) {
     return *chip_model_named(name);
@@ -82,7 +82,7 @@ TEST_P(verify_on_chip, catches_a_frame_whose_address_was_damaged) {
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(past_search(run),
                   WRITTEN +
-                      "Verifying: ..... - 2 words of 35 differ; the first at 0x0000: "
+                      "Verifying: ... - 2 words of 35 differ; the first at 0x0000: "
                       "expected 0x018A, the chip holds 0x3FFF\n");
         EXPECT_EQ(sim.events("rx ED"), std::vector<std::string>{}) << sim.account();
         // Without the start command the marker stays cleared: after a reset the bootloader stays.

@@ -438,23 +438,23 @@ TEST_F(DosProgramTest, ReadAfterADownloadSavesTheWordsDownloaded) {
     EXPECT_FALSE(pc_->has_file("READ.$$$"));
 }
 
-// --verify on the PC: the worked example read back block by block between the last block's E4
-// and the run command, after the request that every read-back opens with.
+// --verify on the PC: the worked example read back, a request for each run of consecutive words,
+// between the last block's E4 and the run command, after the request that every read-back opens
+// with.
 TEST_F(DosProgramTest, VerifyReadsTheDownloadBackBeforeTheRunCommand) {
     target_process peer(SILENT_TO_TWO_SYNCS, TCP);
     dos_machine::result r = run("HEXPUSH --verify WORKED", peer);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, dos_text(BANNER + "Looking for bootloader - ... - OK\n"
                                        "Writing: ... - OK\n"
-                                       "Verifying: ... - OK, 18 words verified\n"
+                                       "Verifying: .. - OK, 18 words verified\n"
                                        "Activating program... - OK\n"));
     EXPECT_EQ(peer.received(), joined({{0xEA, 0xEA, 0xEA},
                                        FRAME_1,
                                        FRAME_2,
                                        FRAME_3,
                                        FIRST_READ,
-                                       read_request(0x0000, 16),
-                                       read_request(0x0010, 1),
+                                       read_request(0x0000, 17),
                                        read_request(0x0107, 1),
                                        RUN}));
     EXPECT_EQ(peer.memory(), worked_example::memory());

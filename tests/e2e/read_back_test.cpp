@@ -25,11 +25,10 @@ const std::string FOUND = "Looking for bootloader - . - OK\n";
 const std::string WRITTEN = FOUND + "Writing: ..... - OK\n";
 const std::string STARTED = "Activating program... - OK\n";
 // blink.hex's 36 words, of which the configuration word is not read back.
-const std::string VERIFIED = "Verifying: ..... - OK, 35 words verified\n";
-// The reads of blink's verify: the first request of every run, then its blocks but the
-// configuration word's.
-const std::vector<std::string> BLINK_READS = {"0000 01", "0000 02", "0004 10", "0014 05",
-                                              "2100 0C"};
+const std::string VERIFIED = "Verifying: ... - OK, 35 words verified\n";
+// The reads of blink's verify: the first request of every run, then each run of consecutive
+// words, the configuration word left out.
+const std::vector<std::string> BLINK_READS = {"0000 01", "0000 02", "0004 15", "2100 0C"};
 
 std::string text_of(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -230,18 +229,18 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"--corrupt-read=3"},
                                 VERIFIED,
                                 0,
-                                {"0000 01", "0000 02", "0004 10", "0004 10", "0014 05", "2100 0C"}},
+                                {"0000 01", "0000 02", "0004 15", "0004 15", "2100 0C"}},
                     damage_case{"OneCutReply",
-                                {"--cut-read=5"},
+                                {"--cut-read=4"},
                                 VERIFIED,
                                 0,
-                                {"0000 01", "0000 02", "0004 10", "0014 05", "2100 0C", "2100 0C"}},
+                                {"0000 01", "0000 02", "0004 15", "2100 0C", "2100 0C"}},
                     damage_case{
                         "EveryReplyCorrupt",
                         {"--corrupt-reads-from=3"},
                         "Verifying: .. - no intact reply to the read of 0x0004 in 4 tries\n",
                         1,
-                        {"0000 01", "0000 02", "0004 10", "0004 10", "0004 10", "0004 10"}}),
+                        {"0000 01", "0000 02", "0004 15", "0004 15", "0004 15", "0004 15"}}),
     case_name());
 
 // A bootloader that does not know the read command: the verify ends before the start command,

@@ -185,8 +185,10 @@ TEST_F(ReadBackTest, AnIntactRefusalIsTakenAsSuch) {
 
 // --- The verify phase ---
 
-TEST_F(ReadBackTest, VerifyReadsEveryBlockButTheIdAndConfigurationWords) {
-    for (uint16_t a = 0x0000; a < 0x0012; a++)
+// Runs of consecutive words go in requests of up to 32 words, whatever blocks they were written
+// in; the ID and configuration words are not read.
+TEST_F(ReadBackTest, VerifyReadsRunsOfUpTo32WordsButNotTheIdAndConfigurationWords) {
+    for (uint16_t a = 0x0000; a < 0x0028; a++)
         add_word(a, static_cast<uint16_t>(0x3000 + a));
     add_word(0x2000, 0x0001);
     add_word(0x2007, 0x3F72);
@@ -196,10 +198,10 @@ TEST_F(ReadBackTest, VerifyReadsEveryBlockButTheIdAndConfigurationWords) {
             static_cast<uint16_t>(word_image[row].high << 8 | word_image[row].low);
     peer.memory.erase(0x2007);  // the chip would not have it: it is never compared
     captured_output out = capture([] { verify_image(); });
-    EXPECT_EQ(out.out, "Verifying: ..... - OK, 19 words verified\n");
+    EXPECT_EQ(out.out, "Verifying: ... - OK, 41 words verified\n");
     const std::vector<bytes> expected = {kProbe,
-                                         {CMD_READ, 0x00, 0x00, 0x10},
-                                         {CMD_READ, 0x00, 0x10, 0x02},
+                                         {CMD_READ, 0x00, 0x00, 0x20},
+                                         {CMD_READ, 0x00, 0x20, 0x08},
                                          {CMD_READ, 0x21, 0x00, 0x01}};
     EXPECT_EQ(peer.requests, expected);
 }
@@ -217,9 +219,9 @@ TEST_F(ReadBackTest, VerifyCountsEveryDifferenceAndNamesTheFirst) {
     captured_output out = capture([] { verify_image(); }, &status);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(out.out,
-              "Verifying: ... - 3 words of 33 differ; the first at 0x0105: expected 0x2800, the "
+              "Verifying: .. - 3 words of 33 differ; the first at 0x0105: expected 0x2800, the "
               "chip holds 0x3FFF\n");
-    EXPECT_EQ(peer.requests.size(), 4u);  // every block read before the verdict
+    EXPECT_EQ(peer.requests.size(), 3u);  // every word read before the verdict
 }
 
 // A word that the file sends twice is compared with its later value, which the chip holds; an

@@ -55,7 +55,7 @@ TEST_F(ReadBackTest, VerifyReadsTheDownloadBackBeforeTheRunCommand) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, crlf_text(BANNER + "Looking for bootloader - ... - OK\n"
                                           "Writing: ... - OK\n"
-                                          "Verifying: ... - OK, 18 words verified\n"
+                                          "Verifying: .. - OK, 18 words verified\n"
                                           "Activating program... - OK\n"));
     EXPECT_EQ(run.err, "");
     const std::vector<bytes> frames = worked_example::frames();
@@ -64,8 +64,7 @@ TEST_F(ReadBackTest, VerifyReadsTheDownloadBackBeforeTheRunCommand) {
                                          frames[1],
                                          frames[2],
                                          first_read_request(),
-                                         read_request(0x0000, 16),
-                                         read_request(0x0010, 1),
+                                         read_request(0x0000, 17),
                                          read_request(0x0107, 1),
                                          {0xED}}));
     EXPECT_EQ(target.memory(), worked_example::memory());
