@@ -12,13 +12,7 @@ static long read_memory(uint16_t first, uint16_t end, bool eeprom, word_sink sin
     static uint8_t data[2 * READ_MAX_WORDS];
     long words = 0;
     for (uint16_t address = first; address < end; address += READ_MAX_WORDS) {
-        if (debug_mode == 1) {
-            printf("Reading 0x%X - 0x%X (%d words)\n", address, address + READ_MAX_WORDS - 1,
-                   READ_MAX_WORDS);
-        } else if (debug_mode == 0) {
-            printf(".");
-        }
-        fflush(stdout);
+        announce_read(address, READ_MAX_WORDS);
         read_outcome outcome = read_words(address, READ_MAX_WORDS, data);
         if (outcome == READ_REFUSED && read_refusal == REFUSE_READ_ADDRESS)
             break;  // past the memory that a download can write

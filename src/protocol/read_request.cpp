@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include "serial/byte_io.h"
+#include "serial/debug_mode.h"
 #include "serial/ending.h"
 
 uint8_t read_refusal;
@@ -85,6 +86,14 @@ read_outcome read_words(uint16_t address, uint8_t count, uint8_t* data) {
         }
     }
     return heard ? READ_DAMAGED : READ_SILENT;
+}
+
+void announce_read(uint16_t address, uint8_t count) {
+    if (debug_mode == 1)
+        printf("Reading 0x%X - 0x%X (%d words)\n", address, address + count - 1, count);
+    else if (debug_mode == 0)
+        printf(".");
+    fflush(stdout);
 }
 
 void open_reading(void) {

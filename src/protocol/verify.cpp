@@ -59,10 +59,7 @@ static void verify_rows(uint16_t first, uint16_t end) {
     static uint8_t data[2 * READ_MAX_WORDS];
     const uint16_t address = word_image[first].word_address;
     const uint8_t count = static_cast<uint8_t>(end - first);
-    if (debug_mode == 1) {
-        printf("Reading 0x%X - 0x%X (%d words)\n", address, address + count - 1, count);
-        fflush(stdout);
-    }
+    announce_read(address, count);
     read_outcome outcome = read_words(address, count, data);
     if (outcome != READ_TAKEN) {
         report_read_failure(outcome, address);
@@ -104,10 +101,6 @@ void verify_image(void) {
                word_image[end].word_address ==
                    static_cast<uint16_t>(word_image[end - 1].word_address + 1)) {
             end++;
-        }
-        if (debug_mode == 0) {
-            printf(".");
-            fflush(stdout);
         }
         verify_rows(row, end);
         row = end;
