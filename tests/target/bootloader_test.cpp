@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "feeding.h"
 #include "frames.h"
 #include "held_words.h"
 #include "simulators/target/codes.h"
@@ -17,34 +18,6 @@ using namespace target;
 using namespace std::chrono_literals;
 
 namespace {
-
-struct feed_result {
-    std::vector<due_reply> replies;
-    std::vector<std::string> events;
-    bool hung_up = false;
-
-    byte_list bytes() const {
-        byte_list b;
-        for (const due_reply& r : replies)
-            b.push_back(r.byte);
-        return b;
-    }
-};
-
-// Feeds bytes one by one, all taken at instant at; stops at a hang-up, as the line would.
-feed_result feed(simulated_bootloader& chip, const byte_list& bytes, instant at = instant{0}) {
-    feed_result heard;
-    for (std::uint8_t b : bytes) {
-        const step_result step = chip.feed(b, at);
-        heard.replies.insert(heard.replies.end(), step.replies.begin(), step.replies.end());
-        heard.events.insert(heard.events.end(), step.events.begin(), step.events.end());
-        if (step.hang_up) {
-            heard.hung_up = true;
-            break;
-        }
-    }
-    return heard;
-}
 
 std::vector<std::uint32_t> written(const simulated_bootloader& chip) {
     std::vector<std::uint32_t> addresses;
@@ -71,7 +44,7 @@ TEST(BootloaderSession, AnswersSyncBlocksAndRunAndWritesTheWords) {
 
 TEST(BootloaderSession, LogsEachFrameWithItsWordsAndWhatWasWritten) {
     simulated_bootloader chip{fault_settings{}};
-    const feed_result heard = feed(chip, SYNC_COMMAND + BLOCK_2);
+    const answers heard = feed(chip, SYNC_COMMAND + BLOCK_2);
     EXPECT_EQ(heard.events,
               (std::vector<std::string>{"sync", "frame 0002 04 33 1234 00ED", "write 0002 0003"}));
 }
@@ -332,7 +305,7 @@ TEST_P(BootloaderHangup, HangsUpBeforeReplying) {
     faults.hangup = GetParam().when;
     faults.hangup_block = 2;
     simulated_bootloader chip{faults};
-    const feed_result heard = feed(chip, SESSION);
+    const answers heard = feed(chip, SESSION);
     EXPECT_TRUE(heard.hung_up);
     EXPECT_EQ(heard.bytes(), GetParam().replies);
     EXPECT_EQ(written(chip), GetParam().written);
@@ -424,7 +397,7 @@ TEST_P(BootloaderReplaced, AnswersEveryByteAndActsOnNone) {
     const replaced_case& c = GetParam();
     simulated_bootloader chip{c.faults};
     const instant t = 5s;
-    const feed_result heard = feed(chip, SESSION, t);
+    const answers heard = feed(chip, SESSION, t);
     EXPECT_EQ(heard.bytes(), c.replies);
     for (const due_reply& r : heard.replies)
         EXPECT_EQ(r.due, t);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "feeding.h"
 #include "frames.h"
 #include "held_words.h"
 #include "simulators/target/bootloader.h"
@@ -23,16 +24,6 @@ const memory_map FIRMWARE{&DEFAULT_PART};
 const byte_list FRAME = block_frame(0x0010, {0x1234, 0x0567});  // E3, header, four data bytes
 const byte_list NEXT = block_frame(0x0020, {0x0ABC});
 constexpr instant T0 = 7s;
-
-struct heard {
-    std::vector<due_reply> replies;
-    std::vector<std::string> events;
-};
-
-void add(heard& into, const step_result& step) {
-    into.replies.insert(into.replies.end(), step.replies.begin(), step.replies.end());
-    into.events.insert(into.events.end(), step.events.begin(), step.events.end());
-}
 
 // A sync at T0, then FRAME's bytes 1 ms apart, but byte number late_at (counted from 0, the
 // command byte) only `late` after the one before it; then NEXT's, 1 ms apart.
@@ -55,7 +46,7 @@ class FrameGap : public testing::TestWithParam<gap_case> {};
 TEST_P(FrameGap, DropsAFrameWhoseNextByteIsOverdue) {
     const gap_case& c = GetParam();
     simulated_bootloader chip{fault_settings{}, c.firmware ? FIRMWARE : memory_map{}};
-    heard h;
+    answers h;
     add(h, chip.feed(CMD_SYNC, T0));
     instant at = T0;
     for (std::size_t i = 0; i < FRAME.size(); ++i) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "feeding.h"
 #include "frames.h"
 #include "held_words.h"
 #include "read_replies.h"
@@ -19,28 +20,6 @@ using namespace target;
 using namespace std::chrono_literals;
 
 namespace {
-
-struct heard {
-    std::vector<due_reply> replies;
-    std::vector<std::string> events;
-
-    byte_list bytes() const {
-        byte_list b;
-        for (const due_reply& r : replies)
-            b.push_back(r.byte);
-        return b;
-    }
-};
-
-heard feed(simulated_bootloader& chip, const byte_list& bytes, instant at = instant{0}) {
-    heard h;
-    for (std::uint8_t b : bytes) {
-        const step_result step = chip.feed(b, at);
-        h.replies.insert(h.replies.end(), step.replies.begin(), step.replies.end());
-        h.events.insert(h.events.end(), step.events.begin(), step.events.end());
-    }
-    return h;
-}
 
 const memory_map FIRMWARE{&DEFAULT_PART};
 const byte_list SYNC = {CMD_SYNC};
@@ -60,8 +39,8 @@ std::vector<std::string> without_read(std::vector<std::string> events) {
 TEST(ReadSession, AReadBetweenFramesChangesNothing) {
     simulated_bootloader plain{fault_settings{}, FIRMWARE};
     simulated_bootloader reading{fault_settings{}, FIRMWARE};
-    const heard without = feed(plain, SYNC + BLOCK_1 + BLOCK_2 + RUN);
-    const heard with = feed(reading, SYNC + READ_0 + BLOCK_1 + READ_0 + BLOCK_2 + READ_0 + RUN);
+    const answers without = feed(plain, SYNC + BLOCK_1 + BLOCK_2 + RUN);
+    const answers with = feed(reading, SYNC + READ_0 + BLOCK_1 + READ_0 + BLOCK_2 + READ_0 + RUN);
     EXPECT_EQ(with.bytes(),
               byte_list{REPLY_SYNC} +
                   read_reply_bytes(READ_0, REPLY_WORDS, word_bytes({0x3FFF, 0x3FFF})) + ANSWERED +
@@ -82,7 +61,7 @@ TEST(ReadSession, AReadBeforeAnyFrameLeavesTheMarkerDone) {
     feed(chip, SYNC + BLOCK_1 + RUN);
     const word_map done = held(chip);
     chip.new_session();
-    const heard h = feed(chip, SYNC + READ_0 + RUN);
+    const answers h = feed(chip, SYNC + READ_0 + RUN);
     EXPECT_EQ(h.events, (std::vector<std::string>{"sync", "read 0000 02", "run", "start"}));
     EXPECT_EQ(held(chip), done);
     EXPECT_EQ(chip.tally().sessions_started, 2u);
@@ -167,7 +146,7 @@ TEST(ReadSession, TheReplyDelayHoldsEveryByteBack) {
     faults.reply_delay = 30ms;
     simulated_bootloader chip{faults};
     feed(chip, SYNC, 1s);
-    const heard h = feed(chip, READ_0, 2s);
+    const answers h = feed(chip, READ_0, 2s);
     ASSERT_EQ(h.replies.size(), 7u);
     for (const due_reply& r : h.replies)
         EXPECT_EQ(r.due, 2s + 30ms);
@@ -180,7 +159,7 @@ TEST(ReadSessionWithoutTheCommand, IgnoresTheRequestAndStillRuns) {
     faults.no_read_command = true;
     simulated_bootloader chip{faults, FIRMWARE};
     feed(chip, SYNC + BLOCK_1);
-    const heard request = feed(chip, READ_0);
+    const answers request = feed(chip, READ_0);
     EXPECT_TRUE(request.replies.empty());
     EXPECT_EQ(request.events,
               (std::vector<std::string>{"ignore E9", "ignore 00", "ignore 00", "ignore 02"}));
