@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 
-#include "simulators/target/firmware_map.h"
+#include "simulators/bootloader/firmware_map.h"
 #include "tests/e2e/session.h"
 
 namespace {

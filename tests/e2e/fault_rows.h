@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "simulators/target/firmware_map.h"
+#include "simulators/bootloader/firmware_map.h"
 #include "tests/e2e/session.h"
 
 namespace fault_matrix {

@@ -2,7 +2,7 @@
 // families: what each part's map refuses and where it puts the words, the download marker done
 // after a whole download and cleared after one broken off, a second download of the same file
 // that writes nothing, and the firmware's refusal of a frame that lost a byte on the line.
-#include "simulators/target/firmware_map.h"
+#include "simulators/bootloader/firmware_map.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

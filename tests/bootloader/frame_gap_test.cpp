@@ -1,0 +1,163 @@
+// The firmware's limit on the wait inside a frame, on the bootloader's own clock: each byte fed
+// with the instant it was taken, and the quiet line told at an instant. A frame whose next byte
+// is overdue is dropped and refused with F5 when the gap ends, and the command loop goes on;
+// without a firmware's map the frame waits for its bytes however long they take.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "feeding.h"
+#include "frames.h"
+#include "held_words.h"
+#include "simulators/bootloader/bootloader.h"
+#include "simulators/bootloader/codes.h"
+#include "simulators/bootloader/text.h"
+#include "tests/support/case_names.h"
+
+using namespace target;
+using namespace std::chrono_literals;
+
+namespace {
+
+const memory_map FIRMWARE{&DEFAULT_PART};
+const byte_list FRAME = block_frame(0x0010, {0x1234, 0x0567});  // E3, header, four data bytes
+const byte_list NEXT = block_frame(0x0020, {0x0ABC});
+constexpr instant T0 = 7s;
+
+// A sync at T0, then FRAME's bytes 1 ms apart, but byte number late_at (counted from 0, the
+// command byte) only `late` after the one before it; then NEXT's, 1 ms apart.
+struct gap_case {
+    const char* name;
+    bool firmware;
+    std::size_t late_at;
+    instant late;
+    byte_list replies;         // after the sync answer
+    std::vector<instant> due;  // of each, from T0
+    word_map held;
+};
+
+void PrintTo(const gap_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FrameGap : public testing::TestWithParam<gap_case> {};
+
+TEST_P(FrameGap, DropsAFrameWhoseNextByteIsOverdue) {
+    const gap_case& c = GetParam();
+    simulated_bootloader chip{fault_settings{}, c.firmware ? FIRMWARE : memory_map{}};
+    answers h;
+    add(h, chip.feed(CMD_SYNC, T0));
+    instant at = T0;
+    for (std::size_t i = 0; i < FRAME.size(); ++i) {
+        at += i == c.late_at ? c.late : 1ms;
+        add(h, chip.feed(FRAME[i], at));
+    }
+    for (std::uint8_t b : NEXT) {
+        at += 1ms;
+        add(h, chip.feed(b, at));
+    }
+    byte_list bytes;
+    std::vector<instant> due;
+    for (std::size_t i = 1; i < h.replies.size(); ++i) {
+        bytes.push_back(h.replies[i].byte);
+        due.push_back(h.replies[i].due - T0);
+    }
+    EXPECT_EQ(bytes, c.replies);
+    EXPECT_EQ(due, c.due);
+    word_map want = c.held;
+    want[0x0020] = 0x0ABC;
+    if (c.firmware) {
+        for (std::uint32_t i = 0; i < MARKER_WORDS; ++i)
+            want[FIRMWARE.marker() + i] = MARKER_CLEARED;
+    }
+    EXPECT_EQ(held(chip), want);
+}
+
+const byte_list BOTH_TAKEN = {REPLY_DATA_OK, REPLY_DONE, REPLY_DATA_OK, REPLY_DONE};
+const byte_list FIRST_DROPPED = {REFUSE_INCOMPLETE, REPLY_DATA_OK, REPLY_DONE};
+const word_map FRAME_HELD = {{0x10, 0x1234}, {0x11, 0x0567}};
+
+// On time, FRAME's bytes come 1 ms apart from 1 ms after T0, its last at 9 ms, and NEXT's from
+// 1 ms after that, its last at 16 ms. A dropped frame's late byte and the rest of it are then
+// bytes between frames (none of them a command), and NEXT is taken after them.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameGap,
+    testing::Values(
+        gap_case{"OnTime", true, 0, 1ms, BOTH_TAKEN, {9ms, 9ms, 16ms, 16ms}, FRAME_HELD},
+        gap_case{"JustInTime",
+                 true,
+                 5,
+                 FRAME_GAP - 1ns,
+                 BOTH_TAKEN,
+                 {FRAME_GAP + 8ms - 1ns, FRAME_GAP + 8ms - 1ns, FRAME_GAP + 15ms - 1ns,
+                  FRAME_GAP + 15ms - 1ns},
+                 FRAME_HELD},
+        gap_case{"AddressAfterTheCommandTooLate",
+                 true,
+                 1,
+                 FRAME_GAP,
+                 FIRST_DROPPED,
+                 {1ms + FRAME_GAP, FRAME_GAP + 15ms, FRAME_GAP + 15ms},
+                 {}},
+        gap_case{
+            "LastDataByteTooLate", true, 8, 50ms, FIRST_DROPPED, {8ms + FRAME_GAP, 65ms, 65ms}, {}},
+        gap_case{"WholeChipWaits",
+                 false,
+                 8,
+                 5s,
+                 BOTH_TAKEN,
+                 {5s + 8ms, 5s + 8ms, 5s + 15ms, 5s + 15ms},
+                 FRAME_HELD}),
+    case_name());
+
+TEST(FrameGapOnAQuietLine, RefusesWhenTheGapEndsAndTakesTheNextFrame) {
+    simulated_bootloader chip{fault_settings{}, FIRMWARE};
+    chip.feed(CMD_SYNC, T0);
+    EXPECT_EQ(chip.frame_deadline(), std::nullopt) << "no frame under way";
+    for (std::size_t i = 0; i < 4; ++i)
+        chip.feed(FRAME[i], T0 + i * 1ms);
+    const instant deadline = T0 + 3ms + FRAME_GAP;
+    EXPECT_EQ(chip.frame_deadline(), std::optional<instant>(deadline));
+
+    EXPECT_TRUE(chip.quiet_until(deadline - 1ns).replies.empty());
+    const step_result step = chip.quiet_until(deadline + 30ms);  // told late: due all the same
+    ASSERT_EQ(step.replies.size(), 1u);
+    EXPECT_EQ(step.replies[0].byte, REFUSE_INCOMPLETE);
+    EXPECT_EQ(step.replies[0].due, deadline);
+    EXPECT_EQ(step.events, std::vector<std::string>{"refuse incomplete 3"});
+    EXPECT_EQ(chip.frame_deadline(), std::nullopt);
+    EXPECT_TRUE(chip.quiet_until(deadline + 1s).replies.empty());
+    EXPECT_EQ(chip.tally().blocks, 1u);
+    EXPECT_EQ(chip.tally().blocks_refused, 1u);
+    EXPECT_TRUE(chip.memory().cells().empty());
+
+    byte_list replies;
+    for (std::uint8_t b : NEXT) {
+        for (const due_reply& r : chip.feed(b, deadline + 2s).replies)
+            replies.push_back(r.byte);
+    }
+    EXPECT_EQ(replies, (byte_list{REPLY_DATA_OK, REPLY_DONE}));
+}
+
+// A byte lost on the line leaves the frame short: the firmware gives up on it, and the byte that
+// the host sends again later is one between frames. The reply delay holds F5 back as any reply.
+TEST(FrameGapOnAQuietLine, GivesUpOnAFrameThatLostAByte) {
+    fault_settings faults;
+    faults.drop = 1;
+    faults.reply_delay = 16ms;
+    simulated_bootloader chip{faults, FIRMWARE};
+    chip.feed(CMD_SYNC, T0);
+    for (std::size_t i = 0; i < FRAME.size(); ++i)
+        chip.feed(FRAME[i], T0 + i * 1ms);
+    const instant deadline = T0 + (FRAME.size() - 2) * 1ms + FRAME_GAP;
+    EXPECT_EQ(chip.frame_deadline(), std::optional<instant>(deadline));
+    const step_result step = chip.quiet_until(deadline);
+    ASSERT_EQ(step.replies.size(), 1u);
+    EXPECT_EQ(step.replies[0].byte, REFUSE_INCOMPLETE);
+    EXPECT_EQ(step.replies[0].due, deadline + 16ms);
+    EXPECT_EQ(chip.feed(FRAME.back(), deadline + 1s).events,
+              std::vector<std::string>{"ignore " + hex(FRAME.back(), 2)});
+}
+
+}  // namespace
