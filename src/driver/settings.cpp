@@ -4,7 +4,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "console/trace.h"
 #include "platform/machine.h"
+#include "serial/byte_io.h"
 
 const char* port_name;
 const char* speed_text;
@@ -30,7 +32,12 @@ void set_default_settings(void) {
     verify_wanted = 0;
     read_file_name = nullptr;
     hex_extension_added = 0;
-    debug_mode = 0;
+    set_diagnostic_level(0);
+}
+
+void set_diagnostic_level(int16_t level) {
+    debug_mode = level;
+    set_byte_trace(level == 2 ? trace_byte : nullptr);
 }
 
 // The file name with ".HEX" added. A name too long for this buffer is cut, but what is kept is
@@ -145,9 +152,9 @@ void parse_argument(const char* word) {
     switch (word[1]) {
         case 'D':
             if (strcmp(word, "-DEBUG_MODE=1") == 0) {
-                debug_mode = 1;
+                set_diagnostic_level(1);
             } else if (strcmp(word, "-DEBUG_MODE=2") == 0) {
-                debug_mode = 2;
+                set_diagnostic_level(2);
             }
             break;
         case 'P':

@@ -21,7 +21,7 @@
 
 #include <stdint.h>
 
-#include "serial/debug_mode.h"
+#include "console/level.h"
 #include "serial/reset_line.h"
 
 extern const char* port_name;
@@ -35,6 +35,10 @@ extern uint8_t verify_wanted;       // read the image back before the program is
 extern const char* read_file_name;  // --read: the file the chip is read into; null for a download
 
 void set_default_settings(void);
+
+// The diagnostic level (console/level.h), and with it the byte trace: at level 2 the serial
+// layer's hook is given the console's trace (console/trace.h), at any other level none.
+void set_diagnostic_level(int16_t level);
 
 enum information_word { INFORMATION_NONE, INFORMATION_HELP, INFORMATION_VERSION };
 

@@ -3,8 +3,8 @@
 
 #include <stdio.h>
 
+#include "console/level.h"
 #include "protocol/read_request.h"
-#include "serial/debug_mode.h"
 
 // Reads first up to end (or up to the bootloader's refusal); returns the words read, or -1 after
 // the message of a failed read. eeprom: the words are EEPROM bytes.

@@ -3,9 +3,9 @@
 
 #include <stdio.h>
 
+#include "console/level.h"
 #include "protocol/silence_limit.h"
 #include "serial/byte_io.h"
-#include "serial/debug_mode.h"
 #include "serial/ticks.h"
 
 uint8_t last_sent;

@@ -4,13 +4,13 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "console/level.h"
 #include "image/hex_reader.h"
 #include "protocol/block.h"
 #include "protocol/command.h"
 #include "protocol/progress.h"
 #include "protocol/silence_limit.h"
 #include "serial/byte_io.h"
-#include "serial/debug_mode.h"
 #include "serial/ending.h"
 
 void find_bootloader(void) {

@@ -3,8 +3,8 @@
 
 #include <stdio.h>
 
+#include "console/level.h"
 #include "serial/byte_io.h"
-#include "serial/debug_mode.h"
 #include "serial/ticks.h"
 
 enum { BAR_WIDTH = 20 };

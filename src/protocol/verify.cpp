@@ -4,9 +4,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "console/level.h"
 #include "image/hex_reader.h"
 #include "protocol/read_request.h"
-#include "serial/debug_mode.h"
 #include "serial/ending.h"
 
 // Word addresses are at most 0x7FFF: the HEX file's byte addresses are 16 bits.

@@ -1,22 +1,23 @@
 // Sending and receiving single bytes with tick-counted time-outs.
 #include "serial/byte_io.h"
 
-#include <stdio.h>
-
 #include "platform/machine.h"
-#include "serial/debug_mode.h"
 #include "serial/port.h"
 #include "serial/uart.h"
 
 uint8_t timed_out;
 
+static byte_trace trace;
+
+void set_byte_trace(byte_trace routine) {
+    trace = routine;
+}
+
 enum { KEY_CTRL_C = 3 };
 
 void send_byte(uint8_t b) {
-    if (debug_mode == 2) {
-        printf("[%2.2X] ", b);
-        fflush(stdout);
-    }
+    if (trace != nullptr)
+        trace(BYTE_SENT, b);
     while (!(io_read(port_base + UART_LSR) & LSR_THR_EMPTY)) {
     }
     io_write(port_base + UART_DATA, b);
@@ -42,10 +43,8 @@ static uint8_t take_from_ring(void) {
     uint8_t b = receive_ring[slot];
     ring_read = static_cast<uint8_t>(slot + 1);
     enable_interrupts();
-    if (debug_mode == 2) {
-        printf("{%2.2X} ", b);
-        fflush(stdout);
-    }
+    if (trace != nullptr)
+        trace(BYTE_TAKEN, b);
     return b;
 }
 
@@ -71,19 +70,15 @@ uint8_t receive_byte(uint16_t ticks) {
         if (ring_write == ring_read)
             wait_for_interrupt();
     }
-    if (debug_mode == 2) {
-        printf("{t} ");
-        fflush(stdout);
-    }
+    if (trace != nullptr)
+        trace(WAIT_TIMED_OUT, 0);
     timed_out = 1;
     return 0;
 }
 
 void flush_receive(void) {
-    if (debug_mode == 2) {
-        printf("{cflush} ");
-        fflush(stdout);
-    }
+    if (trace != nullptr)
+        trace(RING_FLUSHED, 0);
     ring_write = ring_read;
 }
 

@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "driver/settings.h"
 #include "image/hex_reader.h"
 #include "protocol/codes.h"
 #include "protocol/phases.h"
 #include "serial/byte_io.h"
-#include "serial/debug_mode.h"
 #include "serial/port.h"
 #include "tests/support/machine_double.h"
 #include "tests/support/program_state.h"
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
     reset_program_state();
-    debug_mode = static_cast<int16_t>(data[0] % 3);
+    set_diagnostic_level(static_cast<int16_t>(data[0] % 3));
     make_image(static_cast<uint8_t>(data[0] / 3));
     const uint16_t rows = word_count;
 

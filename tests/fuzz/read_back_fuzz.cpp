@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "driver/settings.h"
 #include "image/hex_reader.h"
 #include "protocol/chip_reading.h"
 #include "protocol/codes.h"
 #include "protocol/verify.h"
 #include "serial/byte_io.h"
-#include "serial/debug_mode.h"
 #include "serial/port.h"
 #include "tests/support/machine_double.h"
 #include "tests/support/program_state.h"
@@ -166,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     reset_program_state();
     const bool verify = (data[0] & 1) == 0;
-    debug_mode = static_cast<int16_t>((data[0] >> 1) % 3);
+    set_diagnostic_level(static_cast<int16_t>((data[0] >> 1) % 3));
     make_image(static_cast<uint8_t>(data[0] >> 3));
     sunk.clear();
 

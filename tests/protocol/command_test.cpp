@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/settings.h"
 #include "serial/byte_io.h"
-#include "serial/debug_mode.h"
 #include "serial/port.h"
 #include "tests/support/capture.h"
 #include "tests/support/case_names.h"
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Arrivals, WaitReplyTest,
                          named_by_function());
 
 TEST_F(CommandTest, RetransmissionShowsInTheTraceAtLevel2) {
-    debug_mode = 2;
+    set_diagnostic_level(2);
     captured_output out = capture([] {
         send_command_byte(0xED);
         machine_double::receive_at(919, 0xE4);

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "driver/settings.h"
 #include "image/hex_reader.h"
 #include "protocol/command.h"
 #include "serial/byte_io.h"
-#include "serial/debug_mode.h"
 #include "serial/port.h"
 #include "tests/support/bytes.h"
 #include "tests/support/capture.h"
@@ -133,7 +133,7 @@ class ExampleRunTest : public PhasesTest, public testing::WithParamInterface<int
 
 // The bootloader is silent for the first two syncs, answers the third and accepts every block.
 TEST_P(ExampleRunTest, ConsoleAndLineMatchTheLevel) {
-    debug_mode = static_cast<int16_t>(GetParam());
+    set_diagnostic_level(static_cast<int16_t>(GetParam()));
     load_worked_example_image();
     peer.sync_answers = {{}, {}};
     int status = -1;
@@ -160,7 +160,7 @@ class ProgressTest : public PhasesTest, public testing::WithParamInterface<conso
 // Each command byte that goes out is marked # in the output: the progress shown for a block or
 // an attempt is on the console before its first byte is sent.
 TEST_P(ProgressTest, IsShownBeforeEachCommandGoesOut) {
-    debug_mode = static_cast<int16_t>(GetParam().level);
+    set_diagnostic_level(static_cast<int16_t>(GetParam().level));
     load_worked_example_image();
     peer.sync_answers = {{}, {}};
     auto peer_take = machine().on_send;
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ProgressTest,
 class EmptyImageTest : public PhasesTest, public testing::WithParamInterface<console_case> {};
 
 TEST_P(EmptyImageTest, SendsNoFrameAndActivationFollows) {
-    debug_mode = static_cast<int16_t>(GetParam().level);
+    set_diagnostic_level(static_cast<int16_t>(GetParam().level));
     captured_output out = capture([] {
         write_image();
         activate_program();
@@ -230,7 +230,7 @@ class WrongReplyTest : public PhasesTest, public testing::WithParamInterface<wro
 
 TEST_P(WrongReplyTest, EndsWithStatus1AfterPuttingThePortBack) {
     const wrong_reply_case& c = GetParam();
-    debug_mode = static_cast<int16_t>(c.level);
+    set_diagnostic_level(static_cast<int16_t>(c.level));
     load_worked_example_image();
     peer.frame_answers = c.frame_answers;
     peer.run_answer = {c.run_answer};

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "driver/settings.h"
 #include "image/hex_reader.h"
 #include "protocol/phases.h"
-#include "serial/debug_mode.h"
 #include "tests/support/capture.h"
 #include "tests/support/com1_start.h"
 #include "tests/support/machine_double.h"
@@ -103,7 +103,7 @@ TEST_F(ProgressBarTest, LeavesLevels1And2AndTheLineAlone) {
             fresh.attach();
             fresh.sync_answers = {{}, {}};
             load_worked_example_image();
-            debug_mode = static_cast<int16_t>(level);
+            set_diagnostic_level(static_cast<int16_t>(level));
             set_progress_style(style);
             captured_output out = capture([] {
                 find_bootloader();

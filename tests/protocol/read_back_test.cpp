@@ -11,7 +11,6 @@
 #include "protocol/chip_reading.h"
 #include "protocol/read_request.h"
 #include "protocol/verify.h"
-#include "serial/debug_mode.h"
 #include "tests/support/bytes.h"
 #include "tests/support/capture.h"
 #include "tests/support/case_names.h"

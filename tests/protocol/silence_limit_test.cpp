@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "driver/settings.h"
 #include "image/hex_reader.h"
 #include "protocol/phases.h"
 #include "serial/byte_io.h"
-#include "serial/debug_mode.h"
 #include "serial/port.h"
 #include "tests/support/bytes.h"
 #include "tests/support/capture.h"
@@ -220,7 +220,7 @@ class ReplyLimitTest : public SilenceLimitTest, public testing::WithParamInterfa
 
 TEST_P(ReplyLimitTest, GivesUpAtTheLimitCountedFromTheCommand) {
     const reply_case& c = GetParam();
-    debug_mode = static_cast<int16_t>(c.level);
+    set_diagnostic_level(static_cast<int16_t>(c.level));
     set_silence_limit(c.seconds);
     peer.frame_answers = c.frame_answers;
     peer.run_answer = c.run_answer;

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "serial/debug_mode.h"
+#include "driver/settings.h"
 #include "serial/port.h"
 #include "serial/ticks.h"
 #include "tests/support/capture.h"
@@ -96,7 +96,7 @@ class TraceTest : public ByteIoTest, public testing::WithParamInterface<trace_ca
 // Each byte that reaches THR is marked in the output as <XX>, showing what was on the console
 // when it went out.
 TEST_P(TraceTest, ShowsEachEventAtLevel2Only) {
-    debug_mode = static_cast<int16_t>(GetParam().level);
+    set_diagnostic_level(static_cast<int16_t>(GetParam().level));
     machine().on_send = [](uint8_t b) {
         char text[8];
         snprintf(text, sizeof text, "<%2.2X>", b);
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Seconds, SecondsTest,
 
 // Ctrl-C during a wait without limit empties the ring and the wait goes on, past the tick wrap.
 TEST_F(ByteIoTest, WaitWithoutLimitSurvivesCtrlC) {
-    debug_mode = 2;
+    set_diagnostic_level(2);
     machine().keys = {3};
     machine().on_wait = [] {
         if (machine().waits == 70000)
@@ -257,7 +257,7 @@ TEST_F(ByteIoTest, WaitWithoutLimitSurvivesCtrlC) {
 }
 
 TEST_F(ByteIoTest, KeyboardIsLookedAtEvery10000thEmptyPoll) {
-    debug_mode = 2;
+    set_diagnostic_level(2);
     machine().keys = {'x', 3};
     std::vector<std::pair<int, size_t>> key_changes;
     size_t keys = machine().keys.size();
@@ -370,7 +370,7 @@ class FlushTest : public ByteIoTest, public testing::WithParamInterface<flush_ca
 
 TEST_P(FlushTest, MovesTheWriteIndexBackToTheReadIndex) {
     const flush_case& c = GetParam();
-    debug_mode = static_cast<int16_t>(c.level);
+    set_diagnostic_level(static_cast<int16_t>(c.level));
     ring_read = 250;
     ring_write = 250;
     for (int i = 0; i < c.held; i++)
@@ -382,7 +382,7 @@ TEST_P(FlushTest, MovesTheWriteIndexBackToTheReadIndex) {
     EXPECT_EQ(ring_read, 250);
     EXPECT_EQ(ring_write, 250);
 
-    debug_mode = 0;
+    set_diagnostic_level(0);
     machine_double::receive({0x99});
     EXPECT_EQ(receive_ring[250], 0x99);
     EXPECT_EQ(receive_byte(1), 0x99);

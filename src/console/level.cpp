@@ -1,0 +1,4 @@
+// The diagnostic level.
+#include "console/level.h"
+
+int16_t debug_mode;

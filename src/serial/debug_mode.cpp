@@ -1,3 +1,0 @@
-#include "serial/debug_mode.h"
-
-int16_t debug_mode;
