@@ -3,6 +3,8 @@
 
 #include <stdio.h>
 
+#include "console/open_line.h"
+
 void trace_byte(byte_event event, uint8_t b) {
     switch (event) {
         case BYTE_SENT:
@@ -18,5 +20,6 @@ void trace_byte(byte_event event, uint8_t b) {
             printf("{cflush} ");
             break;
     }
+    line_left_open();
     fflush(stdout);
 }

@@ -3,6 +3,8 @@
 
 #include <stdio.h>
 
+#include "console/phase_lines.h"
+#include "console/progress.h"
 #include "driver/banner.h"
 #include "driver/option_words.h"
 #include "driver/read_file.h"
@@ -10,7 +12,6 @@
 #include "image/hex_reader.h"
 #include "platform/machine.h"
 #include "protocol/phases.h"
-#include "protocol/progress.h"
 #include "protocol/silence_limit.h"
 #include "protocol/verify.h"
 #include "serial/byte_io.h"
@@ -36,8 +37,7 @@ void run_download(char* const* words) {
     for (char* const* word = words + 1; *word != nullptr; word++)
         parse_argument(*word);
 
-    if (debug_mode == 1)
-        printf("COMn = %s, SPEED = %s\n", port_name, speed_text);
+    show_port_line(port_name, speed_text);
     if (read_file_name != nullptr) {
         // A read sends nothing to the chip: a HEX file beside it would be a mistake.
         if (hex_file_name != nullptr) {

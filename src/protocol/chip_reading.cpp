@@ -1,9 +1,8 @@
 // Reading the whole chip, memory by memory, until the bootloader says where each one ends.
 #include "protocol/chip_reading.h"
 
-#include <stdio.h>
-
-#include "console/level.h"
+#include "console/marks.h"
+#include "console/phase_lines.h"
 #include "protocol/read_request.h"
 
 // Reads first up to end (or up to the bootloader's refusal); returns the words read, or -1 after
@@ -12,7 +11,7 @@ static long read_memory(uint16_t first, uint16_t end, bool eeprom, word_sink sin
     static uint8_t data[2 * READ_MAX_WORDS];
     long words = 0;
     for (uint16_t address = first; address < end; address += READ_MAX_WORDS) {
-        announce_read(address, READ_MAX_WORDS);
+        mark_read(address, READ_MAX_WORDS);
         read_outcome outcome = read_words(address, READ_MAX_WORDS, data);
         if (outcome == READ_REFUSED && read_refusal == REFUSE_READ_ADDRESS)
             break;  // past the memory that a download can write
@@ -35,10 +34,7 @@ static long read_memory(uint16_t first, uint16_t end, bool eeprom, word_sink sin
 
 int read_chip(word_sink sink, chip_contents* contents) {
     *contents = chip_contents{0, 0, 0, 0};
-    if (debug_mode == 0) {
-        printf("Reading: ");
-        fflush(stdout);
-    }
+    reading_begins();
     open_reading();
     long program = read_memory(0x0000, PROGRAM_WORDS_END, false, sink, &contents->program_kept);
     if (program < 0)
@@ -48,6 +44,6 @@ int read_chip(word_sink sink, chip_contents* contents) {
         return 0;
     contents->program_words = static_cast<uint16_t>(program);
     contents->eeprom_bytes = static_cast<uint16_t>(eeprom);
-    printf(" - OK\n");
+    phase_ok();
     return 1;
 }

@@ -1,9 +1,7 @@
 // Command bytes and the reply wait with retransmission.
 #include "protocol/command.h"
 
-#include <stdio.h>
-
-#include "console/level.h"
+#include "console/no_response.h"
 #include "protocol/silence_limit.h"
 #include "serial/byte_io.h"
 #include "serial/ticks.h"
@@ -29,9 +27,7 @@ uint8_t wait_reply(void) {
                 break;
             attempts_left--;
         }
-        printf("No response\n");
-        // At level 2 the resent byte's trace item opens the next line at once.
-        silence_line_open(debug_mode == 2);
+        show_no_response();
         // Only the remembered byte goes again; the bootloader still waits for it.
         send_byte(last_sent);
     }

@@ -2,7 +2,8 @@
 //
 // Every command byte goes out through send_command_byte, which remembers it in last_sent.
 // wait_reply waits for one reply in one-second attempts; after a cycle of 1 + REPLY_RETRIES
-// attempts without a byte it prints "No response" and sends last_sent once more, for ever.
+// attempts without a byte it shows "No response" (console/no_response.h) and sends last_sent
+// once more, for ever.
 // It returns the first byte taken from the ring, whatever its value, and discards nothing first.
 // With a silence limit (protocol/silence_limit.h) it ends the run instead once the bootloader has
 // been silent that long since the wait began.

@@ -1,9 +1,7 @@
 // The read command's request, its reply and its check.
 #include "protocol/read_request.h"
 
-#include <stdio.h>
-
-#include "console/level.h"
+#include "console/phase_lines.h"
 #include "serial/byte_io.h"
 #include "serial/ending.h"
 
@@ -88,24 +86,12 @@ read_outcome read_words(uint16_t address, uint8_t count, uint8_t* data) {
     return heard ? READ_DAMAGED : READ_SILENT;
 }
 
-void announce_read(uint16_t address, uint8_t count) {
-    if (debug_mode == 1)
-        printf("Reading 0x%X - 0x%X (%d words)\n", address, address + count - 1, count);
-    else if (debug_mode == 0)
-        printf(".");
-    fflush(stdout);
-}
-
 void open_reading(void) {
     uint8_t data[2];
     read_outcome outcome = read_words(0x0000, 1, data);
     // Any intact answer shows that the command is known, a refusal too.
     if (outcome == READ_SILENT) {
-        printf(" - this bootloader cannot read back\n");
-        fflush(stdout);
-        fprintf(stderr,
-                "It does not answer the read command: --verify and --read need HEXPUSH's own "
-                "bootloader, built with the command\n");
+        cannot_read_back();
         end_program(1);
     }
     if (outcome == READ_DAMAGED) {
@@ -117,16 +103,16 @@ void open_reading(void) {
 void report_read_failure(read_outcome outcome, uint16_t address) {
     switch (outcome) {
         case READ_SILENT:
-            printf(" - no reply to the read of 0x%04X in %d tries\n", address, READ_TRIES);
+            read_unanswered(address, READ_TRIES);
             return;
         case READ_DAMAGED:
-            printf(" - no intact reply to the read of 0x%04X in %d tries\n", address, READ_TRIES);
+            read_damaged(address, READ_TRIES);
             return;
         case READ_UNREADABLE:
-            printf(" - 0x%04X cannot be read back\n", address);
+            read_unreadable(address);
             return;
         case READ_REFUSED:
-            printf(" - read of 0x%04X refused [%X]\n", address, read_refusal);
+            read_refused(address, read_refusal);
             return;
         case READ_TAKEN:
             return;

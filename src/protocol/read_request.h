@@ -32,15 +32,11 @@ extern uint8_t read_refusal;
 // count: 1 to READ_MAX_WORDS; data: room for 2 * count bytes.
 read_outcome read_words(uint16_t address, uint8_t count, uint8_t* data);
 
-// A read phase's mark for one request, before it is made: a dot at diagnostic level 0, a line
-// "Reading 0xFIRST - 0xLAST (N words)" at level 1, nothing at level 2.
-void announce_read(uint16_t address, uint8_t count);
-
-// The first request of a run. Returns when the bootloader answered it intact; otherwise prints
-// why on the phase's line and ends the run with status 1.
+// The first request of a run. Returns when the bootloader answered it intact; otherwise shows
+// why on the phase's line (console/phase_lines.h) and ends the run with status 1.
 void open_reading(void);
 
-// Prints, on the phase's line, why the read of address gave no words (any outcome but
+// Shows, on the phase's line, why the read of address gave no words (any outcome but
 // READ_TAKEN); the caller then ends the run.
 void report_read_failure(read_outcome outcome, uint16_t address);
 

@@ -1,10 +1,8 @@
 // Counting the bootloader's silence and giving up at the limit.
 #include "protocol/silence_limit.h"
 
-#include <stdio.h>
-
-#include "platform/machine.h"
-#include "protocol/heard_bytes.h"
+#include "console/heard_bytes.h"
+#include "protocol/codes.h"
 #include "serial/byte_io.h"
 #include "serial/ending.h"
 #include "serial/ticks.h"
@@ -13,7 +11,6 @@ static uint16_t limit_seconds;
 static uint32_t limit_ticks;
 
 static silence_place place_now;
-static int line_open;
 static uint16_t last_reading;
 static uint32_t silent_ticks;
 static uint16_t blocks_written;
@@ -29,13 +26,8 @@ int silence_limited(void) {
     return limit_ticks != 0;
 }
 
-void silence_enter(silence_place place, int console_line_open) {
+void silence_enter(silence_place place) {
     place_now = place;
-    line_open = console_line_open;
-}
-
-void silence_line_open(int console_line_open) {
-    line_open = console_line_open;
 }
 
 void silence_begin(void) {
@@ -48,7 +40,7 @@ void silence_begin(void) {
 
 void silence_heard(uint8_t b) {
     if (silence_limited())
-        heard_note(b);
+        heard_note(b, b == CMD_SYNC);
 }
 
 void silence_note_blocks(uint16_t written, uint16_t total) {
@@ -74,26 +66,6 @@ void end_if_silent_too_long(void) {
     count_silence();
     if (silent_ticks < limit_ticks)
         return;
-    if (line_open)
-        printf("\n");
-    fflush(stdout);
-    switch (place_now) {
-        case SILENCE_IN_SEARCH:
-            fprintf(stderr, "No bootloader answered on %s in %u s\n", port_device_name(),
-                    static_cast<unsigned>(limit_seconds));
-            break;
-        case SILENCE_IN_WRITE:
-            fprintf(stderr, "No reply from the bootloader in %u s: %u of %u blocks written\n",
-                    static_cast<unsigned>(limit_seconds), static_cast<unsigned>(blocks_written),
-                    static_cast<unsigned>(blocks_total));
-            break;
-        case SILENCE_IN_START:
-            fprintf(stderr,
-                    "No reply to the start command in %u s: all %u blocks written, the program "
-                    "not started\n",
-                    static_cast<unsigned>(limit_seconds), static_cast<unsigned>(blocks_total));
-            break;
-    }
-    heard_report(place_now);
+    show_give_up(place_now, limit_seconds, blocks_written, blocks_total);
     end_program(1);
 }

@@ -6,26 +6,22 @@
 // are no answer to the call do not end it), and of each reply wait, after a block frame or the
 // start command. A retransmission within a reply wait does not restart the count, so a limit
 // longer than a cycle of reply attempts still lets the retransmission happen first. When the
-// silence reaches the limit the run ends with status 1 through the ending routine, after a
-// message on standard error that says where it gave up and a line on what the line brought
-// meanwhile (protocol/heard_bytes.h).
+// silence reaches the limit the run ends with status 1 through the ending routine, after the
+// console's give-up (console/give_up.h): a message on standard error that says where it gave up
+// and a line on what the line brought meanwhile.
 #ifndef HEXPUSH_PROTOCOL_SILENCE_LIMIT_H
 #define HEXPUSH_PROTOCOL_SILENCE_LIMIT_H
 
 #include <stdint.h>
 
-enum silence_place : uint8_t { SILENCE_IN_SEARCH, SILENCE_IN_WRITE, SILENCE_IN_START };
+#include "console/give_up.h"
 
-// seconds: 0 for no limit. The search's message names the port as the machine opened it
-// (port_device_name).
+// seconds: 0 for no limit.
 void set_silence_limit(uint16_t seconds);
 int silence_limited(void);
 
-// The phase that waits from now on; console_line_open: standard output stands in the middle of a
-// line, which the ending then closes before its message.
-void silence_enter(silence_place place, int console_line_open);
-// Whether standard output now stands in the middle of a line, when a wait has changed it.
-void silence_line_open(int console_line_open);
+// The phase that waits from now on, for the give-up's message.
+void silence_enter(silence_place place);
 // A wait begins: the silence is counted from now, and what the line brings is kept from now.
 void silence_begin(void);
 // A byte taken during the wait that did not end it: no answer to the search's call.

@@ -1,10 +1,10 @@
 // Reading the image back and comparing it with what was written.
 #include "protocol/verify.h"
 
-#include <stdio.h>
 #include <string.h>
 
-#include "console/level.h"
+#include "console/marks.h"
+#include "console/phase_lines.h"
 #include "image/hex_reader.h"
 #include "protocol/read_request.h"
 #include "serial/ending.h"
@@ -59,7 +59,7 @@ static void verify_rows(uint16_t first, uint16_t end) {
     static uint8_t data[2 * READ_MAX_WORDS];
     const uint16_t address = word_image[first].word_address;
     const uint8_t count = static_cast<uint8_t>(end - first);
-    announce_read(address, count);
+    mark_read(address, count);
     read_outcome outcome = read_words(address, count, data);
     if (outcome != READ_TAKEN) {
         report_read_failure(outcome, address);
@@ -83,10 +83,7 @@ void verify_image(void) {
     words_verified = 0;
     words_differing = 0;
     mark_superseded_rows();
-    if (debug_mode == 0) {
-        printf("Verifying: ");
-        fflush(stdout);
-    }
+    verify_begins();
     open_reading();
     // Each read is a run of rows to verify at consecutive addresses, in image order, as long as
     // one request takes.
@@ -106,12 +103,9 @@ void verify_image(void) {
         row = end;
     }
     if (words_differing != 0) {
-        printf(
-            " - %u word%s of %u differ%s; the first at 0x%04X: expected 0x%04X, the chip holds "
-            "0x%04X\n",
-            words_differing, words_differing == 1 ? "" : "s", words_verified,
-            words_differing == 1 ? "s" : "", first_difference, first_expected, first_held);
+        verify_differs(words_differing, words_verified, first_difference, first_expected,
+                       first_held);
         end_program(1);
     }
-    printf(" - OK, %u words verified\n", words_verified);
+    verify_ok(words_verified);
 }

@@ -2,7 +2,7 @@
 // the output is no terminal, a line redrawn in place when it is, the closing line, and the levels
 // at which the bar is not shown. The double's ticks are driven by hand, so rates and times are
 // exact: each block below is answered one tick after its frame.
-#include "protocol/progress.h"
+#include "console/progress.h"
 
 #include <gtest/gtest.h>
 

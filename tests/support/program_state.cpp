@@ -2,10 +2,10 @@
 
 #include <string.h>
 
+#include "console/progress.h"
 #include "driver/settings.h"
 #include "image/hex_reader.h"
 #include "protocol/command.h"
-#include "protocol/progress.h"
 #include "protocol/silence_limit.h"
 #include "serial/byte_io.h"
 #include "serial/ending.h"

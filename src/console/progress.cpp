@@ -1,9 +1,10 @@
 // Drawing the write phase's progress.
-#include "protocol/progress.h"
+#include "console/progress.h"
 
 #include <stdio.h>
 
 #include "console/level.h"
+#include "console/open_line.h"
 #include "serial/byte_io.h"
 #include "serial/ticks.h"
 
@@ -21,7 +22,6 @@ static uint32_t elapsed;
 static uint16_t last_reading;
 static unsigned tenths_shown;  // plain lines: the last tenth of the way shown
 static int printed_length;     // redrawn line: its length, for blanking what a shorter one leaves
-static int line_open;
 
 void set_progress_style(progress_style chosen) {
     style = chosen;
@@ -29,10 +29,6 @@ void set_progress_style(progress_style chosen) {
 
 int progress_shown(void) {
     return style != PROGRESS_OFF && debug_mode == 0;
-}
-
-int progress_line_open(void) {
-    return line_open;
 }
 
 static void count_time(void) {
@@ -73,7 +69,7 @@ static void redraw(void) {
     for (; n < printed_length; n++)
         printf(" ");
     printed_length = n;
-    line_open = 1;
+    line_left_open();
     fflush(stdout);
 }
 
@@ -81,6 +77,7 @@ static void print_line(void) {
     printf("Writing: ");
     print_figures();
     printf("\n");
+    line_ended();
     fflush(stdout);
 }
 
@@ -91,7 +88,6 @@ void progress_begin(uint16_t total_words) {
     elapsed = 0;
     tenths_shown = 0;
     printed_length = 0;
-    line_open = 0;
     last_reading = read_ticks();
     if (style == PROGRESS_REDRAWN)
         redraw();
@@ -114,11 +110,10 @@ void progress_block_written(uint16_t words) {
 
 void progress_end(void) {
     count_time();
-    if (line_open)
-        printf("\n");
-    line_open = 0;
+    end_open_line();
     uint32_t tenths = ticks_to_tenths(elapsed);
     printf("Writing: %u words in %u blocks, %u.%u s - OK\n", static_cast<unsigned>(words_written),
            static_cast<unsigned>(blocks_written), static_cast<unsigned>(tenths / 10u),
            static_cast<unsigned>(tenths % 10u));
+    line_ended();
 }

@@ -5,8 +5,8 @@
 // reaches a further tenth. The phase ends with one line: the words, the blocks and the time
 // taken, and " - OK". At levels 1 and 2 the block lines and the byte trace show the progress
 // themselves, and the bar is not shown.
-#ifndef HEXPUSH_PROTOCOL_PROGRESS_H
-#define HEXPUSH_PROTOCOL_PROGRESS_H
+#ifndef HEXPUSH_CONSOLE_PROGRESS_H
+#define HEXPUSH_CONSOLE_PROGRESS_H
 
 #include <stdint.h>
 
@@ -15,8 +15,6 @@ enum progress_style : uint8_t { PROGRESS_OFF, PROGRESS_REDRAWN, PROGRESS_LINES }
 void set_progress_style(progress_style style);
 // Nonzero when the write phase shows the bar: a style chosen and diagnostic level 0.
 int progress_shown(void);
-// Nonzero while the bar's line stands unfinished on the console.
-int progress_line_open(void);
 
 void progress_begin(uint16_t total_words);
 void progress_block_written(uint16_t words);
