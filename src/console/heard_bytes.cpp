@@ -2,12 +2,19 @@
 #include "console/heard_bytes.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include "console/advice.h"
 
 static uint32_t heard_count;
 static uint8_t heard_first[HEARD_SHOWN];
 static int heard_only_calls;
+
+void reset_heard_bytes_state(void) {
+    heard_count = 0;
+    memset(heard_first, 0, sizeof heard_first);
+    heard_only_calls = 0;
+}
 
 void heard_clear(void) {
     heard_count = 0;

@@ -23,4 +23,7 @@ void heard_note(uint8_t b, bool own_call);
 // the silence came after an answer of the bootloader's (a reply wait), not in the search.
 void heard_report(bool bootloader_answered);
 
+// Puts the module's state back to its start, as a fresh run finds it (for the tests).
+void reset_heard_bytes_state(void);
+
 #endif

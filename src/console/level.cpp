@@ -2,3 +2,7 @@
 #include "console/level.h"
 
 int16_t debug_mode;
+
+void reset_level_state(void) {
+    debug_mode = 0;
+}

@@ -9,4 +9,7 @@
 
 extern int16_t debug_mode;
 
+// Puts the module's state back to its start, as a fresh run finds it (for the tests).
+void reset_level_state(void);
+
 #endif

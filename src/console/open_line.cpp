@@ -5,6 +5,10 @@
 
 static int line_open;
 
+void reset_open_line_state(void) {
+    line_open = 0;
+}
+
 void line_left_open(void) {
     line_open = 1;
 }

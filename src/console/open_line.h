@@ -14,4 +14,7 @@ void line_ended(void);
 // Prints a line feed when the line is open, so that what follows starts a line of its own.
 void end_open_line(void);
 
+// Puts the module's state back to its start, as a fresh run finds it (for the tests).
+void reset_open_line_state(void);
+
 #endif

@@ -23,6 +23,17 @@ static uint16_t last_reading;
 static unsigned tenths_shown;  // plain lines: the last tenth of the way shown
 static int printed_length;     // redrawn line: its length, for blanking what a shorter one leaves
 
+void reset_progress_state(void) {
+    style = PROGRESS_OFF;
+    words_total = 0;
+    words_written = 0;
+    blocks_written = 0;
+    elapsed = 0;
+    last_reading = 0;
+    tenths_shown = 0;
+    printed_length = 0;
+}
+
 void set_progress_style(progress_style chosen) {
     style = chosen;
 }

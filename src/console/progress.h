@@ -20,4 +20,7 @@ void progress_begin(uint16_t total_words);
 void progress_block_written(uint16_t words);
 void progress_end(void);
 
+// Puts the module's state back to its start, as a fresh run finds it (for the tests).
+void reset_progress_state(void);
+
 #endif

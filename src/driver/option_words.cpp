@@ -8,6 +8,10 @@
 
 static const char* option_text;
 
+void reset_option_words_state(void) {
+    option_text = nullptr;
+}
+
 void set_option_text(const char* text) {
     option_text = text;
 }

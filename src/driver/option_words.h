@@ -19,4 +19,7 @@ void set_option_text(const char* text);
 // taken. The run calls it once, before the command line's words.
 void take_option_words(void);
 
+// Puts the module's state back to its start, as a fresh run finds it (for the tests).
+void reset_option_words_state(void);
+
 #endif

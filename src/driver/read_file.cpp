@@ -13,6 +13,15 @@ static const char* final_path;
 static char beside_path[4096 + sizeof ".$$$"];
 static FILE* beside_file;
 
+void reset_read_file_state(void) {
+    // A file that a test left open is closed: its stream is not the start's.
+    if (beside_file != nullptr)
+        fclose(beside_file);
+    beside_file = nullptr;
+    final_path = nullptr;
+    memset(beside_path, 0, sizeof beside_path);
+}
+
 int name_beside(const char* path, char* buffer, size_t size) {
     size_t length = strlen(path);
     // The extension is what follows the last dot of the last name in the path.

@@ -23,4 +23,7 @@ void save_chip_to_read_file(void);
 // The name of the file beside path into buffer; 0 when it does not fit.
 int name_beside(const char* path, char* buffer, size_t size);
 
+// Puts the module's state back to its start, as a fresh run finds it (for the tests).
+void reset_read_file_state(void);
+
 #endif

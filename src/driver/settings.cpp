@@ -78,6 +78,12 @@ const char* hex_file_to_read(void) {
 
 const char* word_source = "";
 
+void reset_settings_state(void) {
+    set_default_settings();
+    word_source = "";
+    memset(file_name_buffer, 0, sizeof file_name_buffer);
+}
+
 // For the command line's words the empty first text gives "Unknown argument :" with the blank
 // before the colon: the message exactly as users have always seen it and their scripts match it.
 void report_unknown(const char* word) {

@@ -61,4 +61,8 @@ const char* hex_file_to_read(void);
 // The speed text as a 16-bit value: optional sign, decimal digits modulo 65536, the rest ignored.
 uint16_t speed_value(const char* text);
 
+// Puts the module's state back to its start, as a fresh run finds it (for the tests), but for
+// the settings, which it leaves at their defaults as set_default_settings does.
+void reset_settings_state(void);
+
 #endif

@@ -2,6 +2,7 @@
 #include "image/hex_reader.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include "image/hex_digits.h"
 #include "image/line_input.h"
@@ -9,6 +10,11 @@
 
 word_record word_image[MAX_WORDS];
 uint16_t word_count;
+
+void reset_hex_reader_state(void) {
+    memset(word_image, 0, sizeof word_image);
+    word_count = 0;
+}
 
 namespace {
 

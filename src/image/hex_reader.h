@@ -40,4 +40,7 @@ enum hex_records {
 // 1 when an end-of-file record was reached; 0 on any failure, after its message.
 int read_hex_file(const char* file_name, hex_records records = HEX_RECORDS_PLAIN);
 
+// Puts the module's state back to its start, as a fresh run finds it (for the tests).
+void reset_hex_reader_state(void);
+
 #endif

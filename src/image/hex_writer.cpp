@@ -1,6 +1,8 @@
 // Intel HEX data records from a stream of words.
 #include "image/hex_writer.h"
 
+#include <string.h>
+
 enum { RECORD_BYTES = 16 };
 
 static FILE* output;
@@ -8,6 +10,14 @@ static int failed;
 static uint8_t record[RECORD_BYTES];
 static uint8_t record_length;
 static uint16_t record_address;  // byte address of record[0]
+
+void reset_hex_writer_state(void) {
+    output = nullptr;
+    failed = 0;
+    memset(record, 0, sizeof record);
+    record_length = 0;
+    record_address = 0;
+}
 
 static void put_record(uint16_t address, uint8_t type, const uint8_t* data, uint8_t length) {
     uint8_t sum = static_cast<uint8_t>(length + (address >> 8) + (address & 0xFF) + type);

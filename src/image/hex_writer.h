@@ -18,4 +18,7 @@ void hex_write_word(uint16_t word_address, uint8_t high, uint8_t low);
 // the stream without an error; 0 otherwise.
 int hex_write_end(void);
 
+// Puts the module's state back to its start, as a fresh run finds it (for the tests).
+void reset_hex_writer_state(void);
+
 #endif

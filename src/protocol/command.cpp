@@ -8,6 +8,10 @@
 
 uint8_t last_sent;
 
+void reset_command_state(void) {
+    last_sent = 0;
+}
+
 void send_command_byte(uint8_t b) {
     last_sent = b;
     send_byte(b);

@@ -19,4 +19,7 @@ extern uint8_t last_sent;
 void send_command_byte(uint8_t b);
 uint8_t wait_reply(void);
 
+// Puts the module's state back to its start, as a fresh run finds it (for the tests).
+void reset_command_state(void);
+
 #endif

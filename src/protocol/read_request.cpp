@@ -10,6 +10,12 @@ uint8_t read_refusal;
 // The two running sums of the check.
 static uint8_t sum_1, sum_2;
 
+void reset_read_request_state(void) {
+    read_refusal = 0;
+    sum_1 = 0;
+    sum_2 = 0;
+}
+
 static void add_to_check(uint8_t b) {
     sum_1 = static_cast<uint8_t>(sum_1 + b);
     sum_2 = static_cast<uint8_t>(sum_2 + sum_1);

@@ -40,4 +40,7 @@ void open_reading(void);
 // READ_TAKEN); the caller then ends the run.
 void report_read_failure(read_outcome outcome, uint16_t address);
 
+// Puts the module's state back to its start, as a fresh run finds it (for the tests).
+void reset_read_request_state(void);
+
 #endif

@@ -16,6 +16,16 @@ static uint32_t silent_ticks;
 static uint16_t blocks_written;
 static uint16_t blocks_total;
 
+void reset_silence_limit_state(void) {
+    limit_seconds = 0;
+    limit_ticks = 0;
+    place_now = SILENCE_IN_SEARCH;
+    last_reading = 0;
+    silent_ticks = 0;
+    blocks_written = 0;
+    blocks_total = 0;
+}
+
 void set_silence_limit(uint16_t seconds) {
     limit_seconds = seconds;
     // The whole ticks that cover the seconds, so that the run never gives up early.

@@ -34,4 +34,7 @@ uint16_t silence_attempt_ticks(uint16_t wanted);
 // After an attempt that drew no answer: ends the run once the silence has reached the limit.
 void end_if_silent_too_long(void);
 
+// Puts the module's state back to its start, as a fresh run finds it (for the tests).
+void reset_silence_limit_state(void);
+
 #endif

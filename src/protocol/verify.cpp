@@ -54,6 +54,16 @@ static uint16_t expected_word(uint16_t row) {
 static uint16_t words_verified, words_differing;
 static uint16_t first_difference, first_expected, first_held;
 
+void reset_verify_state(void) {
+    memset(address_seen, 0, sizeof address_seen);
+    memset(row_superseded, 0, sizeof row_superseded);
+    words_verified = 0;
+    words_differing = 0;
+    first_difference = 0;
+    first_expected = 0;
+    first_held = 0;
+}
+
 // Reads rows first up to (not including) end, at consecutive addresses, and compares them.
 static void verify_rows(uint16_t first, uint16_t end) {
     static uint8_t data[2 * READ_MAX_WORDS];

@@ -16,4 +16,7 @@
 
 void verify_image(void);
 
+// Puts the module's state back to its start, as a fresh run finds it (for the tests).
+void reset_verify_state(void);
+
 #endif

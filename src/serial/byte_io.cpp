@@ -13,6 +13,11 @@ void set_byte_trace(byte_trace routine) {
     trace = routine;
 }
 
+void reset_byte_io_state(void) {
+    timed_out = 0;
+    trace = nullptr;
+}
+
 enum { KEY_CTRL_C = 3 };
 
 void send_byte(uint8_t b) {

@@ -32,4 +32,7 @@ uint16_t read_ticks(void);
 // of the count (midnight on a PC) counts as no time.
 uint16_t ticks_since(uint16_t* last_reading);
 
+// Puts the module's state back to its start, as a fresh run finds it (for the tests).
+void reset_byte_io_state(void);
+
 #endif

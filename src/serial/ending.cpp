@@ -8,6 +8,10 @@
 
 static void (*ending_cleanup)(void);
 
+void reset_ending_state(void) {
+    ending_cleanup = nullptr;
+}
+
 void set_ending_cleanup(void (*routine)(void)) {
     ending_cleanup = routine;
 }

@@ -13,4 +13,7 @@ void set_ending_cleanup(void (*routine)(void));
 // Restores the port if it is open and flushes standard output; ends nothing.
 void restore_port_for_ending(void);
 
+// Puts the module's state back to its start, as a fresh run finds it (for the tests).
+void reset_ending_state(void);
+
 #endif

@@ -26,6 +26,15 @@ volatile uint8_t ring_write;
 volatile uint8_t ring_read;
 uint8_t port_is_open;
 
+void reset_port_state(void) {
+    port_base = 0;
+    saved_vector = 0;
+    memset(receive_ring, 0, sizeof receive_ring);
+    ring_write = 0;
+    ring_read = 0;
+    port_is_open = 0;
+}
+
 uint8_t port_mask_bit(void) {
     return port_base == COM1_BASE ? COM1_MASK_BIT : COM2_MASK_BIT;
 }

@@ -36,4 +36,7 @@ void serial_receive_isr(void);
 // The interrupt-controller mask bit of the port at port_base.
 uint8_t port_mask_bit(void);
 
+// Puts the module's state back to its start, as a fresh run finds it (for the tests).
+void reset_port_state(void);
+
 #endif

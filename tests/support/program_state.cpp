@@ -1,34 +1,22 @@
 #include "tests/support/program_state.h"
 
-#include <string.h>
-
-#include "console/progress.h"
-#include "driver/settings.h"
+#include "console/state_reset.h"
+#include "driver/state_reset.h"
 #include "image/hex_reader.h"
-#include "protocol/command.h"
-#include "protocol/silence_limit.h"
-#include "serial/byte_io.h"
-#include "serial/ending.h"
-#include "serial/port.h"
+#include "image/state_reset.h"
+#include "protocol/state_reset.h"
+#include "serial/state_reset.h"
 #include "tests/support/machine_double.h"
 #include "tests/support/worked_example.h"
 
+// Each subsystem puts back its own modules; the driver's leaves the settings at their defaults.
 void reset_program_state() {
     machine_double::reset();
-    set_default_settings();
-    set_silence_limit(0);
-    set_progress_style(PROGRESS_OFF);
-    memset(word_image, 0, sizeof word_image);
-    word_count = 0;
-    last_sent = 0;
-    timed_out = 0;
-    port_base = 0;
-    saved_vector = 0;
-    memset(receive_ring, 0, sizeof receive_ring);
-    ring_write = 0;
-    ring_read = 0;
-    port_is_open = 0;
-    set_ending_cleanup(nullptr);
+    reset_driver();
+    reset_console();
+    reset_protocol();
+    reset_image();
+    reset_serial();
 }
 
 void load_worked_example_image() {
