@@ -12,19 +12,16 @@ void show_search_line(void) {
 }
 
 void mark_search_call(void) {
-    printf(".");
-    line_left_open();
+    console_print(".");
 }
 
 void mark_block(uint16_t first_address, uint16_t last_address, uint16_t words) {
     if (debug_mode == 1) {
-        printf("Writing 0x%X - 0x%X (%d words)\n", first_address, last_address, words);
-        line_ended();
+        console_print("Writing 0x%X - 0x%X (%d words)\n", first_address, last_address, words);
         fflush(stdout);
     }
     if (debug_mode == 0 && !progress_shown()) {
-        printf(".");
-        line_left_open();
+        console_print(".");
         fflush(stdout);
     }
 }
@@ -37,11 +34,9 @@ void mark_block_written(uint16_t words) {
 
 void mark_read(uint16_t address, uint8_t count) {
     if (debug_mode == 1) {
-        printf("Reading 0x%X - 0x%X (%d words)\n", address, address + count - 1, count);
-        line_ended();
+        console_print("Reading 0x%X - 0x%X (%d words)\n", address, address + count - 1, count);
     } else if (debug_mode == 0) {
-        printf(".");
-        line_left_open();
+        console_print(".");
     }
     fflush(stdout);
 }

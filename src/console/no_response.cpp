@@ -6,6 +6,5 @@
 #include "console/open_line.h"
 
 void show_no_response(void) {
-    printf("No response\n");
-    line_ended();
+    console_print("No response\n");
 }

@@ -23,15 +23,20 @@ static uint16_t last_reading;
 static unsigned tenths_shown;  // plain lines: the last tenth of the way shown
 static int printed_length;     // redrawn line: its length, for blanking what a shorter one leaves
 
-void reset_progress_state(void) {
-    style = PROGRESS_OFF;
-    words_total = 0;
+// The counts of a write phase of total_words words that has written none yet.
+static void start_counts(uint16_t total_words) {
+    words_total = total_words;
     words_written = 0;
     blocks_written = 0;
     elapsed = 0;
-    last_reading = 0;
     tenths_shown = 0;
     printed_length = 0;
+}
+
+void reset_progress_state(void) {
+    style = PROGRESS_OFF;
+    start_counts(0);
+    last_reading = 0;
 }
 
 void set_progress_style(progress_style chosen) {
@@ -54,8 +59,8 @@ static unsigned percent_done(void) {
 
 // The percentage, the words, and once there is something to measure, the rate and time left.
 static int print_figures(void) {
-    int n = printf("%3u%%  %u/%u words", percent_done(), static_cast<unsigned>(words_written),
-                   static_cast<unsigned>(words_total));
+    int n = console_print("%3u%%  %u/%u words", percent_done(),
+                          static_cast<unsigned>(words_written), static_cast<unsigned>(words_total));
     uint32_t ticks = elapsed < LONGEST_ELAPSED ? elapsed : LONGEST_ELAPSED;
     if (ticks == 0 || words_written == 0)
         return n;
@@ -64,41 +69,34 @@ static int print_figures(void) {
         static_cast<uint32_t>(words_total - words_written) * ticks / words_written;
     // Rounded up: never 0:00 while words remain.
     uint32_t left_seconds = ticks_to_seconds_rounded_up(left_ticks);
-    n += printf("  %u words/s  %u:%02u left", static_cast<unsigned>(rate),
-                static_cast<unsigned>(left_seconds / 60u),
-                static_cast<unsigned>(left_seconds % 60u));
+    n += console_print("  %u words/s  %u:%02u left", static_cast<unsigned>(rate),
+                       static_cast<unsigned>(left_seconds / 60u),
+                       static_cast<unsigned>(left_seconds % 60u));
     return n;
 }
 
 static void redraw(void) {
     unsigned filled = percent_done() * BAR_WIDTH / 100u;
-    int n = printf("\rWriting: [");
+    int n = console_print("\rWriting: [");
     for (unsigned i = 0; i < BAR_WIDTH; i++)
-        n += printf(i < filled ? "#" : "-");
-    n += printf("] ");
+        n += console_print(i < filled ? "#" : "-");
+    n += console_print("] ");
     n += print_figures();
     for (; n < printed_length; n++)
-        printf(" ");
+        console_print(" ");
     printed_length = n;
-    line_left_open();
     fflush(stdout);
 }
 
 static void print_line(void) {
-    printf("Writing: ");
+    console_print("Writing: ");
     print_figures();
-    printf("\n");
-    line_ended();
+    console_print("\n");
     fflush(stdout);
 }
 
 void progress_begin(uint16_t total_words) {
-    words_total = total_words;
-    words_written = 0;
-    blocks_written = 0;
-    elapsed = 0;
-    tenths_shown = 0;
-    printed_length = 0;
+    start_counts(total_words);
     last_reading = read_ticks();
     if (style == PROGRESS_REDRAWN)
         redraw();
@@ -123,8 +121,7 @@ void progress_end(void) {
     count_time();
     end_open_line();
     uint32_t tenths = ticks_to_tenths(elapsed);
-    printf("Writing: %u words in %u blocks, %u.%u s - OK\n", static_cast<unsigned>(words_written),
-           static_cast<unsigned>(blocks_written), static_cast<unsigned>(tenths / 10u),
-           static_cast<unsigned>(tenths % 10u));
-    line_ended();
+    console_print("Writing: %u words in %u blocks, %u.%u s - OK\n",
+                  static_cast<unsigned>(words_written), static_cast<unsigned>(blocks_written),
+                  static_cast<unsigned>(tenths / 10u), static_cast<unsigned>(tenths % 10u));
 }

@@ -8,18 +8,17 @@
 void trace_byte(byte_event event, uint8_t b) {
     switch (event) {
         case BYTE_SENT:
-            printf("[%2.2X] ", b);
+            console_print("[%2.2X] ", b);
             break;
         case BYTE_TAKEN:
-            printf("{%2.2X} ", b);
+            console_print("{%2.2X} ", b);
             break;
         case WAIT_TIMED_OUT:
-            printf("{t} ");
+            console_print("{t} ");
             break;
         case RING_FLUSHED:
-            printf("{cflush} ");
+            console_print("{cflush} ");
             break;
     }
-    line_left_open();
     fflush(stdout);
 }
