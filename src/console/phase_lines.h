@@ -1,8 +1,8 @@
 // The lines of the run's phases on standard output: each phase's opening words, which its marks
-// (console/marks.h) follow on the same line at level 0, and the ending that closes the line, " -
-// OK" or why the phase failed, with the bootloader's wrong reply in hexadecimal. Before them, at
-// diagnostic level 1, the port line. A failure's line of advice, where one is given, follows on
-// standard error (console/advice.h).
+// (console/marks.h) follow on the same line at level 0, and the ending that closes the line:
+// " - OK", or why the phase failed, with the bootloader's wrong reply in hexadecimal. Before them,
+// at diagnostic level 1, the port line. A failure's line of advice, where one is given, follows
+// on standard error (console/advice.h).
 //
 //   search   "Looking for bootloader - " (every level)                       ... " - OK"
 //   write    "Writing: " (level 0, without the bar; the bar's own at level 0) ... " - OK"
