@@ -7,9 +7,6 @@
 #include "image/line_input.h"
 #include "platform/machine.h"
 
-word_record word_image[MAX_WORDS];
-uint16_t word_count;
-
 namespace {
 
 enum {

@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "image/hex_reader.h"
+#include "image/word_image.h"
 #include "protocol/block.h"
 #include "protocol/command.h"
 #include "protocol/progress.h"

@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "image/hex_reader.h"
+#include "image/word_image.h"
 #include "protocol/read_request.h"
 #include "serial/debug_mode.h"
 #include "serial/ending.h"

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "image/hex_reader.h"
+#include "image/word_image.h"
 #include "protocol/codes.h"
 #include "protocol/phases.h"
 #include "serial/byte_io.h"

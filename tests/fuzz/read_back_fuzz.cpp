@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "image/hex_reader.h"
+#include "image/word_image.h"
 #include "protocol/chip_reading.h"
 #include "protocol/codes.h"
 #include "protocol/verify.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "image/hex_reader.h"
+#include "image/word_image.h"
 #include "protocol/command.h"
 #include "serial/byte_io.h"
 #include "serial/debug_mode.h"

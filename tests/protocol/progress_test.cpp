@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "image/hex_reader.h"
+#include "image/word_image.h"
 #include "protocol/phases.h"
 #include "serial/debug_mode.h"
 #include "tests/support/capture.h"

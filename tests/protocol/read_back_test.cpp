@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "image/hex_reader.h"
+#include "image/word_image.h"
 #include "protocol/chip_reading.h"
 #include "protocol/read_request.h"
 #include "protocol/verify.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "image/hex_reader.h"
 #include "protocol/phases.h"
 #include "serial/byte_io.h"
 #include "serial/debug_mode.h"

@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "driver/settings.h"
-#include "image/hex_reader.h"
+#include "image/word_image.h"
 #include "protocol/command.h"
 #include "protocol/progress.h"
 #include "protocol/silence_limit.h"
