@@ -3,7 +3,6 @@
 
 #include <stdio.h>
 
-#include "serial/byte_io.h"
 #include "serial/debug_mode.h"
 #include "serial/ticks.h"
 

@@ -5,7 +5,6 @@
 
 #include "platform/machine.h"
 #include "protocol/heard_bytes.h"
-#include "serial/byte_io.h"
 #include "serial/ending.h"
 #include "serial/ticks.h"
 
