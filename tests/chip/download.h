@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "simulators/chip/runner/memory_map.h"
-#include "tests/e2e/session.h"
 #include "tests/support/chip_process.h"
+#include "tests/support/session.h"
 
 // The chip's instruction cycles per second at its 20 MHz clock.
 constexpr double CHIP_CPS = 20e6 / 4;

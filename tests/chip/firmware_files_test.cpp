@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/chip/case_printer.h"
 #include "tests/chip/download.h"
 
 namespace {
+
+using case_printer::operator<<;
 
 struct file_case {
     std::string name;  // the file's name, less hexpush-boot- and .hex

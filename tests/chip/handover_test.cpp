@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/chip/case_printer.h"
 #include "tests/chip/download.h"
 #include "tests/chip/programs/eeprom_writer_program.h"
 #include "tests/chip/programs/interrupt_reentry_program.h"
 #include "tests/support/case_names.h"
 
 namespace {
+
+using case_printer::operator<<;
 
 constexpr unsigned long BAUD = 9600;
 const std::string STARTED = "Activating program... - OK\n";

@@ -13,10 +13,10 @@
 
 #include "firmware/memory_map.inc"
 #include "simulators/common/event_log.h"
-#include "tests/e2e/session.h"
 #include "tests/support/case_names.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/session.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,10 @@ struct damage_case {
     size_t requests;
 };
 
+void PrintTo(const damage_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ReadDamageTest : public ReadBackTest, public testing::WithParamInterface<damage_case> {};
 
 // A damaged or missing reply is asked again, READ_TRIES times in all; nothing of a damaged one
@@ -242,6 +247,10 @@ struct failure_case {
     bool knows_command;
     std::string line;
 };
+
+void PrintTo(const failure_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class VerifyFailureTest : public ReadBackTest, public testing::WithParamInterface<failure_case> {};
 
