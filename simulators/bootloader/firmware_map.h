@@ -52,16 +52,16 @@ struct memory_map {
 
     bool firmware() const { return part != nullptr; }
     // The firmware's figures, for a part only.
-    std::uint32_t boot_start() const { return part->flash_words - BOOT_WORDS; }
-    std::uint32_t reset_slot() const { return boot_start() + RESET_SLOT_OFFSET; }
-    std::uint32_t marker() const { return boot_start() + MARKER_OFFSET; }
+    std::uint32_t boot_start() const { return BOOT_START(part->flash_words); }
+    std::uint32_t reset_slot() const { return RESET_SLOT(part->flash_words); }
+    std::uint32_t marker() const { return MARKER(part->flash_words); }
 };
 
 // The default part's region, BOOT_REGION_START up to PROGRAM_END, the reset slot and the
 // marker inside it, as the help text gives them.
-constexpr std::uint32_t BOOT_REGION_START = PROGRAM_END - BOOT_WORDS;
-constexpr std::uint32_t RESET_SLOT_START = BOOT_REGION_START + RESET_SLOT_OFFSET;
-constexpr std::uint32_t MARKER_START = BOOT_REGION_START + MARKER_OFFSET;
+constexpr std::uint32_t BOOT_REGION_START = BOOT_START(PROGRAM_END);
+constexpr std::uint32_t RESET_SLOT_START = RESET_SLOT(PROGRAM_END);
+constexpr std::uint32_t MARKER_START = MARKER(PROGRAM_END);
 static_assert(RESET_SLOT_START + RESET_WORDS <= MARKER_START,
               "the reset slot lies below the marker");
 static_assert(MARKER_START + MARKER_WORDS == PROGRAM_END, "the marker ends the region");

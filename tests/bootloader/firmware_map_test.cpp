@@ -61,9 +61,9 @@ constexpr placement_kind REFUSED = placement_kind::refused;
 
 // The 8K parts' region is the default part's (BOOT_REGION_START up to PROGRAM_END); the 4K
 // parts' lies as far below the end of their 0x1000 words.
-constexpr std::uint32_t REGION_4K = 0x1000 - BOOT_WORDS;
-constexpr std::uint32_t SLOT_4K = REGION_4K + RESET_SLOT_OFFSET;
-constexpr std::uint32_t MARKER_4K = REGION_4K + MARKER_OFFSET;
+constexpr std::uint32_t REGION_4K = BOOT_START(0x1000);
+constexpr std::uint32_t SLOT_4K = RESET_SLOT(0x1000);
+constexpr std::uint32_t MARKER_4K = MARKER(0x1000);
 
 // The region's first word, its slot, its lower half and its marker all refuse the frame.
 INSTANTIATE_TEST_SUITE_P(

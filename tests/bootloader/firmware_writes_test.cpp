@@ -23,7 +23,7 @@ namespace {
 
 // The reset slot of the 4K parts, as far below the end of their 0x1000 words as the default
 // part's below its end.
-constexpr std::uint32_t SLOT_4K = 0x1000 - BOOT_WORDS + RESET_SLOT_OFFSET;
+constexpr std::uint32_t SLOT_4K = RESET_SLOT(0x1000);
 
 struct writes_case {
     const char* name;

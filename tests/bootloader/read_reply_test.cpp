@@ -88,7 +88,7 @@ std::vector<std::uint16_t> erased(std::size_t count) {
     return std::vector<std::uint16_t>(count, 0x3FFF);
 }
 
-constexpr std::uint32_t REGION_4K = 0x1000 - BOOT_WORDS;
+constexpr std::uint32_t REGION_4K = BOOT_START(0x1000);
 
 // The frames carry bits above the 14 a program word keeps and EEPROM words above their byte:
 // the reply gives what the chip holds.

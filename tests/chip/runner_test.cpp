@@ -49,13 +49,12 @@ TEST_P(load, puts_the_program_where_the_bootloader_would_have) {
     ASSERT_TRUE(chip.stop()) << chip.account();
 
     word_map expected = echo_words(9600);
-    // The slot lies RESET_SLOT_OFFSET words into the region, as the firmware is assembled; the
-    // marker, done, fills the region's last four words.
-    const uint32_t boot_start = c.flash_words - BOOT_WORDS;
+    // The slot and the marker lie where the firmware is assembled to have them; the marker, done,
+    // fills the region's last four words.
     for (uint32_t i = 0; i < RESET_WORDS; i++)
-        expected[boot_start + RESET_SLOT_OFFSET + i] = program.at(i);
+        expected[RESET_SLOT(c.flash_words) + i] = program.at(i);
     for (uint32_t i = 0; i < MARKER_WORDS; i++)
-        expected[boot_start + MARKER_OFFSET + i] = MARKER_DONE;
+        expected[MARKER(c.flash_words) + i] = MARKER_DONE;
     expected[0x0200] = 0x1683;
     expected[0x0201] = 0x0186;
     expected[0x2105] = 0x42;

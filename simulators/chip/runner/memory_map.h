@@ -1,20 +1,9 @@
 // The PIC16F87x's and PIC16F87xA's memory as the bootloader divides it, for the 8K-word parts
 // (16F876/877, 16F876A/877A) and the 4K-word parts (16F873/874, 16F873A/874A), and the chips that
-// hexpush-chip can simulate, with their self-write figures. The bootloader's
-// own figures and the addresses of the configuration space come from firmware/memory_map.inc,
-// which the firmware is assembled with: #define lines without comments (gpasm reads C's #define
-// but not its comments), all word addresses or counts of words:
-//   BOOT_WORDS         the size of the bootloader's region at the top of the flash
-//   RESET_SLOT_OFFSET  where in that region the reset slot begins, which holds the program's
-//   RESET_WORDS        reset words, 0x0000 up to RESET_WORDS - 1
-//   ID_BASE, ID_COUNT  the first ID word, and how many there are
-//   CONFIG_ADDRESS     the configuration word
-//   EEPROM_BASE        the data EEPROM's first byte: a HEX file's word EEPROM_BASE + n is the
-//                      EEPROM's byte n
-//   MARKER_OFFSET      where in the region the download marker begins, MARKER_WORDS words
-//   MARKER_WORDS       that the bootloader writes all alike: MARKER_DONE once a download is
-//   MARKER_DONE        complete (the loaded program may start), MARKER_CLEARED while one is
-//   MARKER_CLEARED     under way
+// hexpush-chip can simulate, with their self-write figures. The bootloader's own figures, where
+// its region, reset slot and marker lie on a part, and the addresses of the configuration space
+// come from firmware/memory_map.inc, which the firmware is assembled with and which says which
+// of them are counts, offsets and word addresses.
 #ifndef HEXPUSH_SIMULATORS_CHIP_RUNNER_MEMORY_MAP_H
 #define HEXPUSH_SIMULATORS_CHIP_RUNNER_MEMORY_MAP_H
 
@@ -30,9 +19,9 @@ namespace chip {
 struct memory_map {
     uint32_t flash_words;
     uint32_t eeprom_bytes;
-    constexpr uint32_t boot_start() const { return flash_words - BOOT_WORDS; }
-    constexpr uint32_t reset_slot() const { return boot_start() + RESET_SLOT_OFFSET; }
-    constexpr uint32_t marker() const { return boot_start() + MARKER_OFFSET; }
+    constexpr uint32_t boot_start() const { return BOOT_START(flash_words); }
+    constexpr uint32_t reset_slot() const { return RESET_SLOT(flash_words); }
+    constexpr uint32_t marker() const { return MARKER(flash_words); }
 };
 
 constexpr memory_map MAP_8K = {0x2000, 0x100};
