@@ -283,7 +283,8 @@ command_loop                            ; bank 0
         endif
         btfss   STATUS, Z
         goto    command_loop
-        ; CMD_WRITE: the frame follows (frame.inc)
+        goto    frame                   ; CMD_WRITE: the frame (frame.inc), in any include order
+
 #include "frame.inc"
 #include "group.inc"
 #include "marker.inc"
