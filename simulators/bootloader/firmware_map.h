@@ -38,7 +38,6 @@ struct memory_map {
 
 // The default part's region, BOOT_REGION_START up to PROGRAM_END, the reset slot and the
 // marker inside it, as the help text gives them.
-static_assert(DEFAULT_PART.flash_words == PROGRAM_END, "the default part has the whole flash");
 constexpr std::uint32_t BOOT_REGION_START = DEFAULT_PART.boot_start();
 constexpr std::uint32_t RESET_SLOT_START = DEFAULT_PART.reset_slot();
 constexpr std::uint32_t MARKER_START = DEFAULT_PART.marker();

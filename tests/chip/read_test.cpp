@@ -179,8 +179,8 @@ TEST_P(read_edge, is_answered_with_its_words_or_its_refusal) {
     EXPECT_EQ(host.receive(1, REPLY_SECONDS), std::vector<uint8_t>{0xEB}) << sim.account();
 }
 
-const pic_part& M8 = *pic_part_named("16f877");
-const pic_part& M4 = *pic_part_named("16f874");
+constexpr const pic_part& M8 = *pic_part_named("16f877");
+constexpr const pic_part& M4 = *pic_part_named("16f874");
 
 INSTANTIATE_TEST_SUITE_P(
     requests, read_edge,

@@ -47,6 +47,10 @@ INSTANTIATE_TEST_SUITE_P(speeds, wrong_speed,
                                          speed_case{"host_faster", 9600, 115200}),
                          case_name());
 
+// The default chip and a 4K part, whose region and EEPROM end lower.
+constexpr const pic_part& P16F877 = DEFAULT_PART;
+constexpr const pic_part& P16F874 = *pic_part_named("16f874");
+
 struct refusal_case {
     const char* name;
     word_map words;      // one frame's
@@ -107,26 +111,24 @@ TEST_P(refused_frame, writes_nothing_and_the_bootloader_works_after_a_reset) {
 // frame's command, address, count (5th) and checksum, then the data (7th to 38th).
 INSTANTIATE_TEST_SUITE_P(
     frames, refused_frame,
-    testing::Values(
-        refusal_case{"count_flipped", block_at(0x0100), "--flip=5", "F1"},
-        refusal_case{"data_byte_flipped", block_at(0x0100), "--flip=12", "F2"},
-        refusal_case{"checksum_flipped", block_at(0x0100), "--flip=6:0x80", "F2"},
-        refusal_case{"framing_error_in_the_checksum", block_at(0x0100), "--framing-error=6", "F5",
-                     &DEFAULT_PART, 38},
-        refusal_case{"framing_error_in_a_data_byte", block_at(0x0100), "--framing-error=12", "F5",
-                     &DEFAULT_PART, 38},
-        refusal_case{"framing_error_in_the_last_byte", block_at(0x0100), "--framing-error=38", "F5",
-                     &DEFAULT_PART, 38},
-        refusal_case{"into_the_region", block_at(DEFAULT_PART.boot_start() - 8), "", "F3"},
-        refusal_case{"end_of_the_region", block_at(DEFAULT_PART.flash_words - 16), "", "F3"},
-        refusal_case{"past_the_region", block_at(DEFAULT_PART.flash_words - 2), "", "F3"},
-        refusal_case{"id_gap", block_at(ID_BASE), "", "F3"},
-        refusal_case{"past_the_eeprom", block_at(0x2200 - 8), "", "F3"},
-        // Words that the 16F877 takes, in the 16F874's region and past its EEPROM.
-        refusal_case{"16f874_region", block_at(pic_part_named("16f874")->boot_start()), "", "F3",
-                     pic_part_named("16f874")},
-        refusal_case{"16f874_past_the_eeprom", block_at(0x2180), "", "F3",
-                     pic_part_named("16f874")}),
+    testing::Values(refusal_case{"count_flipped", block_at(0x0100), "--flip=5", "F1"},
+                    refusal_case{"data_byte_flipped", block_at(0x0100), "--flip=12", "F2"},
+                    refusal_case{"checksum_flipped", block_at(0x0100), "--flip=6:0x80", "F2"},
+                    refusal_case{"framing_error_in_the_checksum", block_at(0x0100),
+                                 "--framing-error=6", "F5", &P16F877, 38},
+                    refusal_case{"framing_error_in_a_data_byte", block_at(0x0100),
+                                 "--framing-error=12", "F5", &P16F877, 38},
+                    refusal_case{"framing_error_in_the_last_byte", block_at(0x0100),
+                                 "--framing-error=38", "F5", &P16F877, 38},
+                    refusal_case{"into_the_region", block_at(P16F877.boot_start() - 8), "", "F3"},
+                    refusal_case{"end_of_the_region", block_at(P16F877.flash_words - 16), "", "F3"},
+                    refusal_case{"past_the_region", block_at(P16F877.flash_words - 2), "", "F3"},
+                    refusal_case{"id_gap", block_at(ID_BASE), "", "F3"},
+                    refusal_case{"past_the_eeprom", block_at(0x2200 - 8), "", "F3"},
+                    // Words that the 16F877 takes, in the 16F874's region and past its EEPROM.
+                    refusal_case{"16f874_region", block_at(P16F874.boot_start()), "", "F3",
+                                 &P16F874},
+                    refusal_case{"16f874_past_the_eeprom", block_at(0x2180), "", "F3", &P16F874}),
     case_name());
 
 }  // namespace
