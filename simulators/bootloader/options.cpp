@@ -183,9 +183,9 @@ setter host_and_port(std::optional<listen_address>& field) {
 }
 
 // Alone, the default part.
-long_options::optional_setter firmware_part_of(const firmware_part*& field) {
+long_options::optional_setter firmware_part_of(const pic_part*& field) {
     return [&field](const std::optional<std::string>& v) {
-        field = v ? firmware_part_named(*v) : &DEFAULT_PART;
+        field = v ? pic_part_named(*v) : &DEFAULT_PART;
         return field != nullptr;
     };
 }
@@ -193,10 +193,10 @@ long_options::optional_setter firmware_part_of(const firmware_part*& field) {
 // "16f877, 16f876, ... or 16f873a", for the message that refuses another part.
 std::string part_names() {
     std::string text;
-    for (std::size_t i = 0; i < std::size(FIRMWARE_PARTS); ++i) {
+    for (std::size_t i = 0; i < std::size(PIC_PARTS); ++i) {
         if (i > 0)
-            text += i + 1 == std::size(FIRMWARE_PARTS) ? " or " : ", ";
-        text += FIRMWARE_PARTS[i].name;
+            text += i + 1 == std::size(PIC_PARTS) ? " or " : ", ";
+        text += PIC_PARTS[i].name;
     }
     return text;
 }
