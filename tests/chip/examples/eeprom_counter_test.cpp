@@ -41,7 +41,7 @@ word_map first_start_bytes() {
 }
 
 struct family_case {
-    const char* name;  // the chip, as chip::chip_model_named knows it
+    const char* name;  // the chip, as pic_part_named knows it
 };
 
 const family_case FAMILIES[] = {{"16f877"}, {"16f877a"}};
@@ -67,9 +67,9 @@ bool writes_program_word(const std::string& write, uint32_t address) {
 }
 
 // The write events after the download's last, the marker made done: the started program's.
-std::vector<std::string> program_writes(const chip_process& chip, const chip::memory_map& map) {
+std::vector<std::string> program_writes(const chip_process& chip, const pic_part& part) {
     const std::vector<std::string> writes = chip.events("write");
-    const std::string done = program_write(map.marker() + MARKER_WORDS - 1, MARKER_DONE);
+    const std::string done = program_write(part.marker() + MARKER_WORDS - 1, MARKER_DONE);
     for (size_t i = writes.size(); i > 0; i--) {
         if (writes[i - 1] == done)
             return std::vector<std::string>(writes.begin() + static_cast<long>(i), writes.end());
@@ -81,8 +81,8 @@ std::vector<std::string> program_writes(const chip_process& chip, const chip::me
 // A chip of the family, the file downloaded into it and the program run until its pin's edge.
 class started_counter {
   public:
-    started_counter(const chip::chip_model& model, const std::string& file)
-        : chip_(chip_options(model, BAUD, {std::string("--watch=") + DONE_PIN})) {
+    started_counter(const pic_part& part, const std::string& file)
+        : chip_(chip_options(part, BAUD, {std::string("--watch=") + DONE_PIN})) {
         if (chip_.line().empty())
             return;
         run_ = download(chip_, BAUD, file);
@@ -110,21 +110,21 @@ class eeprom_counter : public testing::TestWithParam<family_case> {};
 // download left with the program's bytes on it, the bootloader's jump at 0x0000-0x0003 and its
 // region (the reset slot and the marker as the download wrote them) included.
 TEST_P(eeprom_counter, writes_its_bytes_to_the_eeprom_after_a_table_read) {
-    const chip::chip_model* found = chip::chip_model_named(GetParam().name);
+    const pic_part* found = pic_part_named(GetParam().name);
     ASSERT_NE(found, nullptr);
-    const chip::chip_model& chip_model = *found;
-    const started_counter counter(chip_model, EEPROM_COUNTER);
+    const pic_part& part = *found;
+    const started_counter counter(part, EEPROM_COUNTER);
     ASSERT_TRUE(counter.ran()) << counter.run().out << counter.run().err
                                << counter.chip().account();
-    EXPECT_EQ(program_writes(counter.chip(), chip_model.map), FIRST_START_WRITES);
+    EXPECT_EQ(program_writes(counter.chip(), part), FIRST_START_WRITES);
 
-    const word_map firmware = firmware_words(BAUD, chip_model);
+    const word_map firmware = firmware_words(BAUD, part);
     const word_map memory = counter.chip().memory();
     for (uint32_t address = 0; address < RESET_WORDS; address++) {
         EXPECT_EQ(word_at(memory, address), firmware.at(address))
             << "the bootloader's jump, word " << address;
     }
-    word_map expected = after_download(firmware, hex_file_words(EEPROM_COUNTER), chip_model.map);
+    word_map expected = after_download(firmware, hex_file_words(EEPROM_COUNTER), part);
     for (const auto& [address, value] : first_start_bytes())
         expected[address] = value;
     EXPECT_EQ(memory, expected);
@@ -134,20 +134,20 @@ TEST_P(eeprom_counter, writes_its_bytes_to_the_eeprom_after_a_table_read) {
 // table read left at 0x0000: the bootloader's jump is overwritten, and no EEPROM byte is written.
 // This is what the test above would see of an include that did not clear EEPGD.
 TEST_P(eeprom_counter, without_eepgd_cleared_writes_over_the_bootloaders_jump) {
-    const chip::chip_model* found = chip::chip_model_named(GetParam().name);
+    const pic_part* found = pic_part_named(GetParam().name);
     ASSERT_NE(found, nullptr);
-    const chip::chip_model& chip_model = *found;
-    const started_counter counter(chip_model, WITHOUT_EEPGD_CLEARED);
+    const pic_part& part = *found;
+    const started_counter counter(part, WITHOUT_EEPGD_CLEARED);
     ASSERT_TRUE(counter.ran()) << counter.run().out << counter.run().err
                                << counter.chip().account();
-    const std::vector<std::string> writes = program_writes(counter.chip(), chip_model.map);
+    const std::vector<std::string> writes = program_writes(counter.chip(), part);
     ASSERT_GE(writes.size(), RESET_WORDS) << counter.chip().account();
     for (uint32_t address = 0; address < RESET_WORDS; address++)
         EXPECT_TRUE(writes_program_word(writes[address], address)) << writes[address];
     for (const std::string& write : writes)
         EXPECT_EQ(write.rfind("eeprom", 0), std::string::npos) << write;
 
-    const word_map firmware = firmware_words(BAUD, chip_model);
+    const word_map firmware = firmware_words(BAUD, part);
     const word_map memory = counter.chip().memory();
     for (uint32_t address = 0; address < RESET_WORDS; address++) {
         EXPECT_NE(word_at(memory, address), firmware.at(address))
