@@ -9,14 +9,14 @@
 #include <string>
 
 #include "bench_image.h"
-#include "simulators/chip/runner/memory_map.h"
 #include "simulators/common/intel_hex.h"
+#include "simulators/common/parts.h"
 
 namespace {
 
 // The image goes to a 16F877 or a 16F877A (the same memory), as bench/run downloads it.
-constexpr unsigned FLASH_WORDS_8K = chip::MAP_8K.flash_words;
-constexpr unsigned RESET_SLOT_8K = chip::MAP_8K.reset_slot();
+constexpr const pic_part& PART = *pic_part_named("16f877");
+static_assert(PART.flash_words == pic_part_named("16f877a")->flash_words, "the same memory");
 constexpr unsigned ERASED_WORD = 0x3FFF;
 
 bool read_words(const char* path, word_map& words) {
@@ -32,7 +32,7 @@ bool read_words(const char* path, word_map& words) {
 
 int main(int argc, char** argv) {
     const unsigned long words = argc == 4 ? std::strtoul(argv[3], nullptr, 10) : 0;
-    if (words <= RESET_WORDS || words > chip::MAP_8K.boot_start()) {
+    if (words <= RESET_WORDS || words > PART.boot_start()) {
         std::fprintf(stderr, "Usage: bench-chip-check FIRMWARE.HEX DUMP.HEX WORDS\n");
         return 2;
     }
@@ -40,11 +40,11 @@ int main(int argc, char** argv) {
     if (!read_words(argv[1], expected) || !read_words(argv[2], dumped))
         return 1;
     for (unsigned a = 0; a < words; a++)
-        expected[a < RESET_WORDS ? RESET_SLOT_8K + a : a] = bench::image_word(a);
+        expected[a < RESET_WORDS ? PART.reset_slot() + a : a] = bench::image_word(a);
     for (unsigned i = 0; i < MARKER_WORDS; i++)
-        expected[chip::MAP_8K.marker() + i] = MARKER_DONE;
+        expected[PART.marker() + i] = MARKER_DONE;
     for (auto it = expected.begin(); it != expected.end();)
-        it = it->first < FLASH_WORDS_8K && it->second == ERASED_WORD ? expected.erase(it) : ++it;
+        it = it->first < PART.flash_words && it->second == ERASED_WORD ? expected.erase(it) : ++it;
 
     unsigned differences = 0;
     auto report = [&](unsigned address, const char* want, const char* got) {

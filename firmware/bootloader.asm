@@ -11,12 +11,12 @@
 ; and the read command, clock.inc what the clock and the line speed make of the timing.
 ;
 ; Memory map (FLASH_WORDS = 8192, or 4096 on the 4K parts; from memory_map.inc: BOOT_WORDS,
-; RESET_SLOT_OFFSET, RESET_WORDS, MARKER_OFFSET, MARKER_WORDS and the addresses ID_BASE,
-; CONFIG_ADDRESS and EEPROM_BASE). Program memory is kept in aligned groups of four words, the
-; unit in which the A parts write it; the reset slot and the marker have groups of their own.
+; RESET_WORDS, MARKER_WORDS, the addresses ID_BASE, CONFIG_ADDRESS and EEPROM_BASE, and
+; BOOT_START, RESET_SLOT and MARKER of FLASH_WORDS). Program memory is kept in aligned groups of
+; four words, the unit in which the A parts write it; the reset slot and the marker have groups
+; of their own.
 ;   0x0000 .. 0x0003  the bootloader's own jump, never overwritten
-;   BOOT_START = FLASH_WORDS - BOOT_WORDS (0x1D00, or 0x0D00) up to FLASH_WORDS - 1: the
-;   bootloader, refused to frames:
+;   BOOT_START (0x1D00, or 0x0D00) up to FLASH_WORDS - 1: the bootloader, refused to frames:
 ;     BOOT_START + 0..2  the end of start_program
 ;     BOOT_START + 3     clrf PCLATH          the loaded program is started here, in bank 0
 ;     RESET_SLOT         RESET_WORDS words    the program's own words for 0x0000 .. 0x0003, which
@@ -105,17 +105,13 @@ EEPROM_BYTES    equ     FLASH_WORDS / 32        ; 256 bytes on the 8K parts, 128
 #include "protocol.inc"
 #include "clock.inc"
 
-BOOT_START      equ     FLASH_WORDS - BOOT_WORDS
-RESET_SLOT      equ     BOOT_START + RESET_SLOT_OFFSET
-MARKER          equ     BOOT_START + MARKER_OFFSET
-
-        if      LOW (BOOT_START) != 0
+        if      LOW (BOOT_START(FLASH_WORDS)) != 0
         error   "the address checks want the bootloader's region to start on a 256-word boundary"
         endif
-        if      RESET_WORDS != 4 || (RESET_SLOT & 3) != 0 || LOW (RESET_SLOT) + RESET_WORDS > 0x100
+        if      RESET_WORDS != 4 || (RESET_SLOT(FLASH_WORDS) & 3) != 0 || LOW (RESET_SLOT(FLASH_WORDS)) + RESET_WORDS > 0x100
         error   "the reset slot must be one aligned group of four words inside one 256-word block"
         endif
-        if      MARKER_WORDS != 4 || (MARKER & 3) != 0 || MARKER_OFFSET + MARKER_WORDS != BOOT_WORDS
+        if      MARKER_WORDS != 4 || (MARKER(FLASH_WORDS) & 3) != 0 || MARKER_OFFSET + MARKER_WORDS != BOOT_WORDS
         error   "the marker must be the region's last aligned group of four words"
         endif
 
@@ -184,14 +180,14 @@ gap_1           equ     word_high
         movwf   PCLATH
         goto    boot_entry
 
-        org     BOOT_START
+        org     BOOT_START(FLASH_WORDS)
 start_tail                              ; bank 0, from start_program
         clrf    PIR1
         bcf     PIR2, EEIF
         clrf    INTCON
 run_program
         clrf    PCLATH
-        if      $ != RESET_SLOT
+        if      $ != RESET_SLOT(FLASH_WORDS)
         error   "the reset slot is out of place"
         endif
         ; The reset slot, as long as no program is loaded: back into the command loop. The read
@@ -287,7 +283,8 @@ command_loop                            ; bank 0
         endif
         btfss   STATUS, Z
         goto    command_loop
-        ; CMD_WRITE: the frame follows (frame.inc)
+        goto    frame                   ; CMD_WRITE: the frame (frame.inc), in any include order
+
 #include "frame.inc"
 #include "group.inc"
 #include "marker.inc"
@@ -297,9 +294,9 @@ command_loop                            ; bank 0
 #include "read.inc"
         endif
 
-        if      $ > MARKER
+        if      $ > MARKER(FLASH_WORDS)
         error   "the bootloader has outgrown its region"
         endif
-BOOT_USED       equ     $ - BOOT_START
+BOOT_USED       equ     $ - BOOT_START(FLASH_WORDS)
 
         end

@@ -3,20 +3,12 @@
 
 namespace target {
 
-const firmware_part* firmware_part_named(const std::string& name) {
-    for (const firmware_part& part : FIRMWARE_PARTS) {
-        if (name == part.name)
-            return &part;
-    }
-    return nullptr;
-}
-
 // The part's own sizes decide, not the whole chip's (memory.h): a 4K part has no program memory
 // at 0x1000-0x1FFF and no EEPROM at EEPROM_BASE + 0x80 and up.
 word_destination destination(const memory_map& map, std::uint32_t word_address) {
     if (!map.firmware())
         return {placement_kind::stored, word_address};
-    const firmware_part& part = *map.part;
+    const pic_part& part = *map.part;
     if (word_address < part.flash_words) {
         if (word_address >= map.boot_start())
             return {placement_kind::refused, word_address};

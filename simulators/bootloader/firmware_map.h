@@ -1,44 +1,22 @@
 // Where each word of a frame goes. On the whole chip (the default) every word is kept where it is
 // sent. With the memory map of the bootloader firmware (firmware/memory_map.inc) for one of the
-// parts it serves, the simulated chip does what that firmware does: a word in the bootloader's
-// own region at the top of that part's program memory, or at an address where the part has no
-// memory, refuses the whole frame; the program's reset words 0x0000-0x0003 go into the reset
-// slot of the bootloader's region, as the bootloader's own jump stays at 0x0000; the ID words and
-// the configuration word are accepted and not written, as the chip cannot write them itself;
-// program and EEPROM words are kept where they are sent. The region's last aligned group of four
-// words is the download marker, which the firmware writes itself (firmware_writes.h).
+// parts it serves (simulators/common/parts.h), the simulated chip does what that firmware does: a
+// word in the bootloader's own region at the top of that part's program memory, or at an address
+// where the part has no memory, refuses the whole frame; the program's reset words 0x0000-0x0003 go
+// into the reset slot of the bootloader's region, as the bootloader's own jump stays at 0x0000; the
+// ID words and the configuration word are accepted and not written, as the chip cannot write them
+// itself; program and EEPROM words are kept where they are sent. The region's last aligned group of
+// four words is the download marker, which the firmware writes itself (firmware_writes.h).
 #ifndef HEXPUSH_SIMULATORS_BOOTLOADER_FIRMWARE_MAP_H
 #define HEXPUSH_SIMULATORS_BOOTLOADER_FIRMWARE_MAP_H
 
 #include <cstdint>
-#include <string>
 
 #include "firmware/memory_map.inc"
 #include "simulators/bootloader/memory.h"
+#include "simulators/common/parts.h"
 
 namespace target {
-
-// A part that the firmware serves, named as hexpush-chip's --chip names it. The 28-pin parts
-// have the memory of their 40-pin partners and run their firmware.
-struct firmware_part {
-    const char* name;
-    std::uint32_t flash_words;   // program memory 0x0000 up to flash_words - 1
-    std::uint32_t eeprom_bytes;  // EEPROM_BASE up to EEPROM_BASE + eeprom_bytes - 1
-    // An A part: its flash takes program words in aligned groups of four, through a buffer.
-    bool group_writes;
-};
-
-inline constexpr firmware_part FIRMWARE_PARTS[] = {
-    {"16f877", 0x2000, 0x100, false}, {"16f876", 0x2000, 0x100, false},
-    {"16f874", 0x1000, 0x80, false},  {"16f873", 0x1000, 0x80, false},
-    {"16f877a", 0x2000, 0x100, true}, {"16f876a", 0x2000, 0x100, true},
-    {"16f874a", 0x1000, 0x80, true},  {"16f873a", 0x1000, 0x80, true},
-};
-// What --firmware-map without a part means.
-inline constexpr const firmware_part& DEFAULT_PART = FIRMWARE_PARTS[0];
-
-// The part called name; nullptr when the firmware serves none of that name.
-const firmware_part* firmware_part_named(const std::string& name);
 
 // The words a program group of the flash holds: aligned groups of four.
 constexpr std::uint32_t GROUP_WORDS = 4;
@@ -46,22 +24,23 @@ constexpr std::uint32_t group_of(std::uint32_t word_address) {
     return word_address & ~(GROUP_WORDS - 1);
 }
 
-// The map that frames are taken by: the whole chip, or the firmware's for a part.
+// The map that frames are taken by: the whole chip, or the firmware's for a part (--firmware-map
+// without a part: DEFAULT_PART).
 struct memory_map {
-    const firmware_part* part = nullptr;  // nullptr: the whole chip
+    const pic_part* part = nullptr;  // nullptr: the whole chip
 
     bool firmware() const { return part != nullptr; }
     // The firmware's figures, for a part only.
-    std::uint32_t boot_start() const { return part->flash_words - BOOT_WORDS; }
-    std::uint32_t reset_slot() const { return boot_start() + RESET_SLOT_OFFSET; }
-    std::uint32_t marker() const { return boot_start() + MARKER_OFFSET; }
+    std::uint32_t boot_start() const { return part->boot_start(); }
+    std::uint32_t reset_slot() const { return part->reset_slot(); }
+    std::uint32_t marker() const { return part->marker(); }
 };
 
 // The default part's region, BOOT_REGION_START up to PROGRAM_END, the reset slot and the
 // marker inside it, as the help text gives them.
-constexpr std::uint32_t BOOT_REGION_START = PROGRAM_END - BOOT_WORDS;
-constexpr std::uint32_t RESET_SLOT_START = BOOT_REGION_START + RESET_SLOT_OFFSET;
-constexpr std::uint32_t MARKER_START = BOOT_REGION_START + MARKER_OFFSET;
+constexpr std::uint32_t BOOT_REGION_START = DEFAULT_PART.boot_start();
+constexpr std::uint32_t RESET_SLOT_START = DEFAULT_PART.reset_slot();
+constexpr std::uint32_t MARKER_START = DEFAULT_PART.marker();
 static_assert(RESET_SLOT_START + RESET_WORDS <= MARKER_START,
               "the reset slot lies below the marker");
 static_assert(MARKER_START + MARKER_WORDS == PROGRAM_END, "the marker ends the region");

@@ -105,13 +105,13 @@ std::vector<std::string> write_frame(memory_contents& memory, const memory_map& 
             changes = changes || !holds(memory, words[end].address, words[end].word);
         if (changes) {
             before_a_change();
-            if (map.part->group_writes)
+            if (map.part->group_writes())
                 lines.group(group);
             for (std::size_t k = i; k < end; ++k) {
                 if (holds(memory, words[k].address, words[k].word))
                     continue;
                 memory.write(words[k].address, words[k].word);
-                if (!map.part->group_writes)
+                if (!map.part->group_writes())
                     lines.word(words[k].address);
             }
         }

@@ -10,12 +10,14 @@
 #include <map>
 
 #include "firmware/memory_map.inc"
+#include "simulators/common/parts.h"
 
 namespace target {
 
 enum class memory_region { program, id, config, eeprom, aside };
 
-constexpr std::uint32_t PROGRAM_END = 0x2000;  // one past the last program word
+// The whole chip is the 16F877, the parts table's first (DEFAULT_PART).
+constexpr std::uint32_t PROGRAM_END = DEFAULT_PART.flash_words;  // one past the last program word
 // The ID locations, 14-bit words in the configuration space beside the configuration word. A
 // real chip's bootloader cannot write them (its self-write reaches program memory only, as for
 // the configuration word), but an assembler puts them into the HEX file and hexpush sends them
@@ -23,7 +25,7 @@ constexpr std::uint32_t PROGRAM_END = 0x2000;  // one past the last program word
 // The addresses of the configuration space are the firmware's (firmware/memory_map.inc: ID_BASE,
 // ID_COUNT, CONFIG_ADDRESS, EEPROM_BASE); the data EEPROM's 256 bytes end here.
 constexpr std::uint32_t ID_END = ID_BASE + ID_COUNT;  // one past the last ID location
-constexpr std::uint32_t EEPROM_END = EEPROM_BASE + 0x100;
+constexpr std::uint32_t EEPROM_END = EEPROM_BASE + DEFAULT_PART.eeprom_bytes;
 
 memory_region region_of(std::uint32_t word_address);
 

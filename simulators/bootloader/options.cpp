@@ -1,5 +1,5 @@
-// Parsing the command line, and the help text that documents every option, the log and the
-// exit status.
+// Parsing the command line, and the help text: a summary that lists every option and points to
+// the manual page, hexpush-target(1), which documents them, the log and the exit status.
 #include "simulators/bootloader/options.h"
 
 #include <cctype>
@@ -13,170 +13,50 @@
 namespace target {
 
 const char HELP_TEXT[] = R"(Usage: hexpush-target [OPTION]...
-A simulated PIC16F877 serial bootloader for hexpush. It opens a pseudo-terminal and prints the
-path that hexpush opens (e.g. /dev/pts/7) as the first line of standard output once the line
-can be opened; then it answers the sync, takes block frames, writes their words, answers read
-requests and answers the run command. It serves one session: it ends when the host closes the
-line after sending at least one byte. SIGTERM and SIGINT end it cleanly: dump, report, link
-removed, status 0.
-With --listen it listens on a TCP port instead and prints the address it listens on.
+A simulated PIC16F877 serial bootloader for hexpush, on a pseudo-terminal whose
+path it prints (with --listen: on TCP). The whole of it: man hexpush-target.
 
 Line:
-  --device PATH      use the serial device PATH (set raw 8N2 at --baud) instead of a
-                     pseudo-terminal; its path is printed all the same. A device shows no close
-                     of the far end, so the target then runs until a signal or a hang-up
-  --link PATH        also make PATH a symbolic link to the line; removed at exit
-  --listen HOST:PORT  listen on TCP instead, for a PC emulator's serial port (DOSBox's
-                     nullmodem): HOST is a loopback address (127.0.0.1, [::1], localhost) or
-                     another of this machine's, PORT 0 picks a free port. The address bound
-                     is printed (e.g. 127.0.0.1:40123). A connection is a session, its bytes
-                     raw both ways; it ends when the host closes it, and with --keep-going
-                     the next is taken. A connection from anywhere but a loopback address or
-                     HOST is closed at once. A socket has no settings: --baud only paces
-  --baud N           the speed the host must use (default 9600): one of the speeds that
-                     hexpush sets, 115200, 57600, 38400, 28800, 19200, 14400, 9600, 7200, 4800,
-                     3600, 2400, 1800 and 1200. Bytes that arrive while the line is not N baud,
-                     8 data bits, no parity, 2 stop bits and raw are not acted on, as a chip at
-                     another setting would hear garbage. On a pseudo-terminal the kernel forces
-                     8 data bits and no parity, so there only the speed, the stop bits and raw
-                     mode can be seen wrong
-  --pace             carry bytes at the line rate both ways: a byte per 11 bit times, on
-                     absolute deadlines; the report then gives the rate the frames came at
-  --keep-going       serve sessions one after another until SIGTERM or SIGINT. The path is
-                     printed again each time the target is ready for the next session: open
-                     the line only after that line. Memory is kept, as a chip's flash is
+  --device PATH           a serial device, set raw 8N2, not a pseudo-terminal
+  --link PATH             also make PATH a symbolic link to the line
+  --listen HOST:PORT      listen on TCP instead (PORT 0: a free one)
+  --baud N                the speed the host must use (default 9600)
+  --pace                  carry bytes at the line rate both ways
+  --keep-going            serve sessions one after another
 Output:
-  --dump FILE        write what the chip holds as an Intel HEX file (8-bit merged, byte
-                     address = word address * 2, low byte first) at the end of each session
-                     and at exit; only written words, records cut at gaps and 16-byte bounds.
-                     Checked at start-up, leaving an existing FILE as it is and no new one: a
-                     FILE that can't be written ends the target before the line is opened
-  --log FILE         write one line per event (see below)
+  --dump FILE             write what the chip holds as Intel HEX
+  --log FILE              write one line per event
 Chip:
-  --firmware-map[=PART]  take frames as the bootloader firmware does on PART (see
-                     docs/firmware.md): 16f877 (the default), 16f876, 16f874, 16f873, 16f877a,
-                     16f876a, 16f874a or 16f873a, as hexpush-chip's --chip names them. On the
-                     8K parts (16f877, 16f876 and their A parts) a frame with a word in the
-                     bootloader's region 0x1D00-0x1FFF or where the chip has no memory
-                     (0x2004-0x2006, 0x2008-0x20FF, 0x2200 and up) is refused with F3 and
-                     nothing of it is written; words 0x0000-0x0003 are written to the reset
-                     slot 0x1D04-0x1D07, and dumped and reported there; ID locations and the
-                     configuration word are accepted and not written. The 4K parts (16f874,
-                     16f873 and their A parts) have the region at 0x0D00-0x0FFF, the reset slot
-                     at 0x0D04-0x0D07, no program memory at 0x1000-0x1FFF and 128 EEPROM bytes,
-                     0x2100-0x217F. Only words that change are written; an A part writes
-                     program words per aligned group of four, the words the frame does not
-                     carry read from its flash, and leaves a group that holds its values as
-                     it is. The download marker, the region's last four words (0x1FFC-0x1FFF
-                     or 0x0FFC-0x0FFF), is cleared (0000) before the first word that a session
-                     changes and done (25A5) at the run command; the dump shows it. A frame
-                     whose next byte does not come within 40 ms is dropped and refused with F5.
-                     A read request sees what the firmware reads: 0x0000-0x0003 from the reset
-                     slot, the rest of program memory below the region, the part's EEPROM; a
-                     request into the region or where the part has no memory gets F3, and one
-                     whose next byte is 40 ms late gets F5 alone, as a frame does.
-Faults (a block K is the K-th frame of a session, a read reply K the K-th reply to a read
-request in a session, whatever its first byte, each counted from 1; BYTE is hex, e.g. E4):
-  --ignore-syncs N   stay silent to the first N syncs
-  --sync-delay MS    answer a sync MS milliseconds late
-  --answer-every-sync  answer every sync, not only the first
-  --first-reply K:BYTE   answer block K with BYTE instead of E7 and write nothing
-  --second-reply K:BYTE  answer block K with E7 and then BYTE instead of E4; write nothing
-  --run-reply BYTE   answer the run command with BYTE instead of E4; the program does not start
-  --silent-from K    from block K on take frames but answer nothing and write nothing, the run
-                     command included
-  --noise N          send N noise bytes (55) before each sync answer
-  --reply-delay MS   hold every reply back MS milliseconds, as a USB adapter's latency does
-  --duplicate-reply K    send block K's E7 twice
-  --corrupt K        flip bit 0 of block K's first data byte as it arrives (its checksum fails)
-  --drop K           lose the last byte of block K's frame as it arrives; the frame then waits
-                     for the host's retransmission of that byte
-  --hangup WHEN      close the line and exit: WHEN is search (at the first sync), block:K
-                     (when block K's frame is complete, before replying) or run (at the run
-                     command, before replying)
-  --write-time US    take US microseconds per word to write a block, delaying its E4
-  --no-read-command  play a bootloader without the read command: E9 and the bytes after it are
-                     taken as any bytes between frames (an address low byte ED starts the
-                     program), and nothing answers the request
-  --corrupt-read K   flip bit 0 of the first data byte of the K-th read reply of a session (its
-                     check then fails); a reply without words goes as it is
+  --firmware-map[=PART]   take frames as the firmware on PART (default 16f877)
+Faults (block K: a session's K-th frame; read reply K: its K-th; BYTE in hex):
+  --ignore-syncs N        stay silent to the first N syncs
+  --sync-delay MS         answer a sync MS milliseconds late
+  --answer-every-sync     answer every sync, not only the first
+  --first-reply K:BYTE    answer block K with BYTE instead of E7; write nothing
+  --second-reply K:BYTE   answer block K with E7, then BYTE instead of E4
+  --run-reply BYTE        answer the run command with BYTE instead of E4
+  --silent-from K         from block K on, answer nothing and write nothing
+  --noise N               send N noise bytes (55) before each sync answer
+  --reply-delay MS        hold every reply back MS milliseconds
+  --duplicate-reply K     send block K's E7 twice
+  --corrupt K             flip bit 0 of block K's first data byte
+  --drop K                lose the last byte of block K's frame
+  --hangup WHEN           close the line and exit at search, block:K or run
+  --write-time US         take US microseconds per word to write a block
+  --no-read-command       play a bootloader without the read command (E9)
+  --corrupt-read K        flip bit 0 of read reply K's first data byte
   --corrupt-reads-from K  the same to every read reply from the K-th on
-  --cut-read K       stop the K-th read reply of a session halfway: its first byte and half of
-                     its words' bytes, no check bytes
-  --echo             play no bootloader: send every byte back as it comes, as a board that runs
-                     its program does on a line that loops the host's bytes back
-  --garble           play no bootloader: answer every byte with the next of a fixed run of 16
-                     bytes, 9C 1F C6 03 7A F8 31 8E 60 BD 0F D4 47 A9 12 FE, from its start in
-                     each session, as a host hears a bootloader at another speed; none of them
-                     is a byte of the protocol. Not with --echo
-  -h, --help         show this text
+  --cut-read K            stop read reply K halfway
+  --echo                  play no bootloader: send every byte back
+  --garble                play no bootloader: answer as at another speed
+  -h, --help              show this text
 
-Behaviour of our own: a frame is refused, and nothing of it is written, with F1 when its byte
-count is not even and 2 to 32 (at once after the count byte: the bytes that follow are taken as
-between frames), with F2 when its checksum is wrong, and with --firmware-map with F3 when a
-word's address is one the firmware refuses and with F5 when the frame's next byte is 40 ms late
-(the frame's bytes so far are dropped, and the bytes after them are taken as between frames):
-the refusal bytes of the bootloader firmware. Other bytes outside a frame are ignored. Without
---firmware-map words go to program memory 0x0000-0x1FFF, the ID locations 0x2000-0x2003, the
-configuration word 0x2007 or EEPROM 0x2100-0x21FF (the word's low byte), each as it comes; all
-of them are reported and dumped. A real chip's bootloader cannot write the ID locations or the
-configuration word; this one keeps what it is sent there, so that it can be seen. Words at
-other addresses are kept aside as sent, reported and dumped.
-
-A read request, E9 AH AL N, is answered with E8, the N words (high byte first; an EEPROM byte
-as 00 and the byte) and two check bytes; with E6 and the check when the words lie wholly in
-0x2000-0x2007; with F1 and the check when N is 0 or above 32; with F3 and the check when its
-first or last word is not readable. The check is S1 S2 over AH AL N, the reply's first byte and
-its words: each from 0, S1 += byte, then S2 += S1, modulo 256. Without --firmware-map program
-memory 0x0000-0x1FFF and EEPROM 0x2100-0x21FF are readable; a word never written reads 3FFF
-(EEPROM 00 FF). Reading changes nothing, and may come before, between or after frames.
-
-Log lines (bytes and addresses in upper-case hex):
-  line PATH          the line is open at PATH (with --listen: the address); written before
-                     PATH is printed
-  connect ADDRESS    with --listen: a host connected from ADDRESS (e.g. 127.0.0.1:51234)
-  reject ADDRESS     with --listen: a connection from ADDRESS was closed, as it came from
-                     neither a loopback address nor HOST
-  session N          the N-th session began: its first byte arrived
-  settings BAUD FRAME MODE   the line's settings, when first seen in a session and when they
-                     change: e.g. "settings 9600 8N2 raw" or "settings 9600 8N1 ICANON,ECHO";
-                     never with --listen
-  rx XX              byte XX was taken off the line
-  garbled XX         byte XX arrived while the settings were wrong and was not acted on
-  tx XX              byte XX was sent
-  ignore XX          byte XX meant nothing in the bootloader's state
-  sync               a sync is answered
-  frame AAAA NN CC WWWW...   a complete frame: word address, byte count, checksum, then the
-                     data two bytes (one word, high byte first) to a field; only AAAA NN when
-                     the count is refused
-  write AAAA BBBB    words of the frame are written at AAAA to BBBB (with --firmware-map only
-                     words that change, a line for each run of them, the reset words at their
-                     slot; on an A part a line for each group of four written, AAAA its first)
-  skip AAAA BBBB     with --firmware-map: the words AAAA to BBBB are accepted and not written
-  read AAAA NN       a complete read request: word address and count of words; its answer
-                     follows on the tx lines
-  unreadable         the read request lies in the ID locations or the configuration word (E6)
-  marker cleared | marker done   with --firmware-map: the download marker was written 0000,
-                     before the session's first change, or 25A5, at the run command
-  refuse count | refuse checksum SS | refuse address AAAA | refuse incomplete N   the frame or
-                     read request is refused (SS: the sum of a frame's data; AAAA: a frame's
-                     first word that the firmware refuses, or a request's first or last word
-                     that cannot be read; N: the bytes of it after E3 or E9 that came before
-                     the gap)
-  run                the run command arrived
-  start              the program is started
-  fault NAME [...]   a fault option acted: ignore-sync, silent, first-reply, second-reply,
-                     duplicate-reply, run-reply, hangup, corrupt XX YY, drop XX, corrupt-read XX
-                     YY, cut-read, and echo or garble for each byte (counted as ignored in the
-                     report)
-  hangup host | hangup target   the host closed the line, or the target hung it up
-  stop               a signal ended the target
-  exit STATUS        the last line
-The report goes to standard error at exit, each line starting "hexpush-target: ".
-
-Exit status: 0 done; 1 the line, the dump or the log failed (at start-up or later); 2 wrong
-command line;
-3 bytes arrived while the line settings were wrong.
+A frame is refused with F1 when its byte count is not even and 2 to 32 and with
+F2 when its checksum is wrong; with --firmware-map also with F3 when a word lies
+where the firmware refuses it, and it is refused with F5 when the frame's next
+byte is 40 ms late. On an 8K part the map has the region 0x1D00-0x1FFF, the
+reset slot 0x1D04-0x1D07 and the download marker (0x1FFC-0x1FFF), cleared (0000)
+at a session's first change and done (25A5) at the run command.
 )";
 
 namespace {
@@ -303,9 +183,9 @@ setter host_and_port(std::optional<listen_address>& field) {
 }
 
 // Alone, the default part.
-long_options::optional_setter firmware_part_of(const firmware_part*& field) {
+long_options::optional_setter firmware_part_of(const pic_part*& field) {
     return [&field](const std::optional<std::string>& v) {
-        field = v ? firmware_part_named(*v) : &DEFAULT_PART;
+        field = v ? pic_part_named(*v) : &DEFAULT_PART;
         return field != nullptr;
     };
 }
@@ -313,10 +193,10 @@ long_options::optional_setter firmware_part_of(const firmware_part*& field) {
 // "16f877, 16f876, ... or 16f873a", for the message that refuses another part.
 std::string part_names() {
     std::string text;
-    for (std::size_t i = 0; i < std::size(FIRMWARE_PARTS); ++i) {
+    for (std::size_t i = 0; i < std::size(PIC_PARTS); ++i) {
         if (i > 0)
-            text += i + 1 == std::size(FIRMWARE_PARTS) ? " or " : ", ";
-        text += FIRMWARE_PARTS[i].name;
+            text += i + 1 == std::size(PIC_PARTS) ? " or " : ", ";
+        text += PIC_PARTS[i].name;
     }
     return text;
 }

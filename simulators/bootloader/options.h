@@ -27,7 +27,7 @@ struct target_options {
     bool pace = false;
     bool keep_going = false;
     // The part whose bootloader firmware's memory map frames are taken by; nullptr: the whole chip.
-    const firmware_part* firmware_map = nullptr;
+    const pic_part* firmware_map = nullptr;
     std::string dump;
     std::string log;
     fault_settings faults;

@@ -5,7 +5,6 @@
 
 #include "console/level.h"
 #include "console/open_line.h"
-#include "serial/byte_io.h"
 #include "serial/ticks.h"
 
 enum { BAR_WIDTH = 20 };

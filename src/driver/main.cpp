@@ -1,5 +1,6 @@
 // The program's entry point on a host that hands over its words already split (and on MS-DOS,
-// through dos_entry.cpp); the words of HEXPUSH_OPTIONS come from the program's environment.
+// through platform/dos/dos_entry.cpp); the words of HEXPUSH_OPTIONS come from the program's
+// environment.
 #include <stdio.h>
 #include <stdlib.h>
 

@@ -59,7 +59,7 @@ void run_download(char* const* words) {
     // The break routine is in place before the line is attached, so that from then on a break
     // puts the port back too.
     set_break_routine(restore_port_for_ending);
-    if (!port_open(port_name, static_cast<int16_t>(speed)))
+    if (!port_open(port_name, speed))
         end_program(1);
     pulse_reset_line(reset_line_wanted);
     flush_receive();

@@ -2,19 +2,10 @@
 #include "image/hex_reader.h"
 
 #include <stdio.h>
-#include <string.h>
 
 #include "image/hex_digits.h"
 #include "image/line_input.h"
 #include "platform/machine.h"
-
-word_record word_image[MAX_WORDS];
-uint16_t word_count;
-
-void reset_hex_reader_state(void) {
-    memset(word_image, 0, sizeof word_image);
-    word_count = 0;
-}
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The program image and the Intel HEX reader that fills it.
+// The Intel HEX reader that fills the program image (image/word_image.h).
 //
 // read_hex_file turns a HEX file into word_image: one row per 14-bit program word, in the order
 // in which the file holds them, never sorted or merged. Data (00) and end-of-file (01) records
@@ -18,18 +18,7 @@
 #ifndef HEXPUSH_IMAGE_HEX_READER_H
 #define HEXPUSH_IMAGE_HEX_READER_H
 
-#include <stdint.h>
-
-enum { MAX_WORDS = 8192 };
-
-struct word_record {
-    uint16_t word_address;
-    uint8_t high;  // bits 13..8 of the program word, 0x00 to 0x3F
-    uint8_t low;
-};
-
-extern word_record word_image[MAX_WORDS];
-extern uint16_t word_count;
+#include "image/word_image.h"
 
 // The records that the reader takes besides data and end of file.
 enum hex_records {
@@ -39,8 +28,5 @@ enum hex_records {
 
 // 1 when an end-of-file record was reached; 0 on any failure, after its message.
 int read_hex_file(const char* file_name, hex_records records = HEX_RECORDS_PLAIN);
-
-// Puts the module's state back to its start, as a fresh run finds it (for the tests).
-void reset_hex_reader_state(void);
 
 #endif

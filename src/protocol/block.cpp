@@ -1,7 +1,7 @@
 // Cutting the word image into blocks of consecutive words.
 #include "protocol/block.h"
 
-#include "image/hex_reader.h"
+#include "image/word_image.h"
 
 uint16_t form_block(uint16_t first, block* b) {
     uint16_t row = first;

@@ -5,7 +5,7 @@
 
 #include "console/marks.h"
 #include "console/phase_lines.h"
-#include "image/hex_reader.h"
+#include "image/word_image.h"
 #include "protocol/block.h"
 #include "protocol/command.h"
 #include "protocol/silence_limit.h"

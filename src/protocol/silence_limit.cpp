@@ -3,7 +3,6 @@
 
 #include "console/heard_bytes.h"
 #include "protocol/codes.h"
-#include "serial/byte_io.h"
 #include "serial/ending.h"
 #include "serial/ticks.h"
 

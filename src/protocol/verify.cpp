@@ -5,7 +5,7 @@
 
 #include "console/marks.h"
 #include "console/phase_lines.h"
-#include "image/hex_reader.h"
+#include "image/word_image.h"
 #include "protocol/read_request.h"
 #include "serial/ending.h"
 

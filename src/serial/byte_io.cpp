@@ -86,14 +86,3 @@ void flush_receive(void) {
         trace(RING_FLUSHED, 0);
     ring_write = ring_read;
 }
-
-uint16_t read_ticks(void) {
-    return read_tick_count();
-}
-
-uint16_t ticks_since(uint16_t* last_reading) {
-    uint16_t now = read_tick_count();
-    int16_t step = static_cast<int16_t>(now - *last_reading);
-    *last_reading = now;
-    return step > 0 ? static_cast<uint16_t>(step) : 0;
-}

@@ -26,12 +26,6 @@ void send_byte(uint8_t b);
 uint8_t receive_byte(uint16_t ticks);
 void flush_receive(void);
 
-// The timer tick count by which the waits are timed, for callers that measure time themselves.
-uint16_t read_ticks(void);
-// The ticks the count has moved on since *last_reading, which becomes the count now. A step back
-// of the count (midnight on a PC) counts as no time.
-uint16_t ticks_since(uint16_t* last_reading);
-
 // Puts the module's state back to its start, as a fresh run finds it (for the tests).
 void reset_byte_io_state(void);
 

@@ -43,15 +43,15 @@ static uint8_t port_vector(void) {
     return port_base == COM1_BASE ? COM1_VECTOR : COM2_VECTOR;
 }
 
-static const speed_entry& select_speed(int16_t speed) {
+static const speed_entry& select_speed(uint16_t speed) {
     for (const speed_entry& row : speed_table) {
-        if (row.baud == static_cast<uint16_t>(speed))
+        if (row.baud == speed)
             return row;
     }
     return speed_table[FALLBACK_ROW];
 }
 
-int port_open(const char* port_name, int16_t speed) {
+int port_open(const char* port_name, uint16_t speed) {
     port_base =
         (strcmp(port_name, "com2") == 0 || strcmp(port_name, "COM2") == 0) ? COM2_BASE : COM1_BASE;
     const speed_entry& row = select_speed(speed);

@@ -29,7 +29,7 @@ extern uint8_t port_is_open;
 // line, then hooks the receive interrupt and programs the UART. Returns 1 with the port open; 0
 // when the line could not be attached, after the reason was printed, with nothing touched (the
 // caller ends the run).
-int port_open(const char* port_name, int16_t speed);
+int port_open(const char* port_name, uint16_t speed);
 void port_close(void);
 void serial_receive_isr(void);
 

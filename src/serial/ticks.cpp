@@ -1,5 +1,7 @@
-// Converting between seconds and timer ticks.
+// Converting between seconds and timer ticks, and reading the tick count.
 #include "serial/ticks.h"
+
+#include "platform/machine.h"
 
 enum {
     // The whole ticks of a second (18), what a wait of whole seconds counts for each.
@@ -27,4 +29,15 @@ uint32_t ticks_to_seconds_rounded_up(uint32_t ticks) {
 
 uint32_t per_second(uint32_t count, uint32_t ticks) {
     return count * TICKS_PER_TEN_SECONDS / (ticks * 10u);
+}
+
+uint16_t read_ticks(void) {
+    return read_tick_count();
+}
+
+uint16_t ticks_since(uint16_t* last_reading) {
+    uint16_t now = read_tick_count();
+    int16_t step = static_cast<int16_t>(now - *last_reading);
+    *last_reading = now;
+    return step > 0 ? static_cast<uint16_t>(step) : 0;
 }

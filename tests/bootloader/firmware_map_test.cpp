@@ -18,8 +18,8 @@ using namespace target;
 
 namespace {
 
-const firmware_part& part(const char* name) {
-    const firmware_part* found = firmware_part_named(name);
+const pic_part& part(const char* name) {
+    const pic_part* found = pic_part_named(name);
     EXPECT_NE(found, nullptr) << name;
     return found != nullptr ? *found : DEFAULT_PART;
 }
@@ -61,9 +61,10 @@ constexpr placement_kind REFUSED = placement_kind::refused;
 
 // The 8K parts' region is the default part's (BOOT_REGION_START up to PROGRAM_END); the 4K
 // parts' lies as far below the end of their 0x1000 words.
-constexpr std::uint32_t REGION_4K = 0x1000 - BOOT_WORDS;
-constexpr std::uint32_t SLOT_4K = REGION_4K + RESET_SLOT_OFFSET;
-constexpr std::uint32_t MARKER_4K = REGION_4K + MARKER_OFFSET;
+constexpr const pic_part& PART_4K = *pic_part_named("16f874");
+constexpr std::uint32_t REGION_4K = PART_4K.boot_start();
+constexpr std::uint32_t SLOT_4K = PART_4K.reset_slot();
+constexpr std::uint32_t MARKER_4K = PART_4K.marker();
 
 // The region's first word, its slot, its lower half and its marker all refuse the frame.
 INSTANTIATE_TEST_SUITE_P(
@@ -134,7 +135,7 @@ byte_list answers(simulated_bootloader& chip, const byte_list& bytes) {
 }
 
 // The marker as the firmware leaves it before the first word that it changes in a session.
-word_map marker_cleared(const firmware_part& p) {
+word_map marker_cleared(const pic_part& p) {
     word_map words;
     for (std::uint32_t i = 0; i < MARKER_WORDS; ++i)
         words[memory_map{&p}.marker() + i] = MARKER_CLEARED;

@@ -21,9 +21,8 @@ using namespace target;
 
 namespace {
 
-// The reset slot of the 4K parts, as far below the end of their 0x1000 words as the default
-// part's below its end.
-constexpr std::uint32_t SLOT_4K = 0x1000 - BOOT_WORDS + RESET_SLOT_OFFSET;
+// The reset slot of the 4K parts.
+constexpr std::uint32_t SLOT_4K = pic_part_named("16f874")->reset_slot();
 
 struct writes_case {
     const char* name;
@@ -69,7 +68,7 @@ class FirmwareWrites : public testing::TestWithParam<writes_case> {};
 
 TEST_P(FirmwareWrites, WriteWhatChangesBehindTheMarker) {
     const writes_case& c = GetParam();
-    const firmware_part* part = firmware_part_named(c.part);
+    const pic_part* part = pic_part_named(c.part);
     ASSERT_NE(part, nullptr);
     const memory_map map{part};
     simulated_bootloader chip{fault_settings{}, map};

@@ -151,11 +151,11 @@ TEST(Options, EachPartHasItsMemoryAndFamily) {
           facts{"16f874", 0x1000, 128, false}, facts{"16f873", 0x1000, 128, false},
           facts{"16f877a", 0x2000, 256, true}, facts{"16f876a", 0x2000, 256, true},
           facts{"16f874a", 0x1000, 128, true}, facts{"16f873a", 0x1000, 128, true}}) {
-        const firmware_part* part = firmware_part_named(f.name);
+        const pic_part* part = pic_part_named(f.name);
         ASSERT_NE(part, nullptr) << f.name;
         EXPECT_EQ(part->flash_words, f.flash_words) << f.name;
         EXPECT_EQ(part->eeprom_bytes, f.eeprom_bytes) << f.name;
-        EXPECT_EQ(part->group_writes, f.a_part) << f.name;
+        EXPECT_EQ(part->group_writes(), f.a_part) << f.name;
     }
 }
 

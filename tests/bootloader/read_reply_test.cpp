@@ -56,7 +56,7 @@ class ReadReplies : public testing::TestWithParam<read_case> {};
 
 TEST_P(ReadReplies, AnswersWithTheWordsOrTheRefusalAndTheCheck) {
     const read_case& c = GetParam();
-    const memory_map map{c.part != nullptr ? firmware_part_named(c.part) : nullptr};
+    const memory_map map{c.part != nullptr ? pic_part_named(c.part) : nullptr};
     ASSERT_EQ(map.firmware(), c.part != nullptr);
     simulated_bootloader chip{fault_settings{}, map};
     byte_list download = {CMD_SYNC};
@@ -88,7 +88,7 @@ std::vector<std::uint16_t> erased(std::size_t count) {
     return std::vector<std::uint16_t>(count, 0x3FFF);
 }
 
-constexpr std::uint32_t REGION_4K = 0x1000 - BOOT_WORDS;
+constexpr std::uint32_t REGION_4K = pic_part_named("16f874")->boot_start();
 
 // The frames carry bits above the 14 a program word keeps and EEPROM words above their byte:
 // the reply gives what the chip holds.

@@ -13,11 +13,9 @@ namespace {
 
 using case_printer::operator<<;
 
-using namespace chip;
-
 struct agreement_case {
     const char* name;
-    word_map (*words)(const memory_map& map);  // the file's; nullptr for examples/blink.hex
+    word_map (*words)(const pic_part& part);  // the file's; nullptr for examples/blink.hex
     std::vector<std::string> chip_faults;
     std::vector<std::string> target_faults;
 };
@@ -48,12 +46,12 @@ class target_and_chip : public testing::TestWithParam<std::tuple<agreement_case,
 
 TEST_P(target_and_chip, give_the_same_console_status_and_words) {
     const agreement_case& c = std::get<0>(GetParam());
-    const chip_model* found = chip_model_named(std::get<1>(GetParam()).chip);
+    const pic_part* found = pic_part_named(std::get<1>(GetParam()).chip);
     ASSERT_NE(found, nullptr);
-    const chip_model& model = *found;
+    const pic_part& model = *found;
     scratch_folder files("chip-agree");
     const std::string file =
-        c.words == nullptr ? BLINK : files.write("f.hex", hex_text_of(c.words(model.map), 16));
+        c.words == nullptr ? BLINK : files.write("f.hex", hex_text_of(c.words(model), 16));
 
     std::vector<std::string> target_options = {std::string("--firmware-map=") + model.name,
                                                "--baud", "115200"};
@@ -81,33 +79,33 @@ TEST_P(target_and_chip, give_the_same_console_status_and_words) {
 // byte of the first frame, after the one call and the frame's five bytes before its data.
 const agreement_case CASES[] = {
     {"blink", nullptr, {}, {}},
-    {"reset_words", [](const memory_map&) { return run_of(0x0000, 6); }, {}, {}},
+    {"reset_words", [](const pic_part&) { return run_of(0x0000, 6); }, {}, {}},
     {"last_words_below_the_region",
-     [](const memory_map& map) { return run_of(map.boot_start() - 4, 4); },
+     [](const pic_part& part) { return run_of(part.boot_start() - 4, 4); },
      {},
      {}},
     {"word_in_the_region",
-     [](const memory_map& map) { return joined(run_of(0x0200, 3), run_of(map.boot_start(), 1)); },
+     [](const pic_part& part) { return joined(run_of(0x0200, 3), run_of(part.boot_start(), 1)); },
      {},
      {}},
     {"word_at_no_memory",
-     [](const memory_map&) { return joined(run_of(0x0300, 3), run_of(0x2004, 1)); },
+     [](const pic_part&) { return joined(run_of(0x0300, 3), run_of(0x2004, 1)); },
      {},
      {}},
     {"word_past_the_eeprom",
-     [](const memory_map& map) { return run_of(EEPROM_BASE + map.eeprom_bytes, 1); },
+     [](const pic_part& part) { return run_of(EEPROM_BASE + part.eeprom_bytes, 1); },
      {},
      {}},
     {"id_and_configuration_words",
-     [](const memory_map&) { return joined(run_of(0x2000, 4), run_of(CONFIG_ADDRESS, 1, 0x3F3A)); },
+     [](const pic_part&) { return joined(run_of(0x2000, 4), run_of(CONFIG_ADDRESS, 1, 0x3F3A)); },
      {},
      {}},
     {"eeprom_bytes",
-     [](const memory_map&) { return run_of(EEPROM_BASE + 0x40, 24, 0x0110); },
+     [](const pic_part&) { return run_of(EEPROM_BASE + 0x40, 24, 0x0110); },
      {},
      {}},
     {"checksum_refused",
-     [](const memory_map&) { return run_of(0x0400, 16); },
+     [](const pic_part&) { return run_of(0x0400, 16); },
      {"--flip=7"},
      {"--corrupt", "1"}},
 };

@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 
-std::string firmware_file(unsigned long baud, const chip::chip_model& chip) {
-    return std::string(HEXPUSH_FIRMWARE_DIR) + "/hexpush-boot-" + chip.firmware + "-20mhz-" +
+std::string firmware_file(unsigned long baud, const pic_part& chip) {
+    return std::string(HEXPUSH_FIRMWARE_DIR) + "/hexpush-boot-" + chip.image + "-20mhz-" +
            std::to_string(baud) + ".hex";
 }
 
-word_map firmware_words(unsigned long baud, const chip::chip_model& chip) {
+word_map firmware_words(unsigned long baud, const pic_part& chip) {
     return hex_file_words(firmware_file(baud, chip));
 }
 
 // The chip finds its firmware by the chip and the speed, as it does for a user.
-std::vector<std::string> chip_options(const chip::chip_model& chip, unsigned long baud,
+std::vector<std::string> chip_options(const pic_part& chip, unsigned long baud,
                                       const std::vector<std::string>& more) {
     std::vector<std::string> options = {std::string("--chip=") + chip.name,
                                         "--baud=" + std::to_string(baud)};
@@ -30,12 +30,11 @@ run_result download(const chip_process& chip, unsigned long baud, const std::str
     return run_hexpush(args, RUN_SECONDS);
 }
 
-word_map placed(const word_map& file, const chip::memory_map& map) {
-    using namespace chip;
+word_map placed(const word_map& file, const pic_part& part) {
     word_map words;
     for (const auto& [address, value] : file) {
         if (address < RESET_WORDS)
-            words[map.reset_slot() + address] = value;
+            words[part.reset_slot() + address] = value;
         else if (address >= EEPROM_BASE)
             words[address] = value & 0xFF;
         else if (address < ID_BASE)
@@ -54,9 +53,9 @@ word_map overlaid(word_map under, const word_map& over) {
     return under;
 }
 
-word_map with_marker(word_map words, const chip::memory_map& map, uint16_t value) {
+word_map with_marker(word_map words, const pic_part& part, uint16_t value) {
     for (uint32_t i = 0; i < MARKER_WORDS; i++)
-        words[map.marker() + i] = value;
+        words[part.marker() + i] = value;
     return words;
 }
 
@@ -66,18 +65,18 @@ std::string program_write(uint32_t address, uint16_t value) {
     return text;
 }
 
-std::vector<std::string> marker_writes(const chip::memory_map& map, uint16_t value) {
+std::vector<std::string> marker_writes(const pic_part& part, uint16_t value) {
     std::vector<std::string> writes;
     for (uint32_t i = 0; i < MARKER_WORDS; i++)
-        writes.push_back(program_write(map.marker() + i, value));
+        writes.push_back(program_write(part.marker() + i, value));
     return writes;
 }
 
 std::vector<std::string> session_writes(const std::vector<std::string>& writes,
-                                        const chip::memory_map& map) {
-    std::vector<std::string> all = marker_writes(map, MARKER_CLEARED);
+                                        const pic_part& part) {
+    std::vector<std::string> all = marker_writes(part, MARKER_CLEARED);
     all.insert(all.end(), writes.begin(), writes.end());
-    const std::vector<std::string> done = marker_writes(map, MARKER_DONE);
+    const std::vector<std::string> done = marker_writes(part, MARKER_DONE);
     all.insert(all.end(), done.begin(), done.end());
     return all;
 }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "simulators/chip/runner/memory_map.h"
-#include "tests/e2e/session.h"
+#include "simulators/common/parts.h"
 #include "tests/support/chip_process.h"
+#include "tests/support/session.h"
 
 // The chip's instruction cycles per second at its 20 MHz clock.
 constexpr double CHIP_CPS = 20e6 / 4;
@@ -26,51 +26,51 @@ const std::string BLINK_CONSOLE = "Looking for bootloader - . - OK\n" + BLINK_WR
 
 // The firmware's HEX file for the chip at 20 MHz and baud; its words, which the chip holds with
 // nothing loaded.
-std::string firmware_file(unsigned long baud, const chip::chip_model& chip = chip::DEFAULT_CHIP);
-word_map firmware_words(unsigned long baud, const chip::chip_model& chip = chip::DEFAULT_CHIP);
+std::string firmware_file(unsigned long baud, const pic_part& chip = DEFAULT_PART);
+word_map firmware_words(unsigned long baud, const pic_part& chip = DEFAULT_PART);
 
 // hexpush-chip's options for the chip with its firmware for baud, then more.
-std::vector<std::string> chip_options(const chip::chip_model& chip, unsigned long baud,
+std::vector<std::string> chip_options(const pic_part& chip, unsigned long baud,
                                       const std::vector<std::string>& more = {});
 // The same for the default chip, the 16F877.
 inline std::vector<std::string> chip_options(unsigned long baud,
                                              const std::vector<std::string>& more = {}) {
-    return chip_options(chip::DEFAULT_CHIP, baud, more);
+    return chip_options(DEFAULT_PART, baud, more);
 }
 
 // hexpush -P<the chip's line> -S<baud>, then more, then file, run to its end.
 run_result download(const chip_process& chip, unsigned long baud, const std::string& file,
                     const std::vector<std::string>& more = {});
 
-// The words of a file as the bootloader of a chip with map places them: the reset words into its
-// slot, the ID and configuration words left out, the EEPROM words as their low byte.
-word_map placed(const word_map& file, const chip::memory_map& map);
+// The words of a file as the bootloader on part places them: the reset words into its slot, the
+// ID and configuration words left out, the EEPROM words as their low byte.
+word_map placed(const word_map& file, const pic_part& part);
 
 // under with the words of over put on it, as the dump shows it: program words 3FFF and EEPROM
 // bytes FF left out.
 word_map overlaid(word_map under, const word_map& over);
 
-// words with the download marker of a chip with map (map.marker() on, MARKER_WORDS words) all
-// holding value, as the firmware writes it.
-word_map with_marker(word_map words, const chip::memory_map& map, uint16_t value);
+// words with the download marker on part (part.marker() on, MARKER_WORDS words) all holding
+// value, as the firmware writes it.
+word_map with_marker(word_map words, const pic_part& part, uint16_t value);
 
-// What a chip with map holds after a complete download of file into it when it held before:
-// the file's words placed, and the marker done.
+// What part holds after a complete download of file into it when it held before: the file's
+// words placed, and the marker done.
 inline word_map after_download(const word_map& before, const word_map& file,
-                               const chip::memory_map& map = chip::MAP_8K) {
-    return with_marker(overlaid(before, placed(file, map)), map, MARKER_DONE);
+                               const pic_part& part = DEFAULT_PART) {
+    return with_marker(overlaid(before, placed(file, part)), part, MARKER_DONE);
 }
 
 // A write event of the log, without its kind: "program AAAA VVVV".
 std::string program_write(uint32_t address, uint16_t value);
 
 // The write events of the marker's words written with value, in order.
-std::vector<std::string> marker_writes(const chip::memory_map& map, uint16_t value);
+std::vector<std::string> marker_writes(const pic_part& part, uint16_t value);
 
 // The write events of a session that changes words into a chip whose marker was done: the marker
 // cleared first, the session's own writes, the marker done again at the run command.
 std::vector<std::string> session_writes(const std::vector<std::string>& writes,
-                                        const chip::memory_map& map = chip::MAP_8K);
+                                        const pic_part& part = DEFAULT_PART);
 
 // The log's events of kind in the nth session (from the nth attach to the next), counted from 1.
 std::vector<std::string> session_events(const chip_process& chip, size_t session,

@@ -15,11 +15,9 @@ namespace {
 
 using case_printer::operator<<;
 
-using namespace chip;
-
 struct blink_case {
     const char* name;
-    const chip_model* chip;
+    const pic_part* chip;
     unsigned long baud;
 };
 
@@ -40,7 +38,7 @@ TEST_P(blink_download, lands_in_flash_and_eeprom_and_runs) {
 
     const word_map file = hex_file_words(BLINK);
     const word_map firmware = firmware_words(baud, *c.chip);
-    const uint32_t reset_slot = c.chip->map.reset_slot();
+    const uint32_t reset_slot = c.chip->reset_slot();
     word_map held = chip.memory();
     for (uint32_t a = 0; a < RESET_WORDS; a++) {
         EXPECT_EQ(held[a], firmware.at(a)) << "the bootloader's jump at " << a;
@@ -50,7 +48,7 @@ TEST_P(blink_download, lands_in_flash_and_eeprom_and_runs) {
     }
     ASSERT_NE(file.at(CONFIG_ADDRESS), firmware.at(CONFIG_ADDRESS));
     EXPECT_EQ(held[CONFIG_ADDRESS], firmware.at(CONFIG_ADDRESS)) << "the chip cannot write it";
-    EXPECT_EQ(held, after_download(firmware, file, c.chip->map));
+    EXPECT_EQ(held, after_download(firmware, file, *c.chip));
 
     const std::vector<std::string> log = chip.log();
     const auto run_command = std::find(log.begin(), log.end(), "rx ED");
@@ -62,9 +60,9 @@ TEST_P(blink_download, lands_in_flash_and_eeprom_and_runs) {
 
 INSTANTIATE_TEST_SUITE_P(
     chips_and_speeds, blink_download,
-    testing::Values(blink_case{"16f877_at_9600", chip_model_named("16f877"), 9600},
-                    blink_case{"16f877_at_115200", chip_model_named("16f877"), 115200},
-                    blink_case{"16f874_at_115200", chip_model_named("16f874"), 115200}),
+    testing::Values(blink_case{"16f877_at_9600", pic_part_named("16f877"), 9600},
+                    blink_case{"16f877_at_115200", pic_part_named("16f877"), 115200},
+                    blink_case{"16f874_at_115200", pic_part_named("16f874"), 115200}),
     case_name());
 
 struct level_case {
@@ -127,7 +125,7 @@ TEST(downloads_after_a_reset, write_only_the_words_that_changed) {
         {"the same file", 0xFFFF, 0, {}},
         {"a program word", 0x000E, 0x3005, session_writes({program_write(0x000E, 0x3005)})},
         {"a reset word", 0x0001, 0x2806,
-         session_writes({program_write(MAP_8K.reset_slot() + 1, 0x2806)})},
+         session_writes({program_write(DEFAULT_PART.reset_slot() + 1, 0x2806)})},
         {"an EEPROM byte", 0x2105, 0x00C4, session_writes({"eeprom 2105 C4"})},
     };
     chip_process chip(chip_options(115200, {"--reset-on-attach", "--real-time"}));
@@ -165,7 +163,7 @@ TEST(eeprom_ids_and_configuration, all_bytes_land_and_the_chips_own_words_stay) 
                      {0x2003, 0x0004},
                      {CONFIG_ADDRESS, 0x3F3A}};
     std::vector<std::string> writes;
-    for (uint32_t i = 0; i < MAP_8K.eeprom_bytes; i++) {
+    for (uint32_t i = 0; i < DEFAULT_PART.eeprom_bytes; i++) {
         const uint8_t byte = static_cast<uint8_t>(i * 151 + 7);  // every value once
         // Some words carry high bits too: only the low byte is the EEPROM's.
         file[EEPROM_BASE + i] = static_cast<uint16_t>((i % 16 == 5 ? 0x3F00 : 0) | byte);

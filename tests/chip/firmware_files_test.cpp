@@ -1,14 +1,18 @@
-// The bootloader's files as they ship: one for each firmware chip, clock, speed and brown-out
-// setting, each with the configuration word that docs/firmware.md gives for it. The word is what
-// a device programmer burns with the bootloader, and the chip keeps it for every program.
+// The bootloader's files as they ship: one for each firmware chip (each image of the parts
+// table), clock, speed and brown-out setting, each with the configuration word that
+// docs/firmware.md gives for it. The word is what a device programmer burns with the
+// bootloader, and the chip keeps it for every program.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "tests/chip/case_printer.h"
 #include "tests/chip/download.h"
 
 namespace {
+
+using case_printer::operator<<;
 
 struct file_case {
     std::string name;  // the file's name, less hexpush-boot- and .hex
@@ -21,12 +25,15 @@ struct file_case {
 std::vector<file_case> shipped_files() {
     std::vector<file_case> files;
     std::vector<std::string> names;
-    for (const char* chip : {"16f877", "16f874", "16f877a", "16f874a"}) {
+    for (const pic_part& part : PIC_PARTS) {
+        const std::string chip = part.name;
+        if (part.image != chip)
+            continue;  // a 28-pin part, which runs the files of its 40-pin partner
         for (const char* baud : {"9600", "19200", "38400", "57600", "115200"})
-            names.push_back(std::string(chip) + "-20mhz-" + baud);
+            names.push_back(chip + "-20mhz-" + baud);
         for (const char* baud : {"9600", "19200"}) {
-            names.push_back(std::string(chip) + "-4mhz-" + baud);
-            names.push_back(std::string(chip) + "-4mhz-" + baud + "-bor-off");
+            names.push_back(chip + "-4mhz-" + baud);
+            names.push_back(chip + "-4mhz-" + baud + "-bor-off");
         }
     }
     for (const std::string& name : names) {

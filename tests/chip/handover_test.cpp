@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/chip/case_printer.h"
 #include "tests/chip/download.h"
 #include "tests/chip/programs/eeprom_writer_program.h"
 #include "tests/chip/programs/interrupt_reentry_program.h"
@@ -15,16 +16,18 @@
 
 namespace {
 
+using case_printer::operator<<;
+
 constexpr unsigned long BAUD = 9600;
 const std::string STARTED = "Activating program... - OK\n";
 
 struct family_case {
     const char* name;
-    const chip::chip_model& chip;
+    const pic_part& chip;
 };
 
-const family_case FAMILIES[] = {{"16f877", chip::CHIP_MODELS[0]},
-                                {"16f877a", chip::CHIP_MODELS[4]}};
+const family_case FAMILIES[] = {{"16f877", *pic_part_named("16f877")},
+                                {"16f877a", *pic_part_named("16f877a")}};
 
 bool ends_with(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
@@ -39,12 +42,11 @@ bool holds(const word_map& memory, uint32_t address, uint16_t value) {
 
 // The bootloader's own words, as the chip's firmware file has them, less the reset slot and the
 // marker, which downloads write: after any program they must still be there.
-void expect_bootloader_intact(const word_map& memory, const chip::chip_model& chip) {
-    const chip::memory_map& map = chip.map;
-    for (const auto& [address, value] : firmware_words(BAUD, chip)) {
-        const bool slot = address >= map.reset_slot() && address < map.reset_slot() + RESET_WORDS;
-        const bool marker = address >= map.marker() && address < map.marker() + MARKER_WORDS;
-        if (address >= map.flash_words || slot || marker)
+void expect_bootloader_intact(const word_map& memory, const pic_part& part) {
+    for (const auto& [address, value] : firmware_words(BAUD, part)) {
+        const bool slot = address >= part.reset_slot() && address < part.reset_slot() + RESET_WORDS;
+        const bool marker = address >= part.marker() && address < part.marker() + MARKER_WORDS;
+        if (address >= part.flash_words || slot || marker)
             continue;
         EXPECT_TRUE(holds(memory, address, value))
             << "bootloader word " << std::hex << address << " changed";
@@ -58,11 +60,11 @@ class handover : public testing::TestWithParam<family_case> {};
 // answers a download of the same file, which writes no program word (the program, started
 // again, writes its EEPROM bytes again), and its words are as they were.
 TEST_P(handover, a_program_writing_the_eeprom_without_eepgd_writes_the_eeprom) {
-    const chip::chip_model* found = chip::chip_model_named(GetParam().name);
+    const pic_part* found = pic_part_named(GetParam().name);
     ASSERT_NE(found, nullptr);
-    const chip::chip_model& chip_model = *found;
+    const pic_part& part = *found;
     chip_process chip(chip_options(
-        chip_model, BAUD, {"--reset-on-attach", std::string("--watch=") + EEPROM_WRITER_DONE_PIN}));
+        part, BAUD, {"--reset-on-attach", std::string("--watch=") + EEPROM_WRITER_DONE_PIN}));
     ASSERT_FALSE(chip.line().empty()) << chip.account();
     const run_result first = download(chip, BAUD, eeprom_writer_file());
     ASSERT_EQ(first.status, 0) << first.out << chip.account();
@@ -82,17 +84,17 @@ TEST_P(handover, a_program_writing_the_eeprom_without_eepgd_writes_the_eeprom) {
     }
     for (unsigned stray : EEPROM_WRITER_STRAY_WORDS)
         EXPECT_EQ(memory.count(stray), 0u) << "program word " << std::hex << stray;
-    expect_bootloader_intact(memory, chip_model);
+    expect_bootloader_intact(memory, part);
 }
 
 // The interrupt-driven program takes the next host's first sync itself and jumps to 0x0000
 // with GIE, PEIE and RCIE on, in bank 3, an EEPROM write under way: the bootloader starts over,
 // answers a later sync and takes the whole download; the program's EEPROM byte is written.
 TEST_P(handover, a_program_going_back_to_0000_with_interrupts_on_gets_the_bootloader) {
-    const chip::chip_model* found = chip::chip_model_named(GetParam().name);
+    const pic_part* found = pic_part_named(GetParam().name);
     ASSERT_NE(found, nullptr);
-    const chip::chip_model& chip_model = *found;
-    chip_process chip(chip_options(chip_model, BAUD));
+    const pic_part& part = *found;
+    chip_process chip(chip_options(part, BAUD));
     ASSERT_FALSE(chip.line().empty()) << chip.account();
     const run_result first = download(chip, BAUD, interrupt_reentry_file(BAUD));
     ASSERT_EQ(first.status, 0) << first.out << chip.account();
@@ -104,7 +106,7 @@ TEST_P(handover, a_program_going_back_to_0000_with_interrupts_on_gets_the_bootlo
     ASSERT_TRUE(chip.stop()) << chip.account();
 
     const word_map memory = chip.memory();
-    for (const auto& [address, value] : placed(hex_file_words(BLINK), chip_model.map)) {
+    for (const auto& [address, value] : placed(hex_file_words(BLINK), part)) {
         EXPECT_TRUE(holds(memory, address, value))
             << "word " << std::hex << address << chip.account();
     }
@@ -112,7 +114,7 @@ TEST_P(handover, a_program_going_back_to_0000_with_interrupts_on_gets_the_bootlo
         EXPECT_TRUE(holds(memory, address, value))
             << "the program's EEPROM byte " << std::hex << address;
     }
-    expect_bootloader_intact(memory, chip_model);
+    expect_bootloader_intact(memory, part);
 }
 
 INSTANTIATE_TEST_SUITE_P(families, handover, testing::ValuesIn(FAMILIES), case_name());

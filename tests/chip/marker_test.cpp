@@ -20,8 +20,6 @@ namespace {
 
 using case_printer::operator<<;
 
-using namespace chip;
-
 // The firmware's speed: slow enough that a download of the program below takes more than a
 // second, so that a cut a few blocks in comes long before its end.
 constexpr unsigned long BAUD = 9600;
@@ -35,7 +33,7 @@ word_map program() {
     word_map words = hex_file_words(BLINK);
     for (uint32_t i = 0; i < 0x100; i++)
         words[0x0100 + i] = static_cast<uint16_t>(0x0A00 + 0x13 * i);
-    for (uint32_t i = 0; i < MAP_8K.eeprom_bytes; i++)
+    for (uint32_t i = 0; i < DEFAULT_PART.eeprom_bytes; i++)
         words[EEPROM_BASE + i] = static_cast<uint16_t>((i * 7 + 3) & 0xFF);
     return words;
 }
@@ -44,7 +42,7 @@ word_map program() {
 // download: after the program words, before the configuration word and the EEPROM bytes.
 word_map program_with_a_word_in_the_region() {
     word_map words = program();
-    words[MAP_8K.boot_start()] = 0x0123;
+    words[DEFAULT_PART.boot_start()] = 0x0123;
     return words;
 }
 
@@ -116,11 +114,11 @@ TEST_P(download_then_reset, starts_the_program_only_after_a_complete_download) {
     if (c.first == first_download::cut_by_signal || c.first == first_download::refused) {
         // The marker was cleared before the first word the download wrote, and never set.
         const std::vector<std::string> writes = session_events(chip, 1, "write");
-        const std::vector<std::string> cleared = marker_writes(MAP_8K, MARKER_CLEARED);
+        const std::vector<std::string> cleared = marker_writes(DEFAULT_PART, MARKER_CLEARED);
         ASSERT_GT(writes.size(), cleared.size()) << chip.account();
         EXPECT_EQ(std::vector<std::string>(writes.begin(), writes.begin() + cleared.size()),
                   cleared);
-        for (const std::string& done : marker_writes(MAP_8K, MARKER_DONE))
+        for (const std::string& done : marker_writes(DEFAULT_PART, MARKER_DONE))
             EXPECT_EQ(std::count(writes.begin(), writes.end(), done), 0) << done;
     }
     ASSERT_TRUE(chip.reset()) << chip.account();

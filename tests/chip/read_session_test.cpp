@@ -18,8 +18,6 @@ namespace {
 
 using case_printer::operator<<;
 
-using namespace chip;
-
 constexpr unsigned long BAUD = 115200;
 // Far longer than the chip takes to answer: the limit only keeps a chip that never answers from
 // hanging the test.
@@ -61,14 +59,14 @@ struct read_between {
 
 // Before the first frame, the reset words (the slot as shipped) and more; then the group the
 // next frame completes, the reset words from the slot; refusals; the EEPROM bytes written.
-std::vector<read_between> reads_for(const memory_map& map) {
+std::vector<read_between> reads_for(const pic_part& part) {
     return {{0, 0x0000, 8},
             {1, 0x0004, 4},
             {1, 0x0000, 4},
             {2, 0x000C, 4},
             {2, CONFIG_ADDRESS, 1, UNREADABLE},
             {2, 0x0000, 0, BAD_COUNT},
-            {2, static_cast<uint16_t>(map.boot_start()), 1, BAD_ADDRESS},
+            {2, static_cast<uint16_t>(part.boot_start()), 1, BAD_ADDRESS},
             {4, EEPROM_BASE, 8}};
 }
 
@@ -87,7 +85,7 @@ std::vector<uint8_t> reply_to(const read_between& r) {
 
 // Calls the bootloader, sends the frames with the reads among them, then the run command, and
 // checks each reply on the way.
-session_seen run_session(const chip_model& model, const std::vector<read_between>& reads) {
+session_seen run_session(const pic_part& model, const std::vector<read_between>& reads) {
     session_seen seen;
     chip_process sim(chip_options(model, BAUD));
     if (sim.line().empty()) {
@@ -131,11 +129,11 @@ struct chip_case {
 class reads_between_frames : public testing::TestWithParam<chip_case> {};
 
 TEST_P(reads_between_frames, leave_the_download_as_it_is_without_them) {
-    const chip_model& model = *chip_model_named(GetParam().chip);
-    const session_seen with = run_session(model, reads_for(model.map));
+    const pic_part& model = *pic_part_named(GetParam().chip);
+    const session_seen with = run_session(model, reads_for(model));
     const session_seen without = run_session(model, {});
     EXPECT_EQ(with.memory,
-              after_download(firmware_words(BAUD, model), frames_words(FRAMES.size()), model.map));
+              after_download(firmware_words(BAUD, model), frames_words(FRAMES.size()), model));
     EXPECT_EQ(with.memory, without.memory);
     EXPECT_EQ(with.writes, without.writes);
 }

@@ -18,14 +18,12 @@ namespace {
 
 using case_printer::operator<<;
 
-using namespace chip;
-
 constexpr unsigned long BAUD = 115200;
 // Far longer than the chip takes to answer: the limit only keeps a chip that never answers from
 // hanging the test.
 constexpr double REPLY_SECONDS = 10.0;
-const chip_model& model(const char* name) {
-    return *chip_model_named(name);
+const pic_part& model(const char* name) {
+    return *pic_part_named(name);
 }
 
 // Reads of count words at address, each checked against held.
@@ -35,22 +33,22 @@ struct read_at {
 };
 
 // The first and the last of the reset words, program memory and the EEPROM, 32 words each.
-std::vector<read_at> edges_of(const memory_map& map) {
+std::vector<read_at> edges_of(const pic_part& part) {
     return {{0x0000, 32},
-            {static_cast<uint16_t>(map.boot_start() - 32), 32},
+            {static_cast<uint16_t>(part.boot_start() - 32), 32},
             {EEPROM_BASE, 32},
-            {static_cast<uint16_t>(EEPROM_BASE + map.eeprom_bytes - 32), 32}};
+            {static_cast<uint16_t>(EEPROM_BASE + part.eeprom_bytes - 32), 32}};
 }
 
 // examples/blink.hex (two reset words, code, configuration word and EEPROM bytes) with the last
 // 32 words below the bootloader's region and the last 16 EEPROM bytes of the chip: none of them
 // blank, high bytes up to 3F and low bytes up to FF.
-word_map image_for(const memory_map& map) {
+word_map image_for(const pic_part& part) {
     word_map words = hex_file_words(BLINK);
     for (uint32_t i = 0; i < 32; i++)
-        words[map.boot_start() - 32 + i] = static_cast<uint16_t>((0x3E00 + 0x0107 * i) & 0x3FFF);
+        words[part.boot_start() - 32 + i] = static_cast<uint16_t>((0x3E00 + 0x0107 * i) & 0x3FFF);
     for (uint32_t i = 0; i < 16; i++)
-        words[EEPROM_BASE + map.eeprom_bytes - 16 + i] = static_cast<uint16_t>(0xF0 - 0x0F * i);
+        words[EEPROM_BASE + part.eeprom_bytes - 16 + i] = static_cast<uint16_t>(0xF0 - 0x0F * i);
     return words;
 }
 
@@ -58,18 +56,18 @@ word_map image_for(const memory_map& map) {
 // it: image's words, and in the reset words those the slot kept. Nothing is erased, so a reset
 // word that the image does not bring is still the firmware's own slot word (the image brings
 // some: the slot is then no longer as shipped, which would read blank).
-word_map held_after(const word_map& image, const word_map& firmware, const memory_map& map) {
+word_map held_after(const word_map& image, const word_map& firmware, const pic_part& part) {
     word_map held = image;
     for (uint32_t i = 0; i < RESET_WORDS; i++) {
         if (!held.count(i))
-            held[i] = firmware.at(map.reset_slot() + i);
+            held[i] = firmware.at(part.reset_slot() + i);
     }
     return held;
 }
 
 struct chip_case {
     const char* name;
-    const chip_model& chip;
+    const pic_part& chip;
 };
 
 class read_after_download : public testing::TestWithParam<chip_case> {};
@@ -77,11 +75,11 @@ class read_after_download : public testing::TestWithParam<chip_case> {};
 // The chip is reset as the test's host opens the line after hexpush's, and called in its entry
 // window, which --real-time makes a second of the wall clock.
 TEST_P(read_after_download, gives_the_words_written) {
-    const chip_model& chip = GetParam().chip;
+    const pic_part& chip = GetParam().chip;
     chip_process sim(chip_options(chip, BAUD, {"--reset-on-attach", "--real-time"}));
     ASSERT_FALSE(sim.line().empty()) << sim.account();
-    const word_map image = image_for(chip.map);
-    const word_map held = held_after(image, firmware_words(BAUD, chip), chip.map);
+    const word_map image = image_for(chip);
+    const word_map held = held_after(image, firmware_words(BAUD, chip), chip);
     scratch_folder files;
     const run_result run = download(sim, BAUD, files.write("image.hex", hex_text_of(image, 16)));
     ASSERT_EQ(run.status, 0) << run.out << run.err << sim.account();
@@ -89,7 +87,7 @@ TEST_P(read_after_download, gives_the_words_written) {
         chip_host host(sim.line(), BAUD, 2);
         ASSERT_TRUE(host.is_open());
         ASSERT_TRUE(bootloader_called(host)) << sim.account();
-        for (const read_at& r : edges_of(chip.map)) {
+        for (const read_at& r : edges_of(chip)) {
             const std::vector<uint8_t> want = words_reply(held, r.address, r.count);
             EXPECT_EQ(ask(host, r.address, r.count, want.size(), REPLY_SECONDS), want)
                 << std::hex << r.address << "\n"
@@ -110,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(chips, read_after_download,
 
 struct blank_case {
     const char* name;
-    const chip_model& chip;
+    const pic_part& chip;
     std::vector<std::string> options;  // hexpush-chip's, beside --chip
     unsigned long baud;
 };
@@ -129,7 +127,7 @@ TEST_P(blank_chip, reads_blank_and_the_reset_slot_as_shipped_blank_too) {
     chip_host host(sim.line(), c.baud, 2);
     ASSERT_TRUE(host.is_open());
     ASSERT_TRUE(bootloader_called(host)) << sim.account();
-    for (const read_at& r : edges_of(c.chip.map)) {
+    for (const read_at& r : edges_of(c.chip)) {
         const std::vector<uint8_t> want = words_reply({}, r.address, r.count);
         EXPECT_EQ(ask(host, r.address, r.count, want.size(), REPLY_SECONDS), want)
             << std::hex << r.address << "\n"
@@ -159,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
 // (blank) or a refusal, each with its check bytes; the chip takes the next command after it.
 struct edge_case {
     const char* name;
-    const chip_model& chip;
+    const pic_part& chip;
     uint16_t address;
     uint8_t count;
     uint8_t kind;  // E8: the words follow
@@ -181,8 +179,8 @@ TEST_P(read_edge, is_answered_with_its_words_or_its_refusal) {
     EXPECT_EQ(host.receive(1, REPLY_SECONDS), std::vector<uint8_t>{0xEB}) << sim.account();
 }
 
-const memory_map& M8 = MAP_8K;
-const memory_map& M4 = MAP_4K;
+constexpr const pic_part& M8 = *pic_part_named("16f877");
+constexpr const pic_part& M4 = *pic_part_named("16f874");
 
 INSTANTIATE_TEST_SUITE_P(
     requests, read_edge,

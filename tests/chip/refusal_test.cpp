@@ -16,8 +16,6 @@ namespace {
 
 using case_printer::operator<<;
 
-using namespace chip;
-
 struct speed_case {
     const char* name;
     unsigned long chip_baud;  // the firmware's
@@ -49,12 +47,16 @@ INSTANTIATE_TEST_SUITE_P(speeds, wrong_speed,
                                          speed_case{"host_faster", 9600, 115200}),
                          case_name());
 
+// The default chip and a 4K part, whose region and EEPROM end lower.
+constexpr const pic_part& P16F877 = DEFAULT_PART;
+constexpr const pic_part& P16F874 = *pic_part_named("16f874");
+
 struct refusal_case {
     const char* name;
     word_map words;      // one frame's
     const char* option;  // hexpush-chip's option that spoils a byte on the line, or empty
     const char* reply;
-    const chip_model* chip = &DEFAULT_CHIP;
+    const pic_part* chip = &DEFAULT_PART;
     // For a line error: the host's bytes that the chip heard before its reply, the whole frame.
     size_t heard = 0;
 };
@@ -102,7 +104,7 @@ TEST_P(refused_frame, writes_nothing_and_the_bootloader_works_after_a_reset) {
     EXPECT_EQ(past_search(next), BLINK_WRITTEN);
     EXPECT_EQ(session_events(chip, 2, "reset").size(), 1u) << chip.account();
     EXPECT_EQ(chip.memory(),
-              after_download(firmware_words(115200, *c.chip), hex_file_words(BLINK), c.chip->map));
+              after_download(firmware_words(115200, *c.chip), hex_file_words(BLINK), *c.chip));
 }
 
 // The spoilt byte is counted from the first byte the host sends: its one call, then the
@@ -113,21 +115,20 @@ INSTANTIATE_TEST_SUITE_P(
                     refusal_case{"data_byte_flipped", block_at(0x0100), "--flip=12", "F2"},
                     refusal_case{"checksum_flipped", block_at(0x0100), "--flip=6:0x80", "F2"},
                     refusal_case{"framing_error_in_the_checksum", block_at(0x0100),
-                                 "--framing-error=6", "F5", &DEFAULT_CHIP, 38},
+                                 "--framing-error=6", "F5", &P16F877, 38},
                     refusal_case{"framing_error_in_a_data_byte", block_at(0x0100),
-                                 "--framing-error=12", "F5", &DEFAULT_CHIP, 38},
+                                 "--framing-error=12", "F5", &P16F877, 38},
                     refusal_case{"framing_error_in_the_last_byte", block_at(0x0100),
-                                 "--framing-error=38", "F5", &DEFAULT_CHIP, 38},
-                    refusal_case{"into_the_region", block_at(MAP_8K.boot_start() - 8), "", "F3"},
-                    refusal_case{"end_of_the_region", block_at(MAP_8K.flash_words - 16), "", "F3"},
-                    refusal_case{"past_the_region", block_at(MAP_8K.flash_words - 2), "", "F3"},
+                                 "--framing-error=38", "F5", &P16F877, 38},
+                    refusal_case{"into_the_region", block_at(P16F877.boot_start() - 8), "", "F3"},
+                    refusal_case{"end_of_the_region", block_at(P16F877.flash_words - 16), "", "F3"},
+                    refusal_case{"past_the_region", block_at(P16F877.flash_words - 2), "", "F3"},
                     refusal_case{"id_gap", block_at(ID_BASE), "", "F3"},
                     refusal_case{"past_the_eeprom", block_at(0x2200 - 8), "", "F3"},
                     // Words that the 16F877 takes, in the 16F874's region and past its EEPROM.
-                    refusal_case{"16f874_region", block_at(MAP_4K.boot_start()), "", "F3",
-                                 chip_model_named("16f874")},
-                    refusal_case{"16f874_past_the_eeprom", block_at(0x2180), "", "F3",
-                                 chip_model_named("16f874")}),
+                    refusal_case{"16f874_region", block_at(P16F874.boot_start()), "", "F3",
+                                 &P16F874},
+                    refusal_case{"16f874_past_the_eeprom", block_at(0x2180), "", "F3", &P16F874}),
     case_name());
 
 }  // namespace

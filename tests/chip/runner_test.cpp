@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "firmware/memory_map.inc"
+#include "simulators/common/parts.h"
 #include "tests/chip/case_printer.h"
 #include "tests/chip/echo_program.h"
 #include "tests/support/case_names.h"
@@ -28,7 +28,6 @@ std::vector<std::string> with_loaded(const char* chip, const word_map& program,
 struct load_case {
     const char* name;
     const char* chip;
-    uint32_t flash_words;  // the bootloader's region is the top BOOT_WORDS of them
     uint32_t last_eeprom;  // the word of the data EEPROM's last byte
 };
 
@@ -49,13 +48,13 @@ TEST_P(load, puts_the_program_where_the_bootloader_would_have) {
     ASSERT_TRUE(chip.stop()) << chip.account();
 
     word_map expected = echo_words(9600);
-    // The slot lies RESET_SLOT_OFFSET words into the region, as the firmware is assembled; the
+    // The slot and the marker lie where the firmware is assembled to have them on the chip; the
     // marker, done, fills the region's last four words.
-    const uint32_t boot_start = c.flash_words - BOOT_WORDS;
+    const pic_part& part = *pic_part_named(c.chip);
     for (uint32_t i = 0; i < RESET_WORDS; i++)
-        expected[boot_start + RESET_SLOT_OFFSET + i] = program.at(i);
+        expected[part.reset_slot() + i] = program.at(i);
     for (uint32_t i = 0; i < MARKER_WORDS; i++)
-        expected[boot_start + MARKER_OFFSET + i] = MARKER_DONE;
+        expected[part.marker() + i] = MARKER_DONE;
     expected[0x0200] = 0x1683;
     expected[0x0201] = 0x0186;
     expected[0x2105] = 0x42;
@@ -64,10 +63,10 @@ TEST_P(load, puts_the_program_where_the_bootloader_would_have) {
 }
 
 INSTANTIATE_TEST_SUITE_P(chips, load,
-                         testing::Values(load_case{"16f877", "16f877", 0x2000, 0x21FF},
-                                         load_case{"16f874", "16f874", 0x1000, 0x217F},
-                                         load_case{"16f877a", "16f877a", 0x2000, 0x21FF},
-                                         load_case{"16f873a", "16f873a", 0x1000, 0x217F}),
+                         testing::Values(load_case{"16f877", "16f877", 0x21FF},
+                                         load_case{"16f874", "16f874", 0x217F},
+                                         load_case{"16f877a", "16f877a", 0x21FF},
+                                         load_case{"16f873a", "16f873a", 0x217F}),
                          case_name());
 
 struct refused_case {

@@ -19,21 +19,19 @@ namespace {
 
 using case_printer::operator<<;
 
-using namespace chip;
-
 constexpr unsigned long BAUD = 115200;
 const std::string WRITTEN = "Writing: ..... - OK\n";
 const std::string STARTED = "Activating program... - OK\n";
 // blink.hex's 36 words, of which the configuration word is not read back.
 const std::string VERIFIED = "Verifying: ... - OK, 35 words verified\n";
 
-const chip_model& model(const char* name) {
-    return *chip_model_named(name);
+const pic_part& model(const char* name) {
+    return *pic_part_named(name);
 }
 
 struct chip_case {
     const char* name;
-    const chip_model& chip;
+    const pic_part& chip;
 };
 
 const chip_case CHIPS[] = {{"on_16f877", model("16f877")}, {"on_16f877a", model("16f877a")}};
@@ -48,7 +46,7 @@ std::string text_of(const std::string& path) {
 class verify_on_chip : public testing::TestWithParam<chip_case> {};
 
 TEST_P(verify_on_chip, passes_after_a_download_with_eeprom_data) {
-    const chip_model& chip = GetParam().chip;
+    const pic_part& chip = GetParam().chip;
     chip_process sim(chip_options(chip, BAUD));
     ASSERT_FALSE(sim.line().empty()) << sim.account();
     const run_result run = download(sim, BAUD, BLINK, {"--verify"});
@@ -56,7 +54,7 @@ TEST_P(verify_on_chip, passes_after_a_download_with_eeprom_data) {
     EXPECT_EQ(run.status, 0) << run.out << run.err << sim.account();
     EXPECT_EQ(past_search(run), WRITTEN + VERIFIED + STARTED);
     EXPECT_EQ(sim.memory(),
-              after_download(firmware_words(BAUD, chip), hex_file_words(BLINK), chip.map));
+              after_download(firmware_words(BAUD, chip), hex_file_words(BLINK), chip));
 }
 
 // The fourth byte from the host is the first frame's address low byte, after the one call and
@@ -64,7 +62,7 @@ TEST_P(verify_on_chip, passes_after_a_download_with_eeprom_data) {
 // cover the address, so the two reset words land at 0x0010 and 0x0011 (which the next frame
 // writes over), and the reset slot keeps the words it shipped with.
 TEST_P(verify_on_chip, catches_a_frame_whose_address_was_damaged) {
-    const chip_model& chip = GetParam().chip;
+    const pic_part& chip = GetParam().chip;
     for (bool verify : {false, true}) {
         SCOPED_TRACE(verify ? "with --verify" : "without");
         chip_process sim(chip_options(chip, BAUD, {"--flip=4:0x10"}));
@@ -86,7 +84,7 @@ TEST_P(verify_on_chip, catches_a_frame_whose_address_was_damaged) {
                       "expected 0x018A, the chip holds 0x3FFF\n");
         EXPECT_EQ(sim.events("rx ED"), std::vector<std::string>{}) << sim.account();
         // Without the start command the marker stays cleared: after a reset the bootloader stays.
-        EXPECT_EQ(sim.memory().at(chip.map.marker()), MARKER_CLEARED);
+        EXPECT_EQ(sim.memory().at(chip.marker()), MARKER_CLEARED);
     }
 }
 
@@ -103,14 +101,14 @@ class read_on_chip : public testing::TestWithParam<chip_case> {};
 // One chip, four runs, each resetting it as hexpush opens the line: a read of the blank chip, a
 // download, a read of what it holds, and a download of that file, which changes nothing.
 TEST_P(read_on_chip, reads_blank_and_then_a_file_that_downloads_back_without_a_write) {
-    const chip_model& chip = GetParam().chip;
+    const pic_part& chip = GetParam().chip;
     chip_process sim(chip_options(chip, BAUD, {"--reset-on-attach", "--real-time"}));
     ASSERT_FALSE(sim.line().empty()) << sim.account();
     scratch_folder files("chip-read");
     const std::string blank = files.file("blank.hex"), saved = files.file("saved.hex");
     // A request for each 32 words below the bootloader's region and of the EEPROM, and the one
     // refused at the region; the first request of the run has no dot.
-    const std::string dots(chip.map.boot_start() / 32 + 1 + chip.map.eeprom_bytes / 32, '.');
+    const std::string dots(chip.boot_start() / 32 + 1 + chip.eeprom_bytes / 32, '.');
 
     run_result run = read_into(sim, blank);
     EXPECT_EQ(run.status, 0) << run.out << run.err << sim.account();
@@ -129,7 +127,7 @@ TEST_P(read_on_chip, reads_blank_and_then_a_file_that_downloads_back_without_a_w
     expected.erase(CONFIG_ADDRESS);
     const word_map firmware = firmware_words(BAUD, chip);
     for (uint32_t i = 2; i < RESET_WORDS; i++)
-        expected[i] = firmware.at(chip.map.reset_slot() + i);
+        expected[i] = firmware.at(chip.reset_slot() + i);
     EXPECT_EQ(hex_file_words(saved), expected);
 
     run = download(sim, BAUD, saved);
@@ -141,7 +139,7 @@ TEST_P(read_on_chip, reads_blank_and_then_a_file_that_downloads_back_without_a_w
     }
     EXPECT_NE(session_events(sim, 2, "write"), std::vector<std::string>{});
     EXPECT_EQ(session_events(sim, 4, "write"), std::vector<std::string>{}) << sim.account();
-    EXPECT_EQ(sim.memory(), after_download(firmware, hex_file_words(BLINK), chip.map));
+    EXPECT_EQ(sim.memory(), after_download(firmware, hex_file_words(BLINK), chip));
 }
 
 INSTANTIATE_TEST_SUITE_P(chips, read_on_chip, testing::ValuesIn(CHIPS), case_name());
@@ -159,8 +157,8 @@ TEST(verify_without_the_read_command, ends_before_the_start_command) {
     EXPECT_EQ(sim.events("rx ED"), std::vector<std::string>{}) << sim.account();
     // Without the start command the marker stays cleared: after a reset the bootloader stays.
     EXPECT_EQ(sim.memory(), with_marker(overlaid(hex_file_words(NO_READ_FIRMWARE),
-                                                 placed(hex_file_words(BLINK), MAP_8K)),
-                                        MAP_8K, MARKER_CLEARED))
+                                                 placed(hex_file_words(BLINK), DEFAULT_PART)),
+                                        DEFAULT_PART, MARKER_CLEARED))
         << sim.account();
 }
 

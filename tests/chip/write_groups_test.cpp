@@ -15,8 +15,6 @@ namespace {
 
 using case_printer::operator<<;
 
-using namespace chip;
-
 constexpr unsigned long BAUD = 115200;
 constexpr const char* A_PART = "16f877a";
 
@@ -34,7 +32,7 @@ word_map first_program() {
 // The words of held that are neither what the chip held before nor what the download sent for
 // them (the marker cleared or done at the marker), as "AAAA VVVV"; empty when none is wrong.
 std::vector<std::string> wrong_words(const word_map& held, const word_map& before,
-                                     const word_map& sent, const memory_map& map) {
+                                     const word_map& sent, const pic_part& part) {
     std::vector<std::string> wrong;
     word_map all = held;
     all.insert(before.begin(), before.end());
@@ -47,7 +45,7 @@ std::vector<std::string> wrong_words(const word_map& held, const word_map& befor
     for (const auto& [address, ignored] : all) {
         (void)ignored;
         const uint16_t value = value_in(held, address);
-        const bool marker = address >= map.marker() && address < map.marker() + MARKER_WORDS;
+        const bool marker = address >= part.marker() && address < part.marker() + MARKER_WORDS;
         if (value == value_in(before, address) ||
             (sent.count(address) != 0 && value == sent.at(address)) ||
             (marker && (value == MARKER_CLEARED || value == MARKER_DONE)))
@@ -69,7 +67,7 @@ class one_word : public testing::TestWithParam<group_case> {};
 // words keep their values, and nothing else is written but the marker.
 TEST_P(one_word, lands_with_its_three_neighbours_unchanged) {
     const group_case& c = GetParam();
-    const chip_model* model = chip_model_named(c.chip);
+    const pic_part* model = pic_part_named(c.chip);
     ASSERT_NE(model, nullptr) << c.chip;
     // Held to real time, so that the second host comes inside the entry window after its reset.
     chip_process chip(chip_options(*model, BAUD, {"--reset-on-attach", "--real-time"}));
@@ -87,22 +85,22 @@ TEST_P(one_word, lands_with_its_three_neighbours_unchanged) {
     EXPECT_EQ(past_search(run), "Writing: . - OK\nActivating program... - OK\n");
     const word_map firmware = firmware_words(BAUD, *model);
     EXPECT_EQ(chip.memory(),
-              after_download(after_download(firmware, first, model->map), change, model->map));
+              after_download(after_download(firmware, first, *model), change, *model));
     // The group's own words and the marker's, and no others.
-    const uint32_t placed_at = placed(change, model->map).begin()->first;
+    const uint32_t placed_at = placed(change, *model).begin()->first;
     const uint32_t group = placed_at & ~(WRITE_GROUP_WORDS - 1u);
     for (const std::string& w : session_events(chip, 2, "write")) {
         const uint32_t address =
             static_cast<uint32_t>(std::stoul(w.substr(w.find(" ") + 1, 4), nullptr, 16));
         const bool in_group = address >= group && address < group + WRITE_GROUP_WORDS;
         const bool in_marker =
-            address >= model->map.marker() && address < model->map.marker() + MARKER_WORDS;
+            address >= model->marker() && address < model->marker() + MARKER_WORDS;
         EXPECT_TRUE(in_group || in_marker) << w << "\n" << chip.account();
     }
     // The 16F877 writes the word that changed alone.
     if (std::string(c.chip) != A_PART) {
         EXPECT_EQ(session_events(chip, 2, "write"),
-                  session_writes({program_write(placed_at, change.at(c.address))}, model->map))
+                  session_writes({program_write(placed_at, change.at(c.address))}, *model))
             << chip.account();
     }
 }
@@ -124,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The 16F877A's own firmware: the example lands and runs, and the same file again writes
 // nothing, not even the marker.
 TEST(a_part_download, lands_runs_and_an_unchanged_download_writes_nothing) {
-    const chip_model* model = chip_model_named(A_PART);
+    const pic_part* model = pic_part_named(A_PART);
     ASSERT_NE(model, nullptr) << A_PART;
     chip_process chip(
         chip_options(*model, BAUD, {"--reset-on-attach", "--real-time", "--watch=rb0"}));
@@ -141,7 +139,7 @@ TEST(a_part_download, lands_runs_and_an_unchanged_download_writes_nothing) {
     EXPECT_EQ(session_events(chip, 2, "reset").size(), 1u) << chip.account();
     EXPECT_EQ(session_events(chip, 2, "write"), std::vector<std::string>()) << chip.account();
     EXPECT_EQ(chip.memory(),
-              after_download(firmware_words(BAUD, *model), hex_file_words(BLINK), model->map));
+              after_download(firmware_words(BAUD, *model), hex_file_words(BLINK), *model));
 }
 
 struct mismatch_case {
@@ -156,7 +154,7 @@ class other_parts_firmware : public testing::TestWithParam<mismatch_case> {};
 // a bad write, and every word of the flash holds what it held or what the download sent for it.
 TEST_P(other_parts_firmware, ends_in_a_bad_write_and_leaves_no_wrong_word) {
     const mismatch_case& c = GetParam();
-    const chip_model* model = chip_model_named(c.chip);
+    const pic_part* model = pic_part_named(c.chip);
     ASSERT_NE(model, nullptr) << c.chip;
     const std::string firmware = std::string(HEXPUSH_FIRMWARE_DIR) + "/hexpush-boot-" + c.firmware +
                                  "-20mhz-" + std::to_string(BAUD) + ".hex";
@@ -168,7 +166,7 @@ TEST_P(other_parts_firmware, ends_in_a_bad_write_and_leaves_no_wrong_word) {
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_EQ(past_search(run), "Writing: . - bad write [F4]\n");
     EXPECT_EQ(wrong_words(chip.memory(), hex_file_words(firmware),
-                          placed(hex_file_words(BLINK), model->map), model->map),
+                          placed(hex_file_words(BLINK), *model), *model),
               std::vector<std::string>())
         << chip.account();
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "driver/settings.h"
-#include "image/hex_reader.h"
+#include "image/word_image.h"
 #include "protocol/phases.h"
 #include "tests/support/capture.h"
 #include "tests/support/com1_start.h"

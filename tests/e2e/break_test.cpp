@@ -16,12 +16,12 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/e2e/session.h"
 #include "tests/support/break_console.h"
 #include "tests/support/case_names.h"
 #include "tests/support/pty_bootloader.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/session.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <stdio.h>
 
 #include "simulators/bootloader/firmware_map.h"
-#include "tests/e2e/session.h"
+#include "tests/support/session.h"
 
 namespace {
 

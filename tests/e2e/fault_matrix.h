@@ -1,9 +1,9 @@
-// The fault matrix's test: hexpush against hexpush-target, one row of fault_rows.h a case. Each
-// executable that runs rows includes this header from exactly one file.
+// The fault matrix's test: hexpush against hexpush-target, one row of tests/support/fault_rows.h
+// a case. Each executable that runs rows includes this header from exactly one file.
 #ifndef HEXPUSH_TESTS_E2E_FAULT_MATRIX_H
 #define HEXPUSH_TESTS_E2E_FAULT_MATRIX_H
 
-#include "tests/e2e/fault_rows.h"
+#include "tests/support/fault_rows.h"
 
 namespace fault_matrix {
 

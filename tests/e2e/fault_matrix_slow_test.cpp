@@ -1,4 +1,5 @@
-// The fault matrix's rows that wait out a whole cycle of reply attempts (see fault_rows.h).
+// The fault matrix's rows that wait out a whole cycle of reply attempts (see
+// tests/support/fault_rows.h).
 #include "tests/e2e/fault_matrix.h"
 
 namespace fault_matrix {

@@ -1,4 +1,4 @@
-// The fault matrix's quick rows (see fault_rows.h).
+// The fault matrix's quick rows (see tests/support/fault_rows.h).
 #include "tests/e2e/fault_matrix.h"
 
 namespace fault_matrix {

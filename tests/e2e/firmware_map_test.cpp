@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "simulators/common/event_log.h"
-#include "tests/e2e/session.h"
+#include "simulators/common/parts.h"
 #include "tests/support/case_names.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/session.h"
 
 namespace {
 
@@ -30,16 +31,15 @@ struct part_figures {
     uint32_t marker;
 };
 
-// The figures of the firmware's map on a part with flash_words words of program memory.
-constexpr part_figures figures_of(const char* option, uint32_t flash_words) {
-    const uint32_t boot_start = flash_words - BOOT_WORDS;
-    return {option, boot_start, boot_start + RESET_SLOT_OFFSET, boot_start + MARKER_OFFSET};
+// The figures of the firmware's map on a part of the parts table.
+constexpr part_figures figures_of(const char* option, const pic_part& part) {
+    return {option, part.boot_start(), part.reset_slot(), part.marker()};
 }
 
-constexpr part_figures P16F877 = figures_of("--firmware-map", 0x2000);
-constexpr part_figures P16F876A = figures_of("--firmware-map=16f876a", 0x2000);
-constexpr part_figures P16F874 = figures_of("--firmware-map=16f874", 0x1000);
-constexpr part_figures P16F873A = figures_of("--firmware-map=16f873a", 0x1000);
+constexpr part_figures P16F877 = figures_of("--firmware-map", DEFAULT_PART);
+constexpr part_figures P16F876A = figures_of("--firmware-map=16f876a", *pic_part_named("16f876a"));
+constexpr part_figures P16F874 = figures_of("--firmware-map=16f874", *pic_part_named("16f874"));
+constexpr part_figures P16F873A = figures_of("--firmware-map=16f873a", *pic_part_named("16f873a"));
 static_assert(P16F877.boot_start == target::BOOT_REGION_START &&
                   P16F877.reset_slot == target::RESET_SLOT_START &&
                   P16F877.marker == target::MARKER_START,

@@ -18,9 +18,9 @@
 #include <string>
 #include <thread>
 
-#include "tests/e2e/session.h"
 #include "tests/support/case_names.h"
 #include "tests/support/damaged_files.h"
+#include "tests/support/session.h"
 
 namespace {
 

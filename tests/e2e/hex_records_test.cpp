@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "tests/e2e/session.h"
 #include "tests/support/case_names.h"
 #include "tests/support/damaged_files.h"
+#include "tests/support/session.h"
 
 namespace {
 

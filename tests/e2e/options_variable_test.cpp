@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/scoped_variable.h"
-#include "tests/e2e/session.h"
 #include "tests/support/case_names.h"
+#include "tests/support/scoped_variable.h"
+#include "tests/support/session.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "tests/e2e/session.h"
 #include "tests/support/case_names.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/session.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "firmware/memory_map.inc"
 #include "simulators/common/event_log.h"
-#include "tests/e2e/session.h"
+#include "simulators/common/parts.h"
 #include "tests/support/case_names.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/session.h"
 
 namespace {
 
@@ -56,10 +56,16 @@ void PrintTo(const map_case& c, std::ostream* os) {
 }
 
 const map_case WHOLE_CHIP{"WholeChip", {}, 0x2000, 0x100};
-const map_case MAP_16F877{"Firmware16f877", {"--firmware-map"}, 0x2000 - BOOT_WORDS, 0x100};
-const map_case MAP_16F877A{
-    "Firmware16f877a", {"--firmware-map=16f877a"}, 0x2000 - BOOT_WORDS, 0x100};
-const map_case MAP_16F874{"Firmware16f874", {"--firmware-map=16f874"}, 0x1000 - BOOT_WORDS, 0x80};
+// A part of the parts table under the firmware's map: its program memory ends at the region.
+map_case firmware_case(const char* name, const char* option, const pic_part& part) {
+    return {name, {option}, part.boot_start(), part.eeprom_bytes};
+}
+
+const map_case MAP_16F877 = firmware_case("Firmware16f877", "--firmware-map", DEFAULT_PART);
+const map_case MAP_16F877A =
+    firmware_case("Firmware16f877a", "--firmware-map=16f877a", *pic_part_named("16f877a"));
+const map_case MAP_16F874 =
+    firmware_case("Firmware16f874", "--firmware-map=16f874", *pic_part_named("16f874"));
 
 // The dots of a whole-chip read: one for each request of 32 words, and one for the request that
 // the bootloader refuses where a memory ends before its range does.

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "driver/version.h"
-#include "tests/e2e/session.h"
 #include "tests/support/masked_figures.h"
+#include "tests/support/session.h"
 
 namespace {
 

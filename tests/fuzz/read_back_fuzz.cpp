@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "driver/settings.h"
-#include "image/hex_reader.h"
+#include "image/word_image.h"
 #include "protocol/chip_reading.h"
 #include "protocol/codes.h"
 #include "protocol/verify.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "image/hex_reader.h"
+#include "image/word_image.h"
 #include "tests/support/case_names.h"
 #include "tests/support/program_state.h"
 

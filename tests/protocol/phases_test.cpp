@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "driver/settings.h"
-#include "image/hex_reader.h"
+#include "image/word_image.h"
 #include "protocol/command.h"
 #include "serial/byte_io.h"
 #include "serial/port.h"

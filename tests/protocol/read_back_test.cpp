@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "image/hex_reader.h"
+#include "image/word_image.h"
 #include "protocol/chip_reading.h"
 #include "protocol/read_request.h"
 #include "protocol/verify.h"
@@ -143,6 +144,10 @@ struct damage_case {
     size_t requests;
 };
 
+void PrintTo(const damage_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ReadDamageTest : public ReadBackTest, public testing::WithParamInterface<damage_case> {};
 
 // A damaged or missing reply is asked again, READ_TRIES times in all; nothing of a damaged one
@@ -241,6 +246,10 @@ struct failure_case {
     bool knows_command;
     std::string line;
 };
+
+void PrintTo(const failure_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class VerifyFailureTest : public ReadBackTest, public testing::WithParamInterface<failure_case> {};
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "driver/settings.h"
-#include "image/hex_reader.h"
 #include "protocol/phases.h"
 #include "serial/byte_io.h"
 #include "serial/port.h"

@@ -183,7 +183,7 @@ class SpeedTest : public PortTest, public testing::WithParamInterface<speed_case
 
 TEST_P(SpeedTest, SelectsTheDivisor) {
     const speed_case& c = GetParam();
-    port_open("com1", static_cast<int16_t>(static_cast<uint16_t>(c.speed)));
+    port_open("com1", static_cast<uint16_t>(c.speed));
     std::vector<port_access> log = log_without_attach();
     ASSERT_GE(log.size(), 4u);
     EXPECT_EQ(log[1], (port_access{W, 0x3FB, 0x80}));

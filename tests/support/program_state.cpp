@@ -2,8 +2,8 @@
 
 #include "console/state_reset.h"
 #include "driver/state_reset.h"
-#include "image/hex_reader.h"
 #include "image/state_reset.h"
+#include "image/word_image.h"
 #include "protocol/state_reset.h"
 #include "serial/state_reset.h"
 #include "tests/support/machine_double.h"

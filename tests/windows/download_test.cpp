@@ -6,9 +6,9 @@
 
 #include <ostream>
 
-#include "tests/e2e/scoped_variable.h"
 #include "tests/support/case_names.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/windows/under_wine.h"
 
 namespace {

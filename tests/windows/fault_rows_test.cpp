@@ -1,9 +1,9 @@
-// The quick rows of the fault matrix (tests/e2e/fault_rows.h) with hexpush.exe under wine: noise,
-// late and missing syncs, wrong replies, a full image at 115200 with every reply late, hang-ups
-// in each phase and the reply time-out give the Linux build's console, status and memory, with
-// CR LF line ends. The port is named by its device name, which the messages show where the
+// The quick rows of the fault matrix (tests/support/fault_rows.h) with hexpush.exe under wine:
+// noise, late and missing syncs, wrong replies, a full image at 115200 with every reply late,
+// hang-ups in each phase and the reply time-out give the Linux build's console, status and memory,
+// with CR LF line ends. The port is named by its device name, which the messages show where the
 // Linux build shows the device's path.
-#include "tests/e2e/fault_rows.h"
+#include "tests/support/fault_rows.h"
 
 #include <gtest/gtest.h>
 

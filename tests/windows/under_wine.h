@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/session.h"
 #include "tests/support/crlf.h"
+#include "tests/support/session.h"
 #include "tests/support/wine_program.h"
 
 // Generous: a run under wine that takes this long hangs.

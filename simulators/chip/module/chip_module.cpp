@@ -8,8 +8,8 @@
 #include <gpsim/pic-processor.h>
 #include <string.h>
 
+#include "firmware/memory_map.inc"
 #include "simulators/chip/module/memory_dump.h"
-#include "simulators/chip/runner/memory_map.h"
 
 namespace chip {
 

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-#include "simulators/chip/runner/memory_map.h"
+#include "firmware/memory_map.inc"
+#include "simulators/common/parts.h"
 
 namespace chip {
 
@@ -30,10 +31,9 @@ word_map chip_memory(pic_processor& cpu) {
     if (EEPROM* eeprom = cpu.get_eeprom()) {
         Register** rom = eeprom->get_rom();
         // gpsim gives the 16F873A and 874A 256 bytes of data EEPROM; the parts have 128, as the
-        // other 4K-word parts do.
-        const unsigned bytes = cpu.program_memory_size() == MAP_4K.flash_words
-                                   ? MAP_4K.eeprom_bytes
-                                   : MAP_8K.eeprom_bytes;
+        // other 4K-word parts do: the table's part of this flash size says how many.
+        const pic_part* part = pic_part_with_flash(cpu.program_memory_size());
+        const unsigned bytes = part != nullptr ? part->eeprom_bytes : eeprom->get_rom_size();
         const unsigned size = std::min<unsigned>(eeprom->get_rom_size(), bytes);
         for (unsigned address = 0; address < size; address++) {
             const unsigned byte = rom[address]->get_value() & 0xFF;

@@ -15,11 +15,11 @@
 #include "simulators/chip/link_contract.h"
 #include "simulators/chip/runner/gpsim_process.h"
 #include "simulators/chip/runner/locations.h"
-#include "simulators/chip/runner/memory_map.h"
 #include "simulators/chip/runner/options.h"
 #include "simulators/chip/runner/program_load.h"
 #include "simulators/chip/runner/script.h"
 #include "simulators/chip/runner/stop_signals.h"
+#include "simulators/chip/runner/write_times.h"
 #include "simulators/common/intel_hex.h"
 
 namespace {
@@ -102,10 +102,10 @@ bool await_answer(gpsim_process& gpsim, stop_signals& signals, int ms, std::stri
 
 // The HEX file of the firmware to run: --firmware's, or the bootloader built for the chip, its
 // clock and its line speed. Empty, with the message in error, when there is none.
-std::string firmware_file(const options& o, const chip_model& model, std::string& error) {
+std::string firmware_file(const options& o, const pic_part& part, std::string& error) {
     if (!o.firmware.empty())
         return o.firmware;
-    const std::string name = firmware_name(model.firmware, o.clock, o.baud);
+    const std::string name = firmware_name(part.image, o.clock, o.baud);
     const std::string file = find_firmware(name);
     if (file.empty())
         error = "no firmware " + name + " is installed or built";
@@ -114,7 +114,7 @@ std::string firmware_file(const options& o, const chip_model& model, std::string
 
 // What the chip holds at the start: the firmware, with --load's program where the bootloader
 // would have put it, and the data EEPROM blank where neither brings a byte.
-bool initial_image(const options& o, const chip_model& model, const std::string& firmware,
+bool initial_image(const options& o, const pic_part& part, const std::string& firmware,
                    word_map& image, std::string& error) {
     if (!read_hex_words(firmware, image, error))
         return false;
@@ -122,21 +122,21 @@ bool initial_image(const options& o, const chip_model& model, const std::string&
         word_map program;
         if (!read_hex_words(o.load, program, error))
             return false;
-        if (!merge_program(program, model.map, image, error)) {
+        if (!merge_program(program, part, image, error)) {
             error = o.load + ": " + error;
             return false;
         }
     }
-    erase_eeprom_gaps(model.map, image);
+    erase_eeprom_gaps(part, image);
     return true;
 }
 
 // gpsim's script, which sets up the chip with the module, and the image it loads, in folder.
-void write_set_up(const scratch& folder, const options& o, const chip_model& model,
+void write_set_up(const scratch& folder, const options& o, const pic_part& part,
                   const word_map& image, const std::string& module) {
     std::ofstream(folder.file("image.hex")) << gpsim_image_text(image);
     std::ofstream(folder.file("chip.stc"))
-        << gpsim_script(model.name, o.clock, folder.file("image.hex"), module, o.watch);
+        << gpsim_script(part.name, o.clock, folder.file("image.hex"), module, o.watch);
 }
 
 std::string seconds_text(double seconds) {
@@ -146,13 +146,14 @@ std::string seconds_text(double seconds) {
 }
 
 // The module's settings, for gpsim's environment (link_contract.h).
-std::vector<std::string> module_environment(const options& o, const chip_model& model) {
+std::vector<std::string> module_environment(const options& o, const pic_part& part) {
     std::vector<std::string> environment;
-    if (model.write_buffer)
+    if (part.group_writes())
         environment.push_back(link::setting(link::WRITE_BUFFER, link::ON));
     if (o.write_time != write_time_mode::off) {
+        const family_write_times& family = write_times_of(part.family);
         const write_times& times =
-            o.write_time == write_time_mode::max ? model.write_time.max : model.write_time.typical;
+            o.write_time == write_time_mode::max ? family.max : family.typical;
         environment.push_back(link::setting(link::PROGRAM_WRITE_TIME, seconds_text(times.program)));
         environment.push_back(link::setting(link::EEPROM_WRITE_TIME, seconds_text(times.eeprom)));
     }
@@ -233,13 +234,13 @@ bool finish_chip(gpsim_process& gpsim, stop_signals& signals) {
 }
 
 int run(const options& o) {
-    const chip_model& model = *chip_model_named(o.chip);
+    const pic_part& part = *pic_part_named(o.chip);
     std::string error;
-    const std::string firmware = firmware_file(o, model, error);
+    const std::string firmware = firmware_file(o, part, error);
     if (firmware.empty())
         return fail(WRONG_USE, error);
     word_map image;
-    if (!initial_image(o, model, firmware, image, error))
+    if (!initial_image(o, part, firmware, image, error))
         return fail(WRONG_USE, error);
     const std::string module = find_module();
     if (module.empty())
@@ -248,11 +249,11 @@ int run(const options& o) {
     scratch folder;
     if (folder.path().empty())
         return fail(FAILED, "can't make a temporary folder");
-    write_set_up(folder, o, model, image, module);
+    write_set_up(folder, o, part, image, module);
 
     stop_signals signals;
     const std::string output = folder.file("gpsim.out");
-    gpsim_process gpsim(folder.file("chip.stc"), module_environment(o, model), output);
+    gpsim_process gpsim(folder.file("chip.stc"), module_environment(o, part), output);
     if (!gpsim.started())
         return fail(FAILED, "can't start gpsim");
 

@@ -4,8 +4,8 @@
 
 #include <stdlib.h>
 
-#include "simulators/chip/runner/memory_map.h"
 #include "simulators/common/long_options.h"
+#include "simulators/common/parts.h"
 
 namespace chip {
 
@@ -99,7 +99,7 @@ parsed_options parse_options(const std::vector<std::string>& args) {
     options& o = parsed.values;
     long_options::table table;
     table.with_value = {
-        {"--chip", [&](const std::string& v) { return chip_model_named(o.chip = v) != nullptr; }},
+        {"--chip", [&](const std::string& v) { return pic_part_named(o.chip = v) != nullptr; }},
         {"--clock", [&](const std::string& v) { return number(v, o.clock) && o.clock > 0; }},
         {"--baud", [&](const std::string& v) { return number(v, o.baud) && o.baud > 0; }},
         {"--firmware", [&](const std::string& v) { return !(o.firmware = v).empty(); }},

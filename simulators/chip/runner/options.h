@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "simulators/common/long_options.h"
+#include "simulators/common/parts.h"
 
 namespace chip {
 
@@ -15,7 +16,7 @@ namespace chip {
 enum class write_time_mode { off, typical, max };
 
 struct options {
-    std::string chip = "16f877";  // a name of CHIP_MODELS (memory_map.h)
+    std::string chip = DEFAULT_PART.name;  // a name of PIC_PARTS (simulators/common/parts.h)
     unsigned long clock = 20000000;
     unsigned long baud = 9600;
     std::string firmware;  // empty: the bootloader built for clock and baud

@@ -3,7 +3,7 @@
 
 #include <stdio.h>
 
-#include "simulators/chip/runner/memory_map.h"
+#include "firmware/memory_map.inc"
 
 namespace chip {
 
@@ -17,12 +17,12 @@ std::string word_text(uint32_t address) {
 
 }  // namespace
 
-bool merge_program(const word_map& program, const memory_map& map, word_map& firmware,
+bool merge_program(const word_map& program, const pic_part& part, word_map& firmware,
                    std::string& error) {
-    const uint32_t boot_start = map.boot_start(), flash_words = map.flash_words;
+    const uint32_t boot_start = part.boot_start(), flash_words = part.flash_words;
     for (const auto& [address, word] : program) {
         if (address < RESET_WORDS) {
-            firmware[map.reset_slot() + address] = word & 0x3FFF;
+            firmware[part.reset_slot() + address] = word & 0x3FFF;
         } else if (address >= boot_start && address < flash_words) {
             error = "word " + word_text(address) + " is in the bootloader's region " +
                     word_text(boot_start) + "-" + word_text(flash_words - 1);
@@ -32,7 +32,7 @@ bool merge_program(const word_map& program, const memory_map& map, word_map& fir
         } else if ((address >= ID_BASE && address < ID_BASE + ID_COUNT) ||
                    address == CONFIG_ADDRESS) {
             continue;
-        } else if (address >= EEPROM_BASE && address < EEPROM_BASE + map.eeprom_bytes) {
+        } else if (address >= EEPROM_BASE && address < EEPROM_BASE + part.eeprom_bytes) {
             firmware[address] = word & 0xFF;
         } else {
             error = "word " + word_text(address) + " is outside the chip's memory";
@@ -40,12 +40,12 @@ bool merge_program(const word_map& program, const memory_map& map, word_map& fir
         }
     }
     for (uint32_t i = 0; i < MARKER_WORDS; i++)
-        firmware[map.marker() + i] = MARKER_DONE;
+        firmware[part.marker() + i] = MARKER_DONE;
     return true;
 }
 
-void erase_eeprom_gaps(const memory_map& map, word_map& image) {
-    for (uint32_t address = EEPROM_BASE; address < EEPROM_BASE + map.eeprom_bytes; address++)
+void erase_eeprom_gaps(const pic_part& part, word_map& image) {
+    for (uint32_t address = EEPROM_BASE; address < EEPROM_BASE + part.eeprom_bytes; address++)
         image.try_emplace(address, 0xFF);
 }
 

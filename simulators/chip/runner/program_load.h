@@ -9,17 +9,17 @@
 
 #include <string>
 
-#include "simulators/chip/runner/memory_map.h"
 #include "simulators/common/intel_hex.h"
+#include "simulators/common/parts.h"
 
 namespace chip {
 
-// firmware with program in it, on a chip with map; false with the reason in error.
-bool merge_program(const word_map& program, const memory_map& map, word_map& firmware,
+// firmware with program in it, on part; false with the reason in error.
+bool merge_program(const word_map& program, const pic_part& part, word_map& firmware,
                    std::string& error);
-// Every byte of map's data EEPROM that image leaves out set to FF, as on an erased chip (gpsim's
-// EEPROM starts at 00).
-void erase_eeprom_gaps(const memory_map& map, word_map& image);
+// Every byte of the part's data EEPROM that image leaves out set to FF, as on an erased chip
+// (gpsim's EEPROM starts at 00).
+void erase_eeprom_gaps(const pic_part& part, word_map& image);
 // The image as gpsim is to load it: INHX32 (a type-4 record of upper address 0 first), data
 // records of up to 16 bytes.
 std::string gpsim_image_text(const word_map& image);

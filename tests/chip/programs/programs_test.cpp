@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/chip/case_printer.h"
 #include "tests/chip/programs/eeprom_writer_program.h"
 #include "tests/chip/programs/interrupt_reentry_program.h"
 #include "tests/support/case_names.h"
 #include "tests/support/chip_process.h"
 
 namespace {
+
+using case_printer::operator<<;
 
 // Under and over as one map, over's words winning.
 word_map with(word_map under, const word_map& over) {

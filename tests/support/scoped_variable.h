@@ -1,7 +1,7 @@
 // An environment variable set for a test's run of a program: the child processes that the test
 // starts meanwhile inherit it, and what was there before is put back afterwards.
-#ifndef HEXPUSH_TESTS_E2E_SCOPED_VARIABLE_H
-#define HEXPUSH_TESTS_E2E_SCOPED_VARIABLE_H
+#ifndef HEXPUSH_TESTS_SUPPORT_SCOPED_VARIABLE_H
+#define HEXPUSH_TESTS_SUPPORT_SCOPED_VARIABLE_H
 
 #include <stdlib.h>
 

@@ -1,5 +1,5 @@
-// End-to-end sessions (see session.h).
-#include "tests/e2e/session.h"
+// Sessions of hexpush as a user runs it (see session.h).
+#include "tests/support/session.h"
 
 #include <fstream>
 

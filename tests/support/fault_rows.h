@@ -3,11 +3,11 @@
 // a row that ends on a wrong reply states too how far the download went on the line, and a row
 // whose search the limit ends leaves to timing how many calls went out.
 // The table and the check of one row with a given way of running the program; the test over the
-// table is in fault_matrix.h. fault_matrix_test.cpp runs the quick rows and
-// fault_matrix_slow_test.cpp the rows that wait out a cycle of reply attempts (about 50 s); the
-// tests of the Windows build run rows of it too.
-#ifndef HEXPUSH_TESTS_E2E_FAULT_ROWS_H
-#define HEXPUSH_TESTS_E2E_FAULT_ROWS_H
+// table is in tests/e2e/fault_matrix.h. tests/e2e/fault_matrix_test.cpp runs the quick rows and
+// tests/e2e/fault_matrix_slow_test.cpp the rows that wait out a cycle of reply attempts (about
+// 50 s); the tests of the Windows build run rows of it too.
+#ifndef HEXPUSH_TESTS_SUPPORT_FAULT_ROWS_H
+#define HEXPUSH_TESTS_SUPPORT_FAULT_ROWS_H
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "simulators/bootloader/firmware_map.h"
-#include "tests/e2e/session.h"
+#include "tests/support/session.h"
 
 namespace fault_matrix {
 

@@ -1,7 +1,8 @@
-// End-to-end sessions: hexpush run as a user runs it, against hexpush-target on a
-// pseudo-terminal (tests/support/target_process.h).
-#ifndef HEXPUSH_TESTS_E2E_SESSION_H
-#define HEXPUSH_TESTS_E2E_SESSION_H
+// Sessions of hexpush run as a user runs it, against hexpush-target on a pseudo-terminal
+// (tests/support/target_process.h) in the end-to-end and Windows tests, against hexpush-chip in
+// the chip tests. Each test program that takes it compiles session.cpp with its HEXPUSH_BINARY.
+#ifndef HEXPUSH_TESTS_SUPPORT_SESSION_H
+#define HEXPUSH_TESTS_SUPPORT_SESSION_H
 
 #include <string>
 #include <vector>
