@@ -7,6 +7,7 @@
 // instead, over the bootloader's jump at 0x0000-0x0003: the fault that the include keeps away.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,12 @@ word_map first_start_bytes() {
 
 struct family_case {
     const char* name;  // the chip, as pic_part_named knows it
+    const pic_part& part() const {
+        const pic_part* found = pic_part_named(name);
+        if (found == nullptr)
+            throw std::invalid_argument(std::string("no part ") + name + " in the parts table");
+        return *found;
+    }
 };
 
 const family_case FAMILIES[] = {{"16f877"}, {"16f877a"}};
@@ -91,6 +98,8 @@ class started_counter {
     }
     const chip_process& chip() const { return chip_; }
     const run_result& run() const { return run_; }
+    // What the run printed and what the chip saw, for a failure's message.
+    std::string account() const { return run_.out + run_.err + chip_.account(); }
     // Whether the download succeeded and the program ran to its edge, the chip stopped after.
     bool ran() const {
         return !chip_.line().empty() && run_.status == 0 && ends_with(run_.out, STARTED) &&
@@ -110,12 +119,9 @@ class eeprom_counter : public testing::TestWithParam<family_case> {};
 // download left with the program's bytes on it, the bootloader's jump at 0x0000-0x0003 and its
 // region (the reset slot and the marker as the download wrote them) included.
 TEST_P(eeprom_counter, writes_its_bytes_to_the_eeprom_after_a_table_read) {
-    const pic_part* found = pic_part_named(GetParam().name);
-    ASSERT_NE(found, nullptr);
-    const pic_part& part = *found;
+    const pic_part& part = GetParam().part();
     const started_counter counter(part, EEPROM_COUNTER);
-    ASSERT_TRUE(counter.ran()) << counter.run().out << counter.run().err
-                               << counter.chip().account();
+    ASSERT_TRUE(counter.ran()) << counter.account();
     EXPECT_EQ(program_writes(counter.chip(), part), FIRST_START_WRITES);
 
     const word_map firmware = firmware_words(BAUD, part);
@@ -134,12 +140,9 @@ TEST_P(eeprom_counter, writes_its_bytes_to_the_eeprom_after_a_table_read) {
 // table read left at 0x0000: the bootloader's jump is overwritten, and no EEPROM byte is written.
 // This is what the test above would see of an include that did not clear EEPGD.
 TEST_P(eeprom_counter, without_eepgd_cleared_writes_over_the_bootloaders_jump) {
-    const pic_part* found = pic_part_named(GetParam().name);
-    ASSERT_NE(found, nullptr);
-    const pic_part& part = *found;
+    const pic_part& part = GetParam().part();
     const started_counter counter(part, WITHOUT_EEPGD_CLEARED);
-    ASSERT_TRUE(counter.ran()) << counter.run().out << counter.run().err
-                               << counter.chip().account();
+    ASSERT_TRUE(counter.ran()) << counter.account();
     const std::vector<std::string> writes = program_writes(counter.chip(), part);
     ASSERT_GE(writes.size(), RESET_WORDS) << counter.chip().account();
     for (uint32_t address = 0; address < RESET_WORDS; address++)
