@@ -1,6 +1,6 @@
 // Sessions of hexpush run as a user runs it, against hexpush-target on a pseudo-terminal
 // (tests/support/target_process.h) in the end-to-end and Windows tests, against hexpush-chip in
-// the chip tests. Each test program that takes it compiles session.cpp with its HEXPUSH_BINARY.
+// the chip tests; the library hexpush_session_support holds it, built with the path of hexpush.
 #ifndef HEXPUSH_TESTS_SUPPORT_SESSION_H
 #define HEXPUSH_TESTS_SUPPORT_SESSION_H
 
