@@ -4,6 +4,7 @@
 #ifndef HEXPUSH_TESTS_CHIP_DOWNLOAD_H
 #define HEXPUSH_TESTS_CHIP_DOWNLOAD_H
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,27 @@ const std::string BLINK = std::string(HEXPUSH_SOURCE_DIR) + "/examples/blink.hex
 // the first call.
 const std::string BLINK_WRITTEN = "Writing: ..... - OK\nActivating program... - OK\n";
 const std::string BLINK_CONSOLE = "Looking for bootloader - . - OK\n" + BLINK_WRITTEN;
+// The end of hexpush's console for a download whose program was started.
+const std::string STARTED = "Activating program... - OK\n";
+
+// Whether text ends with end.
+inline bool ends_with(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// One part of each family, for the tests that show a behaviour on both: the 16F877 and the
+// 16F877A, each named as the parts table names it.
+struct family_case {
+    const char* name;
+    const pic_part& chip;
+};
+// gtest shows a case by its name (in the CTest name too), not by its bytes.
+inline void PrintTo(const family_case& c, std::ostream* os) {
+    *os << c.name;
+}
+inline const family_case FAMILIES[] = {{"16f877", *pic_part_named("16f877")},
+                                       {"16f877a", *pic_part_named("16f877a")}};
 
 // The firmware's HEX file for the chip at 20 MHz and baud; its words, which the chip holds with
 // nothing loaded.

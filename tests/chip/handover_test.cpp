@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/chip/case_printer.h"
 #include "tests/chip/download.h"
 #include "tests/chip/programs/eeprom_writer_program.h"
 #include "tests/chip/programs/interrupt_reentry_program.h"
@@ -16,23 +15,7 @@
 
 namespace {
 
-using case_printer::operator<<;
-
 constexpr unsigned long BAUD = 9600;
-const std::string STARTED = "Activating program... - OK\n";
-
-struct family_case {
-    const char* name;
-    const pic_part& chip;
-};
-
-const family_case FAMILIES[] = {{"16f877", *pic_part_named("16f877")},
-                                {"16f877a", *pic_part_named("16f877a")}};
-
-bool ends_with(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 // Whether memory holds value at address.
 bool holds(const word_map& memory, uint32_t address, uint16_t value) {

@@ -21,7 +21,6 @@ using case_printer::operator<<;
 
 constexpr unsigned long BAUD = 115200;
 const std::string WRITTEN = "Writing: ..... - OK\n";
-const std::string STARTED = "Activating program... - OK\n";
 // blink.hex's 36 words, of which the configuration word is not read back.
 const std::string VERIFIED = "Verifying: ... - OK, 35 words verified\n";
 

@@ -7,20 +7,15 @@
 // instead, over the bootloader's jump at 0x0000-0x0003: the fault that the include keeps away.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "tests/chip/case_printer.h"
 #include "tests/chip/download.h"
 #include "tests/support/case_names.h"
 
 namespace {
 
-using case_printer::operator<<;
-
 constexpr unsigned long BAUD = 9600;
-const std::string STARTED = "Activating program... - OK\n";
 const std::string EEPROM_COUNTER = std::string(HEXPUSH_SOURCE_DIR) + "/examples/eeprom-counter.hex";
 // The same program, assembled with eeprom_write.inc's `bcf EECON1, EEPGD` taken out.
 const std::string WITHOUT_EEPGD_CLEARED =
@@ -39,23 +34,6 @@ const std::vector<std::string> FIRST_START_WRITES = {"eeprom 2100 01", "eeprom 2
 word_map first_start_bytes() {
     return {{0x2100, 0x01}, {0x2101, 0x00}, {0x2102, 0x00},
             {0x2103, 0x00}, {0x2104, 0x01}, {0x2105, 0x02}};
-}
-
-struct family_case {
-    const char* name;  // the chip, as pic_part_named knows it
-    const pic_part& part() const {
-        const pic_part* found = pic_part_named(name);
-        if (found == nullptr)
-            throw std::invalid_argument(std::string("no part ") + name + " in the parts table");
-        return *found;
-    }
-};
-
-const family_case FAMILIES[] = {{"16f877"}, {"16f877a"}};
-
-bool ends_with(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // The word at address as the dump holds it: 3FFF, blank, where the dump leaves it out.
@@ -119,7 +97,7 @@ class eeprom_counter : public testing::TestWithParam<family_case> {};
 // download left with the program's bytes on it, the bootloader's jump at 0x0000-0x0003 and its
 // region (the reset slot and the marker as the download wrote them) included.
 TEST_P(eeprom_counter, writes_its_bytes_to_the_eeprom_after_a_table_read) {
-    const pic_part& part = GetParam().part();
+    const pic_part& part = GetParam().chip;
     const started_counter counter(part, EEPROM_COUNTER);
     ASSERT_TRUE(counter.ran()) << counter.account();
     EXPECT_EQ(program_writes(counter.chip(), part), FIRST_START_WRITES);
@@ -140,7 +118,7 @@ TEST_P(eeprom_counter, writes_its_bytes_to_the_eeprom_after_a_table_read) {
 // table read left at 0x0000: the bootloader's jump is overwritten, and no EEPROM byte is written.
 // This is what the test above would see of an include that did not clear EEPGD.
 TEST_P(eeprom_counter, without_eepgd_cleared_writes_over_the_bootloaders_jump) {
-    const pic_part& part = GetParam().part();
+    const pic_part& part = GetParam().chip;
     const started_counter counter(part, WITHOUT_EEPGD_CLEARED);
     ASSERT_TRUE(counter.ran()) << counter.account();
     const std::vector<std::string> writes = program_writes(counter.chip(), part);
