@@ -31,7 +31,8 @@ void heard_note(uint8_t b, bool own_call) {
         heard_only_calls = 0;
 }
 
-// The first bytes as the trace shows them, " XX" each.
+// The first bytes as the trace shows them, " XX" each, into text for the advice row's %s: the
+// DOS build's C library has no sprintf.
 static void show_first(char* text) {
     static const char DIGITS[] = "0123456789ABCDEF";
     for (uint32_t i = 0; i < heard_count && i < HEARD_SHOWN; i++) {
