@@ -75,6 +75,7 @@ chip_module::chip_module(const char* name)
             delete writes_;
             writes_ = nullptr;
         }
+        usart_ = new usart(*cpu_);
     }
     addSymbol(&finish_request_);
 
