@@ -6,6 +6,11 @@
 ;   'R'  releases RC6 to the port: SPEN cleared, the port drives RC6 low for about four
 ;        frames and then high, then the USART is opened again and 'S' answered. The host hears
 ;        the low as a break (a 00 with a framing error) before the 'S'.
+;   'C'  cuts a byte short: writes 00 to TXREG and at once turns the transmitter off (TXSTA
+;        cleared) and on again, then sends TXSTA as read after each of those two writes and
+;        the count (2 bytes, high first) of the polls that found TRMT clear before the first
+;        of them could go, in place of an answer: 02 26 00 00, the transmitter reset by
+;        TXEN's clearing (its shift register empty, the 00 never sent).
 ; Assembled with -D CLOCK=<Hz> -D BAUD=<rate>; BRGH=1.
         list    p=16f877, r=dec
         #include <p16f877.inc>
@@ -16,13 +21,18 @@
 RELEASE         equ     'R'
 TX_INPUT        equ     'I'
 TX_OUTPUT       equ     'O'
+CUT             equ     'C'
 ; wait's counts for about four frames and about one (a frame: 10 bits of CLOCK / 4 / BAUD cycles)
 FOUR_FRAMES     equ     (40 * CLOCK) / (4 * 768 * BAUD) + 1
 ONE_FRAME       equ     (10 * CLOCK) / (4 * 768 * BAUD) + 1
 
-        cblock  0x70                    ; seen from every bank
+        cblock  0x20                    ; bank 0, where they are used
         byte
         tx_output                       ; bit 0: TRISC<6> cleared while the USART is open
+        txsta_off                       ; TXSTA after the transmitter was turned off
+        txsta_on                        ; and after it was turned on again
+        count_h
+        count_l
         delay_0
         delay_1
         endc
@@ -38,6 +48,10 @@ start:
 next_byte:
         call    getc
         movwf   byte
+        xorlw   CUT
+        btfsc   STATUS, Z
+        goto    cut
+        movf    byte, W
         xorlw   RELEASE
         btfsc   STATUS, Z
         call    release
@@ -57,10 +71,12 @@ next_byte:
 ; The USART opened at the line's speed, TRISC<6> as tx_output says. Returns in bank 0.
 open_usart:
         open_line
-set_tx_direction:                       ; returns in bank 0
+set_tx_direction:                       ; bank 0 -> bank 0
+        movf    tx_output, W
         banksel TRISC
         bsf     TRISC, 6
-        btfsc   tx_output, 0
+        andlw   1
+        btfss   STATUS, Z
         bcf     TRISC, 6
         banksel PORTC
         return
@@ -74,6 +90,7 @@ release:
         bcf     PORTC, 6
         banksel TRISC
         bcf     TRISC, 6
+        banksel PORTC
         movlw   FOUR_FRAMES
         call    wait
         banksel PORTC
@@ -82,7 +99,52 @@ release:
         call    wait
         goto    open_usart
 
-; About W times 768 instruction cycles. Any bank.
+; TXREG written and the transmitter turned off at once, and on again; what TXSTA read and
+; how long TRMT stayed clear then go on the line. Bank 0 -> next_byte. TXSTA is in bank 1,
+; TXREG and the variables in bank 0.
+cut:
+        bsf     STATUS, RP0             ; bank 1
+cut_idle:
+        btfss   TXSTA, TRMT
+        goto    cut_idle
+        bcf     STATUS, RP0             ; bank 0
+        clrf    TXREG
+        bsf     STATUS, RP0             ; bank 1
+        clrf    TXSTA
+        movf    TXSTA, W
+        bcf     STATUS, RP0             ; bank 0
+        movwf   txsta_off
+        bsf     STATUS, RP0             ; bank 1
+        movlw   (1 << TXEN) | (1 << BRGH)
+        movwf   TXSTA
+        movf    TXSTA, W
+        bcf     STATUS, RP0             ; bank 0
+        movwf   txsta_on
+        clrf    count_h
+        clrf    count_l
+cut_wait:                               ; up to 4096 polls, longer than a frame
+        bsf     STATUS, RP0             ; bank 1
+        btfsc   TXSTA, TRMT
+        goto    cut_report
+        bcf     STATUS, RP0             ; bank 0
+        incf    count_l, F
+        btfsc   STATUS, Z
+        incf    count_h, F
+        btfss   count_h, 4
+        goto    cut_wait
+cut_report:
+        bcf     STATUS, RP0             ; bank 0
+        movf    txsta_off, W
+        call    send
+        movf    txsta_on, W
+        call    send
+        movf    count_h, W
+        call    send
+        movf    count_l, W
+        call    send
+        goto    next_byte
+
+; About W times 768 instruction cycles. Bank 0.
 wait:
         movwf   delay_1
         clrf    delay_0

@@ -1,5 +1,6 @@
 // The chip's USART as silicon has it, with the usart program (usart.asm) in the chip: RC6 is the
-// USART's while the serial port is on, whatever TRISC<6> says, and the port's once SPEN clears.
+// USART's while the serial port is on, whatever TRISC<6> says, and the port's once SPEN clears;
+// turning the transmitter off resets it, and TRMT says whether its shift register is empty.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,7 @@ namespace {
 
 using case_printer::operator<<;
 
-constexpr uint8_t RELEASE = 'R';
+constexpr uint8_t RELEASE = 'R', CUT = 'C';
 
 std::string usart_firmware() {
     return "--firmware=" + test_program_file("usart", 9600);
@@ -57,6 +58,40 @@ INSTANTIATE_TEST_SUITE_P(directions, tx_pin,
                                          direction_case{"output_16f877", "16f877", 'O'},
                                          direction_case{"input_16f874a", "16f874a", 'I'},
                                          direction_case{"output_16f874a", "16f874a", 'O'}),
+                         case_name());
+
+struct chip_case {
+    const char* name;
+    const char* chip;
+};
+
+class transmitter : public testing::TestWithParam<chip_case> {};
+
+// A byte written to TXREG and the transmitter turned off at once, and on again: the byte is
+// dropped with the transmitter's reset, TRMT reads set after both writes of TXSTA (02, then 26)
+// and never clear before the next byte, which goes out whole. Three times over: gpsim's own
+// transmitter sends garbage then unless a bit's edge happens to fall between the few
+// instructions of the cut, one time in some forty.
+TEST_P(transmitter, turned_off_drops_its_byte_and_reads_empty) {
+    chip_process chip({usart_firmware(), std::string("--chip=") + GetParam().chip});
+    ASSERT_FALSE(chip.line().empty()) << chip.account();
+    {
+        chip_host host(chip.line(), 9600);
+        for (int i = 0; i < 3; i++) {
+            host.send({CUT});
+            EXPECT_EQ(host.receive(4, 10.0), (std::vector<uint8_t>{0x02, 0x26, 0x00, 0x00}))
+                << "cut " << i << "\n"
+                << chip.account();
+            host.send({0x41});
+            EXPECT_EQ(host.receive(1, 10.0), std::vector<uint8_t>{0x42}) << chip.account();
+        }
+    }
+    ASSERT_TRUE(chip.stop()) << chip.account();
+}
+
+INSTANTIATE_TEST_SUITE_P(chips, transmitter,
+                         testing::Values(chip_case{"16f877", "16f877"},
+                                         chip_case{"16f873a", "16f873a"}),
                          case_name());
 
 }  // namespace

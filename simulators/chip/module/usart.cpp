@@ -30,15 +30,21 @@ usart::usart(pic_processor& cpu) {
     _RCSTA* rcsta = find_register<_RCSTA>(cpu, rcsta_address);
     if (txsta == nullptr || rcsta == nullptr)
         return;
+    transmitter_ = std::make_unique<transmitter>(*txsta, *rcsta);
     pin_ = std::make_unique<tx_pin>(*txsta, *rcsta);
-    const register_hook::call nothing = []() {};
+    const register_hook::call before = [this]() { before_change(); };
     const register_hook::call after = [this]() { after_change(); };
     // Owned by the register file from now on, as gpsim's breakpoints are.
-    new register_hook(cpu, txsta_address, nothing, after);
-    new register_hook(cpu, rcsta_address, nothing, after);
+    new register_hook(cpu, txsta_address, before, after);
+    new register_hook(cpu, rcsta_address, before, after);
+}
+
+void usart::before_change() {
+    transmitter_->before_change();
 }
 
 void usart::after_change() {
+    transmitter_->after_change();  // first: the pin's level once a transmission is dropped
     pin_->update();
 }
 

@@ -1,4 +1,5 @@
-// The chip's USART as silicon behaves where gpsim 0.31 does not: the TX pin driven by the
+// The chip's USART as silicon behaves where gpsim 0.31 does not: the transmitter reset when it
+// is turned off and TRMT as its shift register says (transmitter.h), the TX pin driven by the
 // USART while the serial port is on (tx_pin.h). It stands in for TXSTA and RCSTA in the
 // chip's register file (register_hook.h) and brings the USART into line after each of the
 // program's writes to them and after each reset.
@@ -7,6 +8,7 @@
 
 #include <memory>
 
+#include "simulators/chip/module/transmitter.h"
 #include "simulators/chip/module/tx_pin.h"
 
 class pic_processor;
@@ -20,8 +22,10 @@ class usart {
     bool installed() const { return pin_ != nullptr; }
 
   private:
+    void before_change();
     void after_change();
 
+    std::unique_ptr<transmitter> transmitter_;
     std::unique_ptr<tx_pin> pin_;
 };
 
