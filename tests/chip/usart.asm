@@ -6,6 +6,8 @@
 ;   'R'  releases RC6 to the port: SPEN cleared, the port drives RC6 low for about four
 ;        frames and then high, then the USART is opened again and 'S' answered. The host hears
 ;        the low as a break (a 00 with a framing error) before the 'S'.
+;   'L'  runs the baud-rate generator at its low speed (BRGH cleared, TXEN kept) for about
+;        three of its slow periods, then at the line's speed again, answered 'M'
 ;   'C'  cuts a byte short: writes 00 to TXREG and at once turns the transmitter off (TXSTA
 ;        cleared) and on again, then sends TXSTA as read after each of those two writes and
 ;        the count (2 bytes, high first) of the polls that found TRMT clear before the first
@@ -22,6 +24,7 @@ RELEASE         equ     'R'
 TX_INPUT        equ     'I'
 TX_OUTPUT       equ     'O'
 CUT             equ     'C'
+LOW_SPEED       equ     'L'
 ; wait's counts for about four frames and about one (a frame: 10 bits of CLOCK / 4 / BAUD cycles)
 FOUR_FRAMES     equ     (40 * CLOCK) / (4 * 768 * BAUD) + 1
 ONE_FRAME       equ     (10 * CLOCK) / (4 * 768 * BAUD) + 1
@@ -55,6 +58,10 @@ next_byte:
         xorlw   RELEASE
         btfsc   STATUS, Z
         call    release
+        movf    byte, W
+        xorlw   LOW_SPEED
+        btfsc   STATUS, Z
+        call    low_speed
         movf    byte, W
         xorlw   TX_INPUT
         btfsc   STATUS, Z
@@ -98,6 +105,21 @@ release:
         movlw   ONE_FRAME
         call    wait
         goto    open_usart
+
+; BRGH cleared for about three periods of the generator at its low speed (64 cycles of the clock
+; a bit, not 16), then set again. Bank 0 -> bank 0.
+low_speed:
+        banksel TXSTA
+        movlw   (1 << TXEN)
+        movwf   TXSTA
+        banksel PORTC
+        movlw   ONE_FRAME
+        call    wait
+        banksel TXSTA
+        movlw   (1 << TXEN) | (1 << BRGH)
+        movwf   TXSTA
+        banksel PORTC
+        return
 
 ; TXREG written and the transmitter turned off at once, and on again; what TXSTA read and
 ; how long TRMT stayed clear then go on the line. Bank 0 -> next_byte. TXSTA is in bank 1,

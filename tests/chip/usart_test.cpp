@@ -16,7 +16,7 @@ namespace {
 
 using case_printer::operator<<;
 
-constexpr uint8_t RELEASE = 'R', CUT = 'C';
+constexpr uint8_t RELEASE = 'R', CUT = 'C', LOW_SPEED = 'L';
 
 std::string usart_firmware() {
     return "--firmware=" + test_program_file("usart", 9600);
@@ -85,6 +85,22 @@ TEST_P(transmitter, turned_off_drops_its_byte_and_reads_empty) {
             host.send({0x41});
             EXPECT_EQ(host.receive(1, 10.0), std::vector<uint8_t>{0x42}) << chip.account();
         }
+    }
+    ASSERT_TRUE(chip.stop()) << chip.account();
+}
+
+// BRGH cleared for a while and set again, TXEN kept: the next byte goes out at the line's speed.
+// gpsim's own generator then times the transmitter's next bit for a cycle gone, and the
+// transmitter stops after the start bit with TRMT clear for ever.
+TEST_P(transmitter, sends_at_the_rate_that_brgh_gives_after_a_change) {
+    chip_process chip({usart_firmware(), std::string("--chip=") + GetParam().chip});
+    ASSERT_FALSE(chip.line().empty()) << chip.account();
+    {
+        chip_host host(chip.line(), 9600);
+        host.send({LOW_SPEED});
+        EXPECT_EQ(host.receive(1, 10.0), std::vector<uint8_t>{LOW_SPEED + 1}) << chip.account();
+        host.send({0x41});
+        EXPECT_EQ(host.receive(1, 10.0), std::vector<uint8_t>{0x42}) << chip.account();
     }
     ASSERT_TRUE(chip.stop()) << chip.account();
 }

@@ -30,6 +30,7 @@ usart::usart(pic_processor& cpu) {
     _RCSTA* rcsta = find_register<_RCSTA>(cpu, rcsta_address);
     if (txsta == nullptr || rcsta == nullptr)
         return;
+    clock_ = std::make_unique<baud_clock>(*txsta);
     transmitter_ = std::make_unique<transmitter>(*txsta, *rcsta);
     pin_ = std::make_unique<tx_pin>(*txsta, *rcsta);
     const register_hook::call before = [this]() { before_change(); };
@@ -40,11 +41,13 @@ usart::usart(pic_processor& cpu) {
 }
 
 void usart::before_change() {
+    clock_->before_change();
     transmitter_->before_change();
 }
 
 void usart::after_change() {
-    transmitter_->after_change();  // first: the pin's level once a transmission is dropped
+    clock_->after_change();
+    transmitter_->after_change();  // before the pin: its level once a transmission is dropped
     pin_->update();
 }
 

@@ -1,5 +1,6 @@
-// The chip's USART as silicon behaves where gpsim 0.31 does not: the transmitter reset when it
-// is turned off and TRMT as its shift register says (transmitter.h), the TX pin driven by the
+// The chip's USART as silicon behaves where gpsim 0.31 does not: the baud-rate generator's
+// edges at the new rate after a change of BRGH (baud_clock.h), the transmitter reset when it is
+// turned off and TRMT as its shift register says (transmitter.h), the TX pin driven by the
 // USART while the serial port is on (tx_pin.h). It stands in for TXSTA and RCSTA in the
 // chip's register file (register_hook.h) and brings the USART into line after each of the
 // program's writes to them and after each reset.
@@ -8,6 +9,7 @@
 
 #include <memory>
 
+#include "simulators/chip/module/baud_clock.h"
 #include "simulators/chip/module/transmitter.h"
 #include "simulators/chip/module/tx_pin.h"
 
@@ -25,6 +27,7 @@ class usart {
     void before_change();
     void after_change();
 
+    std::unique_ptr<baud_clock> clock_;
     std::unique_ptr<transmitter> transmitter_;
     std::unique_ptr<tx_pin> pin_;
 };
