@@ -10,6 +10,7 @@
 
 #include "firmware/memory_map.inc"
 #include "simulators/chip/module/memory_dump.h"
+#include "simulators/chip/module/ring_stack.h"
 
 namespace chip {
 
@@ -78,6 +79,7 @@ chip_module::chip_module(const char* name)
             writes_ = nullptr;
         }
         usart_ = new usart(*cpu_);
+        install_ring_stack(*cpu_);
     }
     addSymbol(&finish_request_);
 
