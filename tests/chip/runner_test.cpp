@@ -29,7 +29,8 @@ std::vector<std::string> with_loaded(const char* chip, const word_map& program,
 struct load_case {
     const char* name;
     const char* chip;
-    uint32_t last_eeprom;  // the word of the last EEPROM byte a program has: the marker's two follow
+    uint32_t
+        last_eeprom;  // the word of the last EEPROM byte a program has: the marker's two follow
 };
 
 class load : public testing::TestWithParam<load_case> {};
