@@ -54,6 +54,16 @@ std::vector<std::string> lines_starting(const std::string& log, const std::strin
     return found;
 }
 
+// With the firmware's map and where its idle end is not what a test is about: so long that no
+// pause of a busy machine between two exchanges closes the session.
+const std::vector<std::string> NO_IDLE_END = {"--idle-ms", "600000"};
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+using ::operator+;  // the byte lists' (frames.h), which the one above would hide
+
 // Waits until the log holds count lines that start with prefix: the target's word that what the
 // test waits for has happened, however long the machine takes.
 bool wait_for_log(const std::string& path, const std::string& prefix, std::size_t count = 1) {
@@ -182,7 +192,8 @@ class TargetMarker : public TargetProgram, public testing::WithParamInterface<ma
 
 TEST_P(TargetMarker, DumpsTheMarkerAsTheFirmwareLeavesIt) {
     const marker_case& c = GetParam();
-    child_process target(HEXPUSH_TARGET_PROGRAM, {"--dump", file("dump.hex"), c.map});
+    child_process target(HEXPUSH_TARGET_PROGRAM,
+                         std::vector<std::string>{"--dump", file("dump.hex"), c.map} + NO_IDLE_END);
     {
         const unique_fd line = open_line(line_path(target), B9600);
         EXPECT_EQ(exchange(line, {CMD_SYNC}, 1), byte_list{REPLY_SYNC});
@@ -216,7 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
 // it is quiet, and the next frame is taken. Without the map the target waits.
 TEST_F(TargetProgram, DropsAFrameThatStopsShortWithTheFirmwareMap) {
     child_process target(HEXPUSH_TARGET_PROGRAM,
-                         {"--dump", file("dump.hex"), "--log", file("log"), "--firmware-map"});
+                         std::vector<std::string>{"--dump", file("dump.hex"), "--log", file("log"),
+                                                  "--firmware-map"} +
+                             NO_IDLE_END);
     const byte_list cut = block_frame(0x0010, {0x1234, 0x0567});
     {
         const unique_fd line = open_line(line_path(target), B9600);
@@ -243,7 +256,9 @@ TEST_F(TargetProgram, DropsAFrameThatStopsShortWithTheFirmwareMap) {
 // words unreadable, a request cut short dropped and the one sent after it answered; each read
 // logged and counted. The dropped request left the session unclean: the run command is refused.
 TEST_F(TargetProgram, AnswersReadsAsTheFirmwareDoesAndLogsThem) {
-    child_process target(HEXPUSH_TARGET_PROGRAM, {"--log", file("log"), "--firmware-map=16f874"});
+    child_process target(
+        HEXPUSH_TARGET_PROGRAM,
+        std::vector<std::string>{"--log", file("log"), "--firmware-map=16f874"} + NO_IDLE_END);
     const byte_list reset_words = read_request_bytes(0x0000, 2);
     const byte_list id_words = read_request_bytes(0x2000, 4);
     {
@@ -273,20 +288,22 @@ TEST_F(TargetProgram, AnswersReadsAsTheFirmwareDoesAndLogsThem) {
 // The idle end, told with --idle-ms: in the first session it closes the open session (the run
 // command after it is refused), and once a download is complete, a sync alone in the next
 // session starts the program when the line has stayed quiet that long. The log and the report
-// show the start as they show the run command's.
+// show the start as they show the run command's. What must not meet an idle end goes in one
+// write, which the target takes at one instant.
 TEST_F(TargetProgram, EndsAnIdleSessionAndStartsACompleteProgram) {
     child_process target(HEXPUSH_TARGET_PROGRAM, {"--keep-going", "--log", file("log"),
                                                   "--firmware-map", "--idle-ms", "100"});
     const std::string path = line_path(target);
     {
         const unique_fd line = open_line(path, B9600);
-        EXPECT_EQ(exchange(line, {CMD_SYNC}, 1), byte_list{REPLY_SYNC});
-        EXPECT_EQ(exchange(line, block_frame(0x0004, {0x2805}), 2),
-                  (byte_list{REPLY_DATA_OK, REPLY_DONE}));
+        const byte_list frame = block_frame(0x0004, {0x2805});
+        EXPECT_EQ(exchange(line, byte_list{CMD_SYNC} + frame, 3),
+                  (byte_list{REPLY_SYNC, REPLY_DATA_OK, REPLY_DONE}));
         ASSERT_TRUE(wait_for_log(file("log"), "idle"));
         EXPECT_EQ(exchange(line, {CMD_RUN}, 1), byte_list{REFUSE_SESSION});
         ASSERT_TRUE(wait_for_log(file("log"), "drain end"));
-        download(line, {block_frame(0x0004, {0x2805})});
+        EXPECT_EQ(exchange(line, byte_list{CMD_SYNC} + frame + byte_list{CMD_RUN}, 4),
+                  (byte_list{REPLY_SYNC, REPLY_DATA_OK, REPLY_DONE, REPLY_DONE}));
     }
     ASSERT_TRUE(target.wait_for_output(path + "\n" + path + "\n", LIMIT_SECONDS));
     {
