@@ -278,10 +278,11 @@ void simulated_bootloader::answer_read_request(instant now, step_result& step) {
         step.events.push_back("fault cut-read");
         bytes.resize(1 + answer.data.size() / 2);  // the kind and half of the words' bytes
     }
+    // A refused read leaves the session as it was: its request came whole and has a fixed
+    // length, so nothing of it is left on the line, and hexpush --read asks on at once after the
+    // F3 that ends program memory.
     for (std::uint8_t b : bytes)
         reply(step, b, now);
-    if (map_.firmware() && (answer.kind == REFUSE_COUNT || answer.kind == REFUSE_ADDRESS))
-        drain_after_refusal();
 }
 
 // Refuses the frame when its count, its checksum or, with the firmware's map, a word's address

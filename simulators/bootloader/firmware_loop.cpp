@@ -154,10 +154,9 @@ void simulated_bootloader::answer_checksum_request(instant now, step_result& ste
     const checksum_answer answer = answer_checksum(memory_, map_, request);
     if (!answer.event.empty())
         step.events.push_back(answer.event);
+    // Refused or not, the session stays as it was: the request came whole (as for a read).
     for (std::uint8_t b : answer.bytes)
         reply(step, b, now);
-    if (answer.refused)
-        drain_after_refusal();
 }
 
 void simulated_bootloader::answer_identity(instant now, step_result& step) {
@@ -173,8 +172,10 @@ void simulated_bootloader::refuse(std::uint8_t answer, const std::string& why, i
     drain_after_refusal();
 }
 
-// Every refusal leaves the session dirty, and the bytes that follow it are dropped until the
-// line has been quiet for FRAME_GAP: what is left of a damaged frame is never taken as commands.
+// Every refusal of a frame or of the run command leaves the session dirty, and the bytes that
+// follow it are dropped until the line has been quiet for FRAME_GAP: what is left of a damaged
+// frame is never taken as commands. (A read or checksum request that came whole is answered,
+// refused or not, without either.)
 void simulated_bootloader::drain_after_refusal() {
     session_.dirty = true;
     state_ = state::drain;

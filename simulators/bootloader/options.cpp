@@ -59,11 +59,11 @@ A frame is refused with F1 when its byte count is not even and 2 to 32 and with
 F2 when its checksum is wrong; with --firmware-map also with F3 when a word lies
 where the firmware refuses it. With --firmware-map a frame whose next byte is
 40 ms late is dropped, and the next byte that is no command is refused with F5;
-ED in a session that was not clean is refused with F6; after a refusal bytes
-are dropped until the line has been quiet for 40 ms; after the idle time with
-no byte the session closes and a complete program starts. It also answers the
-identity (E1) and checksum (E5) commands, which a plain target ignores like any
-byte that means nothing.
+ED in a session that was not clean is refused with F6; after the refusal of a
+frame or of ED, bytes are dropped until the line has been quiet for 40 ms; after
+the idle time with no byte the session closes and a complete program starts. It
+also answers the identity (E1) and checksum (E5) commands, which a plain target
+ignores like any byte that means nothing.
 )";
 
 std::string hex_range(std::uint32_t first, std::uint32_t last) {

@@ -205,11 +205,12 @@ INSTANTIATE_TEST_SUITE_P(
                   F6 + EB + TAKEN + STARTS,
                   "run"},
         rule_case{
-            "ReadRefusalMakesItDirty",
+            "ReadRefusalLeavesItClean",
             false,
-            {{0s, SYNC}, {1ms, FRAME_1}, {1ms, read_request_bytes(0x2008, 1)}, {1s, RUN}},
-            EB + TAKEN + read_reply_bytes(read_request_bytes(0x2008, 1), REFUSE_ADDRESS, {}) + F6,
-            nullptr},
+            {{0s, SYNC}, {1ms, FRAME_1}, {1ms, read_request_bytes(0x2008, 1)}, {1ms, RUN}},
+            EB + TAKEN + read_reply_bytes(read_request_bytes(0x2008, 1), REFUSE_ADDRESS, {}) +
+                STARTS,
+            "run"},
         rule_case{"ReadBeforeTheRunLeavesItClean",
                   false,
                   {{0s, SYNC}, {1ms, FRAME_1}, {1ms, read_request_bytes(0x0010, 1)}, {1ms, RUN}},
