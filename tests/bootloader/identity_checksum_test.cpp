@@ -251,15 +251,16 @@ TEST(ChecksumOfAChangedWord, ChangesA) {
     }
 }
 
-// A refused checksum came whole: the session goes on as it was, and a run command after it is taken.
+// A refused checksum came whole: the session goes on as it was, and a run command after it is
+// taken.
 TEST(ChecksumRefused, LeavesTheSessionAsItWas) {
     simulated_bootloader chip{fault_settings{}, memory_map{&DEFAULT_PART}};
     feed(chip, SYNC + block_frame(0x0010, {0x0001}), 1s);
     const byte_list request = checksum_request(0x2007, 1);
     const answers refused = feed(chip, request + byte_list{CMD_RUN}, 2s);
-    EXPECT_EQ(refused.bytes(), checked(byte_list(request.begin() + 1, request.end()),
-                                       byte_list{REFUSE_ADDRESS}) +
-                                   byte_list{REPLY_DONE});
+    EXPECT_EQ(refused.bytes(),
+              checked(byte_list(request.begin() + 1, request.end()), byte_list{REFUSE_ADDRESS}) +
+                  byte_list{REPLY_DONE});
 }
 
 // Cut short, the request is dropped in silence; the byte that is no command then draws F5.

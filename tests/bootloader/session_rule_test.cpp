@@ -204,13 +204,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0s, FRAME_1}, {1ms, RUN}, {100ms, SYNC}, {1ms, FRAME_1}, {1ms, RUN}},
                   F6 + EB + TAKEN + STARTS,
                   "run"},
-        rule_case{
-            "ReadRefusalLeavesItClean",
-            false,
-            {{0s, SYNC}, {1ms, FRAME_1}, {1ms, read_request_bytes(0x2008, 1)}, {1ms, RUN}},
-            EB + TAKEN + read_reply_bytes(read_request_bytes(0x2008, 1), REFUSE_ADDRESS, {}) +
-                STARTS,
-            "run"},
+        rule_case{"ReadRefusalLeavesItClean",
+                  false,
+                  {{0s, SYNC}, {1ms, FRAME_1}, {1ms, read_request_bytes(0x2008, 1)}, {1ms, RUN}},
+                  EB + TAKEN + read_reply_bytes(read_request_bytes(0x2008, 1), REFUSE_ADDRESS, {}) +
+                      STARTS,
+                  "run"},
         rule_case{"ReadBeforeTheRunLeavesItClean",
                   false,
                   {{0s, SYNC}, {1ms, FRAME_1}, {1ms, read_request_bytes(0x0010, 1)}, {1ms, RUN}},
