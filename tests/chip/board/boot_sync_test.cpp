@@ -59,7 +59,8 @@ TEST_P(boot_sync, is_answered_and_the_complete_program_starts_at_the_idle_end) {
     const size_t before = chip.events("edge").size();
     host.send(c.bytes);
     EXPECT_EQ(host.receive(1, RAW_REPLY_SECONDS), std::vector<uint8_t>{0xEB}) << chip.account();
-    ASSERT_TRUE(chip.wait_for_events("edge", before + 2, 2 * LATEST_START_SECONDS)) << chip.account();
+    ASSERT_TRUE(chip.wait_for_events("edge", before + 2, 2 * LATEST_START_SECONDS))
+        << chip.account();
     EXPECT_EQ(host.drain(0.5, RAW_REPLY_SECONDS), std::vector<uint8_t>()) << chip.account();
     ASSERT_TRUE(chip.stop()) << chip.account();
 
