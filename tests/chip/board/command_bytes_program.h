@@ -7,6 +7,9 @@
 #define HEXPUSH_TESTS_CHIP_BOARD_COMMAND_BYTES_PROGRAM_H
 
 #include <stdint.h>
+#include <stdio.h>
+
+#include <string>
 
 #include "tests/chip/download.h"
 
@@ -41,14 +44,23 @@ inline word_map command_bytes_program() {
     return words;
 }
 
-// Whether memory holds every word of the program as the bootloader on part places it.
-inline bool holds_program(const word_map& memory, const word_map& program, const pic_part& part) {
+// The first word of the program, as the bootloader on part places it, that memory does not hold
+// ("2104: 3F held FF"); empty when it holds them all. The dump leaves erased words out.
+inline std::string missing_word(const word_map& memory, const word_map& program,
+                                const pic_part& part) {
     for (const auto& [address, value] : placed(program, part)) {
-        const auto held = memory.find(address);
-        if (held == memory.end() || held->second != value)
-            return false;
+        const auto found = memory.find(address);
+        const unsigned held = found != memory.end()    ? found->second
+                              : address >= EEPROM_BASE ? 0xFF
+                                                       : 0x3FFF;
+        if (held != value) {
+            char text[48];
+            snprintf(text, sizeof text, "%04X: %X held %X", static_cast<unsigned>(address),
+                     static_cast<unsigned>(value), held);
+            return text;
+        }
     }
-    return true;
+    return "";
 }
 
 #endif

@@ -124,7 +124,7 @@ TEST_P(stray_run, stays_in_the_bootloader_and_takes_the_next_download) {
     EXPECT_TRUE(ends_with(written, STARTED)) << written;
     EXPECT_TRUE(chip.wait_for_events("edge", 2, RUN_SECONDS)) << chip.account();
     ASSERT_TRUE(chip.stop()) << chip.account();
-    EXPECT_TRUE(holds_program(chip.memory(), program, part)) << chip.account();
+    EXPECT_EQ(missing_word(chip.memory(), program, part), "") << chip.account();
 }
 
 INSTANTIATE_TEST_SUITE_P(families, stray_run,
