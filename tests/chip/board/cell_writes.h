@@ -1,18 +1,18 @@
-// The self-writes of a session read from hexpush-chip's log, cell by cell: each "write program
-// AAAA VVVV" (a flash word erased and written; on the A parts one for each word of the group
-// written) and each "write eeprom AAAA VV" (a data EEPROM byte), in the order they happened, and
-// how often each cell was written. A buffer load ("load program") writes no cell. For the tests
-// that hold the bootloader's writes against the cells' endurance.
+// The self-writes of one session read from hexpush-chip's log: each "write program AAAA VVVV" (a
+// flash word erased and written; on the A parts one for each word of the group written) and each
+// "write eeprom AAAA VV" (a data EEPROM byte), in the order they happened, and how often each
+// cell was written (tests/support/write_counts). A buffer load ("load program") writes no cell.
+// For the tests that hold the bootloader's writes against the cells' endurance.
 #ifndef HEXPUSH_TESTS_CHIP_BOARD_CELL_WRITES_H
 #define HEXPUSH_TESTS_CHIP_BOARD_CELL_WRITES_H
 
 #include <stdint.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "tests/chip/download.h"
+#include "tests/support/write_counts.h"
 
 struct cell_write {
     uint32_t address;  // a flash word's, or EEPROM_BASE + the EEPROM byte's
@@ -31,12 +31,12 @@ inline std::vector<cell_write> session_cell_writes(const chip_process& chip, siz
     return writes;
 }
 
-// How often each cell of writes was written.
-inline std::map<uint32_t, unsigned> writes_per_cell(const std::vector<cell_write>& writes) {
-    std::map<uint32_t, unsigned> counts;
-    for (const cell_write& w : writes)
-        counts[w.address]++;
-    return counts;
+// How often each cell was written in the nth session.
+inline write_counts session_write_counts(const chip_process& chip, size_t session) {
+    std::vector<std::string> lines;
+    for (const std::string& event : session_events(chip, session, "write"))
+        lines.push_back("write " + event);
+    return count_writes(lines);
 }
 
 #endif

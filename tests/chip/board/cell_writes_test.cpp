@@ -98,16 +98,17 @@ TEST_P(cell_writes, stay_within_the_wear_goal) {
     const uint32_t s_cell = EEPROM_BASE + EEPROM_MARKER_S(part.eeprom_bytes);
     const uint32_t d_cell = EEPROM_BASE + EEPROM_MARKER_D(part.eeprom_bytes);
     const std::vector<cell_write> writes = session_cell_writes(chip, session);
-    std::map<uint32_t, unsigned> per_cell = writes_per_cell(writes);
-    for (const auto& [cell, count] : per_cell) {
+    write_counts counts = session_write_counts(chip, session);
+    for (const auto& [cell, count] : counts.program) {
         const bool region = cell >= part.boot_start() && cell < part.flash_words;
         const bool slot = cell >= part.reset_slot() && cell < part.reset_slot() + RESET_WORDS;
         EXPECT_FALSE(region && !slot) << "bootloader cell " << std::hex << cell << " written";
     }
     for (const uint32_t cell : {s_cell, d_cell}) {
-        EXPECT_LE(per_cell[cell], 1u) << "marker byte " << std::hex << cell << chip.account();
-        if (per_cell[cell] > 0) {
-            EXPECT_GE(EEPROM_ENDURANCE / per_cell[cell], WEAR_GOAL_DOWNLOADS) << std::hex << cell;
+        const unsigned count = counts.eeprom[cell];
+        EXPECT_LE(count, 1u) << "marker byte " << std::hex << cell << chip.account();
+        if (count > 0) {
+            EXPECT_GE(EEPROM_ENDURANCE / count, WEAR_GOAL_DOWNLOADS) << std::hex << cell;
         }
     }
 
