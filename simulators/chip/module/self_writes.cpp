@@ -141,4 +141,8 @@ void self_write_watch::setbit(unsigned int bit_number, bool new_value) {
     check(was);
 }
 
+void self_write_watch::reset(RESET_TYPE type) {
+    getReplaced()->reset(type);
+}
+
 }  // namespace chip

@@ -49,6 +49,9 @@ class self_write_watch : public BreakpointRegister {
     void put(unsigned int new_value) override;
     void putRV(RegisterValue rv) override;
     void setbit(unsigned int bit_number, bool new_value) override;
+    // gpsim resets the registers through the register file: passed on, so that EECON1 takes its
+    // reset value (WR, WREN and RD clear) as on silicon instead of keeping what it held.
+    void reset(RESET_TYPE type) override;
 
   private:
     static constexpr unsigned GROUP = 4;
