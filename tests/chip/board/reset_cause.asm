@@ -1,9 +1,10 @@
 ; A program for the bootloader to load and start, which tells the line why the chip last reset:
 ; at its start it takes STATUS and EECON1 as the bootloader found them at its entry
 ; (BOOT_STATUS_RAM and BOOT_EECON1_RAM, memory_map.inc), opens the USART at the bootloader's
-; speed and sends REPORT, that STATUS and that EECON1. Then it sets EEPGD and WRERR in EECON1,
-; which a reset other than a power-on keeps, and waits without clrwdt: with the watchdog on, the
-; watchdog resets the chip, the bootloader starts the program again, and it reports again.
+; speed and sends REPORT, that STATUS and that EECON1. Then it sets EEPGD in EECON1, which a
+; reset other than a power-on keeps (and which the bootloader clears at its first EEPROM read),
+; and waits without clrwdt: with the watchdog on, the watchdog resets the chip, the bootloader
+; starts the program again, and it reports again.
 ; Assembled with -D CLOCK=<Hz> -D BAUD=<rate> (default 20 MHz, 9600 baud).
         list    p=16f877, r=dec
         #include <p16f877.inc>
@@ -36,7 +37,7 @@ start:                                  ; bank 0, as the bootloader starts a pro
         movf    entry_eecon1, W
         call    send
         banksel EECON1
-        movlw   (1 << EEPGD) | (1 << WRERR)
+        movlw   1 << EEPGD
         movwf   EECON1
         banksel PORTB
 wait:

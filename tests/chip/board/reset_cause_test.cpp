@@ -1,10 +1,12 @@
 // The reset cause that the bootloader keeps for the program it starts: STATUS and EECON1 as they
 // were at its entry, in BOOT_STATUS_RAM and BOOT_EECON1_RAM, saved before anything of its own
 // changes them. reset_cause.asm, downloaded by the test itself and started, reports them on the
-// line each time it starts (and leaves EEPGD and WRERR set behind it). At the power-on STATUS
-// shows TO and PD set; after a reset on MCLR they are as they were, and EECON1 keeps EEPGD and
-// WRERR as the program left them; after a watchdog reset (the bootloader built with the
-// watchdog on) TO is clear. RAM 0x70-0x7F is read in bank 0, where every part has it.
+// line each time it starts (and leaves EEPGD set behind it). At the power-on STATUS shows TO and
+// PD set; after a reset on MCLR they are as they were, and EECON1 keeps EEPGD as the program
+// left it (the bootloader's own EEPROM reads clear it: a copy taken after them shows it clear);
+// after a watchdog reset (the bootloader built with the watchdog on) TO is clear. WRERR is
+// unknown after a power-on and is left out. RAM 0x70-0x7F is read in bank 0, where every part
+// has it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,10 +23,9 @@ namespace {
 using case_printer::operator<<;
 
 constexpr uint8_t REPORT = 0x52, RUN = 0xED;
-// STATUS's TO and PD bits; EECON1's EEPGD, WRERR and its WREN, WR and RD, which every reset
-// clears.
+// STATUS's TO and PD bits; EECON1's EEPGD, and its WREN, WR and RD, which every reset clears.
 constexpr uint8_t TO_PD = 0x18, TO_CLEAR = 0x08;
-constexpr uint8_t EEPGD_WRERR = 0x88, KEPT_BITS = 0x8F, CLEARED_BITS = 0x07;
+constexpr uint8_t EEPGD = 0x80, KEPT_BITS = 0x87, CLEARED_BITS = 0x07;
 // The watchdog's period with its prescaler at 1:128 is about 2.3 s; a report comes within one
 // period and an entry window of the last.
 constexpr double REPORT_SECONDS = 20.0;
@@ -40,8 +41,8 @@ struct cause_case {
 
 const cause_case CASES[] = {
     {"power_on_on_", reset_kind::none, TO_PD, 0},
-    {"mclr_reset_on_", reset_kind::mclr, TO_PD, EEPGD_WRERR},
-    {"watchdog_reset_on_", reset_kind::watchdog, TO_CLEAR, EEPGD_WRERR},
+    {"mclr_reset_on_", reset_kind::mclr, TO_PD, EEPGD},
+    {"watchdog_reset_on_", reset_kind::watchdog, TO_CLEAR, EEPGD},
 };
 
 class reset_cause : public testing::TestWithParam<std::tuple<cause_case, family_case>> {};
