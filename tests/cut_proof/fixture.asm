@@ -2,7 +2,9 @@
 ; words: file A (-D IDENTITY=0x41, "A") and file B (-D IDENTITY=0x42, "B"). B changes a reset
 ; word, the word that loads the identity, a word of the table and an EEPROM byte. Started, the
 ; program says at once which file it is: it opens the line and sends its identity byte about
-; every 20 ms, for ever, so that a host on the line hears which program a board starts.
+; every 20 ms, for ever, so that a host on the line hears which program a board starts. What
+; the host sends it, it reads and drops: gpsim keeps the bytes that the USART holds across a
+; reset (silicon does not), and the bootloader would find them there after the next one.
 ;
 ; Its data words carry the protocol's command bytes in their low bytes (E3, ED, EA, E9, E4, E7:
 ; in the two reset words that never run, in a table and in the data EEPROM), so that a frame
@@ -48,13 +50,18 @@ settle:
 again:
         movlw   IDENTITY
         movwf   TXREG                   ; empty by now: the last byte left 20 ms ago
-        movlw   130                     ; 130 x 770 cycles: 20 ms at 20 MHz
+        movlw   130                     ; 130 x 777 cycles: 20 ms at 20 MHz
         movwf   outer
 pause_outer:
         clrf    inner
 pause_inner:
         decfsz  inner, F
         goto    pause_inner
+        btfsc   RCSTA, OERR             ; what the host sends is read and dropped
+        bcf     RCSTA, CREN
+        bsf     RCSTA, CREN
+        btfsc   PIR1, RCIF
+        movf    RCREG, W
         decfsz  outer, F
         goto    pause_outer
         goto    again

@@ -38,7 +38,8 @@ hexpush then succeeds and leaves the new file.
   -j N, --jobs N     runs at once (default: the number of CPUs)
   --stride K         every Kth byte of each stream only (default 1: every byte)
   --chip NAME        a chip to run on (repeatable; default 16f877 and 16f877a)
-  --case NAME        only the case of that name, e.g. "16f877 B-over-A drop 57"
+  --case NAME        only the case of that name, e.g. "16f877 B-over-A drop 57" (repeatable)
+  --keep DIR         leave the chip's log of each failing run in DIR (<case name>.log)
   -v, --verbose      a line for every run, not only for the failures
   -h, --help         this text
 Exit status: 0 when every run passed, 1 when one failed, 2 on a wrong command line.
@@ -48,7 +49,8 @@ struct settings {
     unsigned jobs = 0;
     size_t stride = 1;
     std::vector<const pic_part*> chips;
-    std::string only;
+    std::vector<std::string> only;
+    std::string keep;
     bool verbose = false;
 };
 
@@ -81,9 +83,13 @@ bool parse(int argc, char** argv, settings& s) {
             if (!value(v) || pic_part_named(v) == nullptr)
                 return false;
             s.chips.push_back(pic_part_named(v));
-        } else if (arg == "--case") {
-            if (!value(s.only))
+        } else if (arg == "--keep") {
+            if (!value(s.keep))
                 return false;
+        } else if (arg == "--case") {
+            if (!value(v))
+                return false;
+            s.only.push_back(v);
         } else {
             return false;
         }
@@ -98,10 +104,10 @@ bool parse(int argc, char** argv, settings& s) {
 }
 
 // A run whose waits the simulation could not be shown to have met is run again with longer ones.
-case_result run_with_patience(const proof_case& c) {
+case_result run_with_patience(const proof_case& c, const std::string& keep) {
     case_result result;
     for (double patience = 1; patience <= 4; patience *= 2) {
-        result = run_case(c, patience);
+        result = run_case(c, patience, keep);
         if (!result.too_slow)
             return result;
     }
@@ -135,13 +141,16 @@ int main(int argc, char** argv) {
     std::vector<proof_case> cases = all_cases(s.chips, runs, s.stride);
     if (!s.only.empty()) {
         std::vector<proof_case> named;
-        for (const proof_case& c : cases) {
-            if (case_name(c) == s.only)
-                named.push_back(c);
-        }
-        if (named.empty()) {
-            fprintf(stderr, "cut_proof: no case is called \"%s\"\n", s.only.c_str());
-            return 2;
+        for (const std::string& name : s.only) {
+            const size_t before = named.size();
+            for (const proof_case& c : cases) {
+                if (case_name(c) == name)
+                    named.push_back(c);
+            }
+            if (named.size() == before) {
+                fprintf(stderr, "cut_proof: no case is called \"%s\"\n", name.c_str());
+                return 2;
+            }
         }
         cases = named;
     }
@@ -153,18 +162,22 @@ int main(int argc, char** argv) {
     const auto worker = [&]() {
         for (size_t i = next++; i < cases.size(); i = next++) {
             const proof_case& c = cases[i];
-            const case_result result = run_with_patience(c);
+            const double began = monotonic_seconds();
+            const case_result result = run_with_patience(c, s.keep);
+            const double took = monotonic_seconds() - began;
             const std::lock_guard<std::mutex> lock(output);
             const std::string name = case_name(c);
             const std::string at = where(c.run->stream, c.what.at);
             if (result.passed) {
                 passed++;
                 if (s.verbose)
-                    printf("ok   %s (%s): %s\n", name.c_str(), at.c_str(), result.what.c_str());
+                    printf("ok   %s (%s) [%.1f s]: %s\n", name.c_str(), at.c_str(), took,
+                           result.what.c_str());
             } else {
                 failures[std::string(c.chip->name) + " " + c.run->name + " " +
                          kind_name(c.what.kind)]++;
-                printf("FAIL %s (%s): %s\n", name.c_str(), at.c_str(), result.what.c_str());
+                printf("FAIL %s (%s) [%.1f s]: %s\n", name.c_str(), at.c_str(), took,
+                       result.what.c_str());
             }
             fflush(stdout);
         }

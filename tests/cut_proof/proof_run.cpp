@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 
 #include "simulators/common/monotonic_seconds.h"
@@ -191,6 +192,14 @@ class case_runner {
         return result;
     }
 
+    void keep_log(const std::string& path) const {
+        if (!chip_)
+            return;
+        std::ofstream out(path);
+        for (const std::string& line : chip_->log())
+            out << line << "\n";
+    }
+
   private:
     case_result failed(const std::string& why) const {
         case_result result;
@@ -332,8 +341,12 @@ class case_runner {
 
 }  // namespace
 
-case_result run_case(const proof_case& c, double patience) {
-    return case_runner(c, patience).run();
+case_result run_case(const proof_case& c, double patience, const std::string& keep_folder) {
+    case_runner runner(c, patience);
+    const case_result result = runner.run();
+    if (!result.passed && !keep_folder.empty())
+        runner.keep_log(keep_folder + "/" + case_name(c) + ".log");
+    return result;
 }
 
 }  // namespace cut_proof

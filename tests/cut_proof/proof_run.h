@@ -22,8 +22,9 @@ struct case_result {
     std::string what;       // what was seen, or why it failed
 };
 
-// Runs the case; patience stretches the wall-clock waits that stand for simulated time.
-case_result run_case(const proof_case& c, double patience);
+// Runs the case; patience stretches the wall-clock waits that stand for simulated time. With a
+// folder, a failing case leaves the chip's log there, as <case name>.log.
+case_result run_case(const proof_case& c, double patience, const std::string& keep_folder = "");
 
 }  // namespace cut_proof
 
