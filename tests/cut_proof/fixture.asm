@@ -39,8 +39,15 @@ CHANGED_TABLE_BYTE      equ     0xE9
 
         org     0x0004
 start:
-        ; A short pause first: in gpsim a USART opened within a few cycles of the bootloader's
-        ; closing it after its last reply stays silent, its TX pin low.
+        ; TX high at once: the bootloader leaves RC6 an input, which gpsim takes for low, and a
+        ; long low there is a start bit to the host. Then a short pause before the USART: in
+        ; gpsim a USART opened within a few cycles of the bootloader's closing it after its
+        ; last reply stays silent, its TX pin low.
+        banksel PORTC
+        bsf     PORTC, 6
+        banksel TRISC
+        bcf     TRISC, 6
+        banksel PORTC
         movlw   100                     ; 300 cycles
         movwf   outer
 settle:
