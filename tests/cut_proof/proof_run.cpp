@@ -74,14 +74,18 @@ start_seen seen_in(const std::vector<uint8_t>& bytes) {
         seen.kind = start_seen::bootloader;
         return seen;
     }
-    for (const program_file* file : {&file_a(), &file_b()}) {
-        bool all = true;
-        for (const uint8_t byte : bytes)
-            all = all && byte == file->identity;
-        if (all) {
-            seen.kind = start_seen::program;
-            seen.file = file;
-            return seen;
+    // The first byte of a program just started may come to the host misread: the bootloader
+    // hands over with RC6 an input, which gpsim takes for low, until the program drives it.
+    for (size_t skip = 0; skip < 2 && skip < bytes.size(); skip++) {
+        for (const program_file* file : {&file_a(), &file_b()}) {
+            bool all = true;
+            for (size_t i = skip; i < bytes.size(); i++)
+                all = all && bytes[i] == file->identity;
+            if (all) {
+                seen.kind = start_seen::program;
+                seen.file = file;
+                return seen;
+            }
         }
     }
     seen.kind = start_seen::other;
