@@ -1,8 +1,9 @@
 // A frame whose bytes stop: the test plays the host, sends a call and part of a frame, and waits.
-// More than the frame gap after the last byte the chip drops the frame, says so with F5, and
-// takes commands again; hexpush then downloads as ever, and no word of the cut frame lands. The
-// wait is for the chip's F5 itself, however long the simulation takes to get there.
+// At the frame gap after the last byte the chip drops the frame without a word; the next byte
+// that is no command (the host still there) hears F5, and after the drain the chip takes
+// commands again; hexpush then downloads as ever, and no word of the cut frame lands.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ constexpr unsigned long BAUD = 115200;
 // Far longer than the chip takes to see the gap: the limit only keeps a chip that never answers
 // from hanging the test.
 constexpr double REPLY_SECONDS = 10.0;
+// Well past the frame gap (40 ms), and past the drain after a refusal (as long again): the chip
+// keeps to the host's pace for seconds after each of its bytes.
+constexpr useconds_t GAP_PASSED_MICROSECONDS = 300000;
 
 // 16 words where the download below puts none, none of them 3FFF.
 std::vector<uint8_t> the_frame() {
@@ -36,7 +40,7 @@ struct cut_case {
 
 class cut_frame : public testing::TestWithParam<cut_case> {};
 
-TEST_P(cut_frame, is_dropped_with_F5_and_the_next_download_lands_alone) {
+TEST_P(cut_frame, is_dropped_and_a_stray_byte_hears_F5_and_the_next_download_lands_alone) {
     const cut_case& c = GetParam();
     chip_process chip(chip_options(BAUD));
     ASSERT_FALSE(chip.line().empty()) << chip.account();
@@ -47,7 +51,10 @@ TEST_P(cut_frame, is_dropped_with_F5_and_the_next_download_lands_alone) {
         ASSERT_EQ(host.receive(1, REPLY_SECONDS), std::vector<uint8_t>{0xEB}) << chip.account();
         const std::vector<uint8_t> frame = the_frame();
         host.send(std::vector<uint8_t>(frame.begin(), frame.begin() + c.bytes));
+        usleep(GAP_PASSED_MICROSECONDS);
+        host.send({0x00});
         EXPECT_EQ(host.receive(1, REPLY_SECONDS), std::vector<uint8_t>{0xF5}) << chip.account();
+        usleep(GAP_PASSED_MICROSECONDS);
     }
     const run_result run = download(chip, BAUD, BLINK);
     ASSERT_TRUE(chip.stop()) << chip.account();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 
+#include <algorithm>
+
 std::string firmware_file(unsigned long baud, const pic_part& chip) {
     return std::string(HEXPUSH_FIRMWARE_DIR) + "/hexpush-boot-" + chip.image + "-20mhz-" +
            std::to_string(baud) + ".hex";
@@ -53,10 +55,35 @@ word_map overlaid(word_map under, const word_map& over) {
     return under;
 }
 
-word_map with_marker(word_map words, const pic_part& part, uint16_t value) {
-    for (uint32_t i = 0; i < MARKER_WORDS; i++)
-        words[part.marker() + i] = value;
+word_map with_marker(word_map words, const pic_part& part, uint8_t s, uint8_t d) {
+    for (const auto& [address, value] : {std::pair{marker_s(part), s}, {marker_d(part), d}}) {
+        if (value == 0xFF)
+            words.erase(address);
+        else
+            words[address] = value;
+    }
     return words;
+}
+
+word_map after_download(const word_map& before, const word_map& file, const pic_part& part) {
+    const auto byte_at = [&](uint32_t address) {
+        const auto held = before.find(address);
+        return held == before.end() ? uint8_t{0xFF} : static_cast<uint8_t>(held->second);
+    };
+    word_map words = placed(file, part);
+    // A file that brings a reset word writes the slot's group whole: its words the file does
+    // not bring are blank.
+    const bool slot = std::any_of(file.begin(), file.end(),
+                                  [](const auto& word) { return word.first < RESET_WORDS; });
+    for (uint32_t i = 0; slot && i < RESET_WORDS; i++)
+        words.try_emplace(part.reset_slot() + i, 0x3FFF);
+    const word_map unmarked = with_marker(before, part, 0xFF, 0xFF);
+    const word_map after = overlaid(unmarked, words);
+    const uint8_t s = byte_at(marker_s(part));
+    const bool complete = byte_at(marker_d(part)) == (s ^ MARKER_KEY);
+    // The marker is cleared, by counting S on, before the first change after a complete download.
+    const uint8_t s_after = complete && after != unmarked ? static_cast<uint8_t>(s + 1) : s;
+    return with_complete_marker(after, part, s_after);
 }
 
 std::string program_write(uint32_t address, uint16_t value) {
@@ -65,19 +92,25 @@ std::string program_write(uint32_t address, uint16_t value) {
     return text;
 }
 
-std::vector<std::string> marker_writes(const pic_part& part, uint16_t value) {
-    std::vector<std::string> writes;
-    for (uint32_t i = 0; i < MARKER_WORDS; i++)
-        writes.push_back(program_write(part.marker() + i, value));
-    return writes;
+std::string eeprom_write(uint32_t address, uint8_t value) {
+    char text[32];
+    snprintf(text, sizeof text, "eeprom %04X %02X", static_cast<unsigned>(address), value);
+    return text;
 }
 
-std::vector<std::string> session_writes(const std::vector<std::string>& writes,
+std::vector<std::string> first_session_writes(const std::vector<std::string>& writes,
+                                              const pic_part& part) {
+    std::vector<std::string> all = writes;
+    all.push_back(eeprom_write(marker_d(part), 0xFF ^ MARKER_KEY));
+    return all;
+}
+
+std::vector<std::string> session_writes(const std::vector<std::string>& writes, uint8_t s,
                                         const pic_part& part) {
-    std::vector<std::string> all = marker_writes(part, MARKER_CLEARED);
+    const uint8_t next = static_cast<uint8_t>(s + 1);
+    std::vector<std::string> all = {eeprom_write(marker_s(part), next)};
     all.insert(all.end(), writes.begin(), writes.end());
-    const std::vector<std::string> done = marker_writes(part, MARKER_DONE);
-    all.insert(all.end(), done.begin(), done.end());
+    all.push_back(eeprom_write(marker_d(part), next ^ MARKER_KEY));
     return all;
 }
 

@@ -72,26 +72,40 @@ word_map placed(const word_map& file, const pic_part& part);
 // bytes FF left out.
 word_map overlaid(word_map under, const word_map& over);
 
-// words with the download marker on part (part.marker() on, MARKER_WORDS words) all holding
-// value, as the firmware writes it.
-word_map with_marker(word_map words, const pic_part& part, uint16_t value);
-
-// What part holds after a complete download of file into it when it held before: the file's
-// words placed, and the marker done.
-inline word_map after_download(const word_map& before, const word_map& file,
-                               const pic_part& part = DEFAULT_PART) {
-    return with_marker(overlaid(before, placed(file, part)), part, MARKER_DONE);
+// The download marker's bytes on part (firmware/marker.inc), as word addresses: S, the count
+// of sessions that changed memory, and D, done when it is S ^ MARKER_KEY.
+inline uint32_t marker_s(const pic_part& part) {
+    return EEPROM_BASE + EEPROM_MARKER_S(part.eeprom_bytes);
+}
+inline uint32_t marker_d(const pic_part& part) {
+    return EEPROM_BASE + EEPROM_MARKER_D(part.eeprom_bytes);
 }
 
-// A write event of the log, without its kind: "program AAAA VVVV".
+// words with the marker on part holding s and d, as the dump shows them (an FF left out).
+word_map with_marker(word_map words, const pic_part& part, uint8_t s, uint8_t d);
+// The same, complete with s.
+inline word_map with_complete_marker(const word_map& words, const pic_part& part, uint8_t s) {
+    return with_marker(words, part, s, static_cast<uint8_t>(s ^ MARKER_KEY));
+}
+
+// What part holds after a complete download of file into it when it held before: the file's
+// words placed (with a reset word, the slot's other words blank), and the marker done: with S
+// counted on when the last download was complete and this one changed a word, else as it was
+// (FF on a fresh chip).
+word_map after_download(const word_map& before, const word_map& file,
+                        const pic_part& part = DEFAULT_PART);
+
+// A write event of the log, without its kind: "program AAAA VVVV", "eeprom AAAA VV".
 std::string program_write(uint32_t address, uint16_t value);
+std::string eeprom_write(uint32_t address, uint8_t value);
 
-// The write events of the marker's words written with value, in order.
-std::vector<std::string> marker_writes(const pic_part& part, uint16_t value);
-
-// The write events of a session that changes words into a chip whose marker was done: the marker
-// cleared first, the session's own writes, the marker done again at the run command.
-std::vector<std::string> session_writes(const std::vector<std::string>& writes,
+// The write events of a first complete download into a chip whose last download was not complete
+// (S erased): its own writes, then D set.
+std::vector<std::string> first_session_writes(const std::vector<std::string>& writes,
+                                              const pic_part& part = DEFAULT_PART);
+// The write events of a session that changes words in a chip whose last download was complete
+// with S = s: S + 1 first, the session's own writes, D set again at the run command.
+std::vector<std::string> session_writes(const std::vector<std::string>& writes, uint8_t s,
                                         const pic_part& part = DEFAULT_PART);
 
 // The log's events of kind in the nth session (from the nth attach to the next), counted from 1.

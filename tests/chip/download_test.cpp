@@ -110,23 +110,34 @@ INSTANTIATE_TEST_SUITE_P(levels, worked_example_download,
                                          level_case{"level_2", "-DEBUG_MODE=2", 2}),
                          case_name());
 
+// The write events of the group of four that holds address when the chip holds file: each of its
+// words, in address order (0x0000-0x0003 in the reset slot, words the file does not bring 3FFF).
+std::vector<std::string> group_written(const word_map& file, uint32_t address) {
+    const uint32_t first = address & ~3u;
+    std::vector<std::string> writes;
+    for (uint32_t a = first; a < first + 4; a++) {
+        const auto word = file.find(a);
+        const uint32_t at = a < RESET_WORDS ? DEFAULT_PART.reset_slot() + a : a;
+        writes.push_back(program_write(at, word == file.end() ? 0x3FFF : word->second));
+    }
+    return writes;
+}
+
 // Downloads one after another into one chip, each after a reset (the chip resets as each host
-// opens the line): the same file writes nothing, not even the download marker; a changed word is
-// the one word written, between the marker's clearing and its setting. Each step's file is the
-// one before with one word changed.
-TEST(downloads_after_a_reset, write_only_the_words_that_changed) {
+// opens the line): the same file writes nothing, not even the download marker; a changed word
+// writes its group of four, or its EEPROM byte, between the marker's clearing (S counted on) and
+// its setting. Each step's file is the one before with one word changed.
+TEST(downloads_after_a_reset, write_only_the_groups_that_changed) {
     struct step {
         const char* name;
         uint32_t address;  // the word changed; 0xFFFF for none
         uint16_t value;
-        std::vector<std::string> writes;  // the chip's own writes
     };
     const std::vector<step> steps = {
-        {"the same file", 0xFFFF, 0, {}},
-        {"a program word", 0x000E, 0x3005, session_writes({program_write(0x000E, 0x3005)})},
-        {"a reset word", 0x0001, 0x2806,
-         session_writes({program_write(DEFAULT_PART.reset_slot() + 1, 0x2806)})},
-        {"an EEPROM byte", 0x2105, 0x00C4, session_writes({"eeprom 2105 C4"})},
+        {"the same file", 0xFFFF, 0},
+        {"a program word", 0x000E, 0x3005},
+        {"a reset word", 0x0001, 0x2806},
+        {"an EEPROM byte", 0x2105, 0x00C4},
     };
     chip_process chip(chip_options(115200, {"--reset-on-attach", "--real-time"}));
     ASSERT_FALSE(chip.line().empty()) << chip.account();
@@ -137,25 +148,35 @@ TEST(downloads_after_a_reset, write_only_the_words_that_changed) {
     ASSERT_FALSE(session_events(chip, 1, "write").empty()) << chip.account();
 
     size_t session = 1;
-    for (const step& s : steps) {
-        SCOPED_TRACE(s.name);
-        if (s.address != 0xFFFF)
-            file[s.address] = s.value;
-        const std::string path = files.write(name_part(s.name) + ".hex", hex_text_of(file, 16));
+    uint8_t s = 0xFF;  // the marker's count, as the first download into the fresh chip left it
+    for (const step& c : steps) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> writes;
+        if (c.address != 0xFFFF) {
+            file[c.address] = c.value;
+            writes = session_writes(c.address >= EEPROM_BASE
+                                        ? std::vector<std::string>{eeprom_write(
+                                              c.address, static_cast<uint8_t>(c.value))}
+                                        : group_written(file, c.address),
+                                    s++);
+        }
+        const std::string path = files.write(name_part(c.name) + ".hex", hex_text_of(file, 16));
         const run_result run = download(chip, 115200, path);
         session++;
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         EXPECT_EQ(past_search(run), BLINK_WRITTEN);
         EXPECT_EQ(session_events(chip, session, "reset").size(), 1u) << chip.account();
-        EXPECT_EQ(session_events(chip, session, "write"), s.writes) << chip.account();
+        EXPECT_EQ(session_events(chip, session, "write"), writes) << chip.account();
     }
     ASSERT_TRUE(chip.stop()) << chip.account();
-    EXPECT_EQ(chip.memory(), after_download(firmware_words(115200), file));
+    EXPECT_EQ(chip.memory(),
+              with_complete_marker(overlaid(firmware_words(115200), placed(file, DEFAULT_PART)),
+                                   DEFAULT_PART, s));
 }
 
-// Every byte of the data EEPROM, written back to back 16 to a frame, each read back before the
-// next; a byte the EEPROM already holds (FF) is not written again. The ID words and the
-// configuration word are taken and not written.
+// Every byte of the data EEPROM but the marker's two at its top, written back to back 16 to a
+// frame, each read back before the next; a byte the EEPROM already holds (FF) is not written
+// again. The ID words and the configuration word are taken and not written.
 TEST(eeprom_ids_and_configuration, all_bytes_land_and_the_chips_own_words_stay) {
     word_map file = {{0x2000, 0x0001},
                      {0x2001, 0x0002},
@@ -163,7 +184,7 @@ TEST(eeprom_ids_and_configuration, all_bytes_land_and_the_chips_own_words_stay) 
                      {0x2003, 0x0004},
                      {CONFIG_ADDRESS, 0x3F3A}};
     std::vector<std::string> writes;
-    for (uint32_t i = 0; i < DEFAULT_PART.eeprom_bytes; i++) {
+    for (uint32_t i = 0; i < DEFAULT_PART.eeprom_bytes - MARKER_EEPROM_BYTES; i++) {
         const uint8_t byte = static_cast<uint8_t>(i * 151 + 7);  // every value once
         // Some words carry high bits too: only the low byte is the EEPROM's.
         file[EEPROM_BASE + i] = static_cast<uint16_t>((i % 16 == 5 ? 0x3F00 : 0) | byte);
@@ -179,7 +200,7 @@ TEST(eeprom_ids_and_configuration, all_bytes_land_and_the_chips_own_words_stay) 
 
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(past_search(run), "Writing: .................. - OK\nActivating program... - OK\n");
-    EXPECT_EQ(chip.events("write"), session_writes(writes)) << chip.account();
+    EXPECT_EQ(chip.events("write"), first_session_writes(writes)) << chip.account();
     const word_map firmware = firmware_words(115200);
     const word_map held = chip.memory();
     EXPECT_EQ(held, after_download(firmware, file));

@@ -23,13 +23,12 @@ bool holds(const word_map& memory, uint32_t address, uint16_t value) {
     return held != memory.end() && held->second == value;
 }
 
-// The bootloader's own words, as the chip's firmware file has them, less the reset slot and the
-// marker, which downloads write: after any program they must still be there.
+// The bootloader's own words, as the chip's firmware file has them, less the reset slot, which
+// downloads write: after any program they must still be there.
 void expect_bootloader_intact(const word_map& memory, const pic_part& part) {
     for (const auto& [address, value] : firmware_words(BAUD, part)) {
         const bool slot = address >= part.reset_slot() && address < part.reset_slot() + RESET_WORDS;
-        const bool marker = address >= part.marker() && address < part.marker() + MARKER_WORDS;
-        if (address >= part.flash_words || slot || marker)
+        if (address >= part.flash_words || slot)
             continue;
         EXPECT_TRUE(holds(memory, address, value))
             << "bootloader word " << std::hex << address << " changed";

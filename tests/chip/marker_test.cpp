@@ -28,12 +28,12 @@ constexpr unsigned WINDOW_PASSED_SECONDS = 2;
 constexpr double WINDOW_CYCLES = 1.0 * CHIP_CPS;
 
 // examples/blink.hex, which toggles RB0 from its start on, with 256 more program words and every
-// EEPROM byte: 36 frames, the program's reset words in the first.
+// EEPROM byte but the marker's two: 36 frames, the program's reset words in the first.
 word_map program() {
     word_map words = hex_file_words(BLINK);
     for (uint32_t i = 0; i < 0x100; i++)
         words[0x0100 + i] = static_cast<uint16_t>(0x0A00 + 0x13 * i);
-    for (uint32_t i = 0; i < DEFAULT_PART.eeprom_bytes; i++)
+    for (uint32_t i = 0; i < DEFAULT_PART.eeprom_bytes - MARKER_EEPROM_BYTES; i++)
         words[EEPROM_BASE + i] = static_cast<uint16_t>((i * 7 + 3) & 0xFF);
     return words;
 }
@@ -112,14 +112,17 @@ TEST_P(download_then_reset, starts_the_program_only_after_a_complete_download) {
     }
 
     if (c.first == first_download::cut_by_signal || c.first == first_download::refused) {
-        // The marker was cleared before the first word the download wrote, and never set.
+        // The download wrote words, and neither of the marker's bytes: on the fresh chip the
+        // marker was not complete, so there was nothing to clear, and it was never set.
         const std::vector<std::string> writes = session_events(chip, 1, "write");
-        const std::vector<std::string> cleared = marker_writes(DEFAULT_PART, MARKER_CLEARED);
-        ASSERT_GT(writes.size(), cleared.size()) << chip.account();
-        EXPECT_EQ(std::vector<std::string>(writes.begin(), writes.begin() + cleared.size()),
-                  cleared);
-        for (const std::string& done : marker_writes(DEFAULT_PART, MARKER_DONE))
-            EXPECT_EQ(std::count(writes.begin(), writes.end(), done), 0) << done;
+        EXPECT_FALSE(writes.empty()) << chip.account();
+        for (const uint32_t marker : {marker_s(DEFAULT_PART), marker_d(DEFAULT_PART)}) {
+            const std::string at = eeprom_write(marker, 0).substr(0, 12);
+            EXPECT_EQ(std::count_if(writes.begin(), writes.end(),
+                                    [&](const std::string& w) { return w.rfind(at, 0) == 0; }),
+                      0)
+                << at << chip.account();
+        }
     }
     ASSERT_TRUE(chip.reset()) << chip.account();
     if (c.first == first_download::complete) {

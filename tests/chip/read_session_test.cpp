@@ -4,6 +4,7 @@
 // chip takes the next command; a bootloader built without the command (-D READ_COMMAND=0,
 // assembled by the tests' build) stays silent to it and still downloads.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -149,11 +150,16 @@ struct cut_case {
     size_t bytes;  // how many of the request's 4 bytes the host sends
 };
 
+// Well past the frame gap (40 ms), and past the drain after a refusal (as long again): the chip
+// keeps to the host's pace for seconds after each of its bytes.
+constexpr useconds_t GAP_PASSED_MICROSECONDS = 300000;
+
 class cut_read : public testing::TestWithParam<cut_case> {};
 
-// The chip's F5 comes once the frame gap has passed after the last byte; the wait is for the F5
-// itself. The next read then gets its whole reply, and nothing before it: F5 came alone.
-TEST_P(cut_read, gets_F5_alone_and_the_next_read_its_reply) {
+// The chip drops the request at the frame gap after its last byte without a word; the next byte
+// that is no command hears F5, and after the drain the next read gets its whole reply, and
+// nothing before it: F5 came alone.
+TEST_P(cut_read, is_dropped_and_a_stray_byte_hears_F5_alone_and_the_next_read_its_reply) {
     const cut_case& c = GetParam();
     chip_process sim(chip_options(BAUD));
     ASSERT_FALSE(sim.line().empty()) << sim.account();
@@ -162,7 +168,10 @@ TEST_P(cut_read, gets_F5_alone_and_the_next_read_its_reply) {
     ASSERT_TRUE(bootloader_called(host)) << sim.account();
     const std::vector<uint8_t> request = raw_read(0x0000, 1);
     host.send(std::vector<uint8_t>(request.begin(), request.begin() + c.bytes));
+    usleep(GAP_PASSED_MICROSECONDS);
+    host.send({0x00});
     EXPECT_EQ(host.receive(1, REPLY_SECONDS), std::vector<uint8_t>{CUT_SHORT}) << sim.account();
+    usleep(GAP_PASSED_MICROSECONDS);
     const std::vector<uint8_t> want = words_reply({}, 0x0004, 2);
     EXPECT_EQ(ask(host, 0x0004, 2, want.size(), REPLY_SECONDS), want) << sim.account();
 }

@@ -41,27 +41,25 @@ std::vector<read_at> edges_of(const pic_part& part) {
 }
 
 // examples/blink.hex (two reset words, code, configuration word and EEPROM bytes) with the last
-// 32 words below the bootloader's region and the last 16 EEPROM bytes of the chip: none of them
-// blank, high bytes up to 3F and low bytes up to FF.
+// 32 words below the bootloader's region and the last 16 EEPROM bytes below the marker's two:
+// none of them blank, high bytes up to 3F and low bytes up to FF.
 word_map image_for(const pic_part& part) {
     word_map words = hex_file_words(BLINK);
     for (uint32_t i = 0; i < 32; i++)
         words[part.boot_start() - 32 + i] = static_cast<uint16_t>((0x3E00 + 0x0107 * i) & 0x3FFF);
     for (uint32_t i = 0; i < 16; i++)
-        words[EEPROM_BASE + part.eeprom_bytes - 16 + i] = static_cast<uint16_t>(0xF0 - 0x0F * i);
+        words[EEPROM_BASE + part.eeprom_bytes - MARKER_EEPROM_BYTES - 16 + i] =
+            static_cast<uint16_t>(0xF0 - 0x0F * i);
     return words;
 }
 
-// What a chip that held firmware's words and took image in one download holds where a read sees
-// it: image's words, and in the reset words those the slot kept. Nothing is erased, so a reset
-// word that the image does not bring is still the firmware's own slot word (the image brings
-// some: the slot is then no longer as shipped, which would read blank).
-word_map held_after(const word_map& image, const word_map& firmware, const pic_part& part) {
+// What a chip with only the firmware that took image in one download holds where a read sees
+// it: image's words; the reset words that the image does not bring blank, as the session wrote
+// the slot's group whole; the marker's two EEPROM bytes reading FF.
+word_map held_after(const word_map& image) {
     word_map held = image;
-    for (uint32_t i = 0; i < RESET_WORDS; i++) {
-        if (!held.count(i))
-            held[i] = firmware.at(part.reset_slot() + i);
-    }
+    for (uint32_t i = 0; i < RESET_WORDS; i++)
+        held.try_emplace(i, 0x3FFF);
     return held;
 }
 
@@ -79,7 +77,7 @@ TEST_P(read_after_download, gives_the_words_written) {
     chip_process sim(chip_options(chip, BAUD, {"--reset-on-attach", "--real-time"}));
     ASSERT_FALSE(sim.line().empty()) << sim.account();
     const word_map image = image_for(chip);
-    const word_map held = held_after(image, firmware_words(BAUD, chip), chip);
+    const word_map held = held_after(image);
     scratch_folder files;
     const run_result run = download(sim, BAUD, files.write("image.hex", hex_text_of(image, 16)));
     ASSERT_EQ(run.status, 0) << run.out << run.err << sim.account();
@@ -115,7 +113,7 @@ struct blank_case {
 
 class blank_chip : public testing::TestWithParam<blank_case> {};
 
-// With only the bootloader on the chip, the reset slot holds the bootloader's own jump: the reset
+// With only the bootloader on the chip, the reset slot is blank, as the file ships it: the reset
 // words read blank like the rest, and so does the EEPROM. 32 words take the longest reply, at
 // each kind of file's speed.
 TEST_P(blank_chip, reads_blank_and_the_reset_slot_as_shipped_blank_too) {
@@ -149,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                                19200},
                     blank_case{"16f874a_4mhz_9600_bor_off",
                                model("16f874a"),
-                               {"--clock=4000000", shipped("16f874a-4mhz-9600-bor-off")},
+                               {"--clock=4000000", shipped("16f874-4mhz-9600-bor-off")},
                                9600}),
     case_name());
 

@@ -1,6 +1,7 @@
 // hexpush-chip as a program: a program already loaded goes where the bootloader would have put
 // it (with the download marker done), a program it could not have put there is refused, a chip
-// finds its firmware by its family's name, and every stop signal ends it with its dump written.
+// finds its firmware by the name of its memory size, and every stop signal ends it with its dump
+// written.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -28,7 +29,8 @@ std::vector<std::string> with_loaded(const char* chip, const word_map& program,
 struct load_case {
     const char* name;
     const char* chip;
-    uint32_t last_eeprom;  // the word of the data EEPROM's last byte
+    uint32_t
+        last_eeprom;  // the word of the last EEPROM byte a program has: the marker's two follow
 };
 
 class load : public testing::TestWithParam<load_case> {};
@@ -48,13 +50,12 @@ TEST_P(load, puts_the_program_where_the_bootloader_would_have) {
     ASSERT_TRUE(chip.stop()) << chip.account();
 
     word_map expected = echo_words(9600);
-    // The slot and the marker lie where the firmware is assembled to have them on the chip; the
-    // marker, done, fills the region's last four words.
+    // The slot lies where the firmware is assembled to have it on the chip; the marker, done as
+    // a first download leaves it, in the EEPROM's last two bytes (S erased, so not in the dump).
     const pic_part& part = *pic_part_named(c.chip);
     for (uint32_t i = 0; i < RESET_WORDS; i++)
         expected[part.reset_slot() + i] = program.at(i);
-    for (uint32_t i = 0; i < MARKER_WORDS; i++)
-        expected[part.marker() + i] = MARKER_DONE;
+    expected[EEPROM_BASE + EEPROM_MARKER_D(part.eeprom_bytes)] = 0xFF ^ MARKER_KEY;
     expected[0x0200] = 0x1683;
     expected[0x0201] = 0x0186;
     expected[0x2105] = 0x42;
@@ -63,10 +64,10 @@ TEST_P(load, puts_the_program_where_the_bootloader_would_have) {
 }
 
 INSTANTIATE_TEST_SUITE_P(chips, load,
-                         testing::Values(load_case{"16f877", "16f877", 0x21FF},
-                                         load_case{"16f874", "16f874", 0x217F},
-                                         load_case{"16f877a", "16f877a", 0x21FF},
-                                         load_case{"16f873a", "16f873a", 0x217F}),
+                         testing::Values(load_case{"16f877", "16f877", 0x21FD},
+                                         load_case{"16f874", "16f874", 0x217D},
+                                         load_case{"16f877a", "16f877a", 0x21FD},
+                                         load_case{"16f873a", "16f873a", 0x217D}),
                          case_name());
 
 struct refused_case {
@@ -90,14 +91,15 @@ TEST_P(load_refused, ends_with_status_2_before_gpsim_starts) {
 
 INSTANTIATE_TEST_SUITE_P(
     addresses, load_refused,
-    testing::Values(refused_case{"bootloader_start", 0x1D00},
+    testing::Values(refused_case{"bootloader_start", 0x1E00},
                     refused_case{"bootloader_end", 0x1FFF}, refused_case{"id_gap", 0x2004},
-                    refused_case{"past_eeprom", 0x2200},
-                    refused_case{"16f874_bootloader_start", 0x0D00, "16f874"},
+                    refused_case{"past_eeprom", 0x2200}, refused_case{"marker", 0x21FE},
+                    refused_case{"16f874_bootloader_start", 0x0E00, "16f874"},
                     refused_case{"16f874_bootloader_end", 0x0FFF, "16f874"},
                     refused_case{"16f874_past_flash", 0x1000, "16f874"},
                     refused_case{"16f874_past_eeprom", 0x2180, "16f874"},
-                    refused_case{"16f876a_bootloader_start", 0x1D00, "16f876a"},
+                    refused_case{"16f874_marker", 0x217F, "16f874"},
+                    refused_case{"16f876a_bootloader_start", 0x1E00, "16f876a"},
                     refused_case{"16f874a_past_flash", 0x1000, "16f874a"}),
     case_name());
 
@@ -109,7 +111,7 @@ struct firmware_case {
 
 class firmware_name : public testing::TestWithParam<firmware_case> {};
 
-TEST_P(firmware_name, is_the_one_built_for_the_chips_family) {
+TEST_P(firmware_name, is_the_one_built_for_the_chips_memory_size) {
     chip_process chip({std::string("--chip=") + GetParam().chip, "--clock=3000000"});
     EXPECT_TRUE(chip.line().empty());
     chip.finish();
@@ -123,10 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
     chips, firmware_name,
     testing::Values(firmware_case{"16f876", "16f876", "hexpush-boot-16f877-3mhz-9600.hex"},
                     firmware_case{"16f873", "16f873", "hexpush-boot-16f874-3mhz-9600.hex"},
-                    firmware_case{"16f877a", "16f877a", "hexpush-boot-16f877a-3mhz-9600.hex"},
-                    firmware_case{"16f876a", "16f876a", "hexpush-boot-16f877a-3mhz-9600.hex"},
-                    firmware_case{"16f874a", "16f874a", "hexpush-boot-16f874a-3mhz-9600.hex"},
-                    firmware_case{"16f873a", "16f873a", "hexpush-boot-16f874a-3mhz-9600.hex"}),
+                    firmware_case{"16f877a", "16f877a", "hexpush-boot-16f877-3mhz-9600.hex"},
+                    firmware_case{"16f876a", "16f876a", "hexpush-boot-16f877-3mhz-9600.hex"},
+                    firmware_case{"16f874a", "16f874a", "hexpush-boot-16f874-3mhz-9600.hex"},
+                    firmware_case{"16f873a", "16f873a", "hexpush-boot-16f874-3mhz-9600.hex"}),
     case_name());
 
 struct stop_case {

@@ -4,6 +4,7 @@
 // running on through a data EEPROM write).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "tests/chip/echo_program.h"
 #include "tests/support/case_names.h"
 #include "tests/support/chip_process.h"
+#include "tests/support/write_counts.h"
 
 namespace {
 
@@ -118,6 +120,43 @@ INSTANTIATE_TEST_SUITE_P(chips, write_buffer,
                                          buffer_case{"16f873", "16f873", false},
                                          buffer_case{"16f877a", "16f877a", true},
                                          buffer_case{"16f873a", "16f873a", true}),
+                         case_name());
+
+struct wear_case {
+    const char* name;
+    const char* chip;
+    unsigned group_word_cycles;  // what each word of 0900-0902 went through
+};
+
+class writes_per_cell : public testing::TestWithParam<wear_case> {};
+
+// The log's count of erase/write cycles per cell: 0900-0903 written once each and 0903 once
+// more, the EEPROM byte 2110 twice. A 16F87x's word write wears its word only; an A part's
+// group write, at each write of 0903, wears all four words of the group; a word only loaded into
+// the buffer wears nothing.
+TEST_P(writes_per_cell, counts_what_each_write_erases_and_writes) {
+    const wear_case& c = GetParam();
+    self_writing_chip chip({std::string("--chip=") + c.chip});
+    ASSERT_FALSE(chip.chip().line().empty()) << chip.chip().account();
+    for (unsigned i = 0; i < 4; i++)
+        chip.write(0x0900 + i, 0x0100 + i);
+    chip.write(0x0903, 0x0200);
+    chip.command(EEPROM_WRITE, 0x0010, 0x00A5);
+    chip.command(EEPROM_WRITE, 0x0010, 0x005A);
+    ASSERT_TRUE(chip.stop()) << chip.chip().account();
+
+    const write_counts counts = count_writes(chip.chip().log());
+    const unsigned g = c.group_word_cycles;
+    EXPECT_EQ(counts.program,
+              (std::map<unsigned, unsigned>{{0x0900, g}, {0x0901, g}, {0x0902, g}, {0x0903, 2}}))
+        << chip.chip().account();
+    EXPECT_EQ(counts.eeprom, (std::map<unsigned, unsigned>{{0x2110, 2}}));
+    EXPECT_EQ(counts.most(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(chips, writes_per_cell,
+                         testing::Values(wear_case{"word_writes_16f877", "16f877", 1},
+                                         wear_case{"group_writes_16f877a", "16f877a", 2}),
                          case_name());
 
 // The buffer registers hold 3FFF after power-up: a group's last word written first brings three

@@ -82,8 +82,9 @@ TEST_P(verify_on_chip, catches_a_frame_whose_address_was_damaged) {
                       "Verifying: ... - 2 words of 35 differ; the first at 0x0000: "
                       "expected 0x018A, the chip holds 0x3FFF\n");
         EXPECT_EQ(sim.events("rx ED"), std::vector<std::string>{}) << sim.account();
-        // Without the start command the marker stays cleared: after a reset the bootloader stays.
-        EXPECT_EQ(sim.memory().at(chip.marker()), MARKER_CLEARED);
+        // Without the start command the marker of the fresh chip is never set: after a reset
+        // the bootloader stays.
+        EXPECT_EQ(sim.memory().count(marker_d(chip)), 0u) << sim.account();
     }
 }
 
@@ -120,13 +121,10 @@ TEST_P(read_on_chip, reads_blank_and_then_a_file_that_downloads_back_without_a_w
     EXPECT_EQ(run.status, 0) << run.out << run.err << sim.account();
     run = read_into(sim, saved);
     EXPECT_EQ(run.status, 0) << run.out << run.err << sim.account();
-    // The file's words, and the reset words that blink does not bring as the slot still holds
-    // them: the firmware's own, since nothing is erased.
+    // The file's words but the configuration word; the reset words that blink does not bring are
+    // blank (the session wrote the slot's group whole) and so not in the file.
     word_map expected = hex_file_words(BLINK);
     expected.erase(CONFIG_ADDRESS);
-    const word_map firmware = firmware_words(BAUD, chip);
-    for (uint32_t i = 2; i < RESET_WORDS; i++)
-        expected[i] = firmware.at(chip.reset_slot() + i);
     EXPECT_EQ(hex_file_words(saved), expected);
 
     run = download(sim, BAUD, saved);
@@ -138,7 +136,8 @@ TEST_P(read_on_chip, reads_blank_and_then_a_file_that_downloads_back_without_a_w
     }
     EXPECT_NE(session_events(sim, 2, "write"), std::vector<std::string>{});
     EXPECT_EQ(session_events(sim, 4, "write"), std::vector<std::string>{}) << sim.account();
-    EXPECT_EQ(sim.memory(), after_download(firmware, hex_file_words(BLINK), chip));
+    EXPECT_EQ(sim.memory(),
+              after_download(firmware_words(BAUD, chip), hex_file_words(BLINK), chip));
 }
 
 INSTANTIATE_TEST_SUITE_P(chips, read_on_chip, testing::ValuesIn(CHIPS), case_name());
@@ -154,10 +153,10 @@ TEST(verify_without_the_read_command, ends_before_the_start_command) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(past_search(run), WRITTEN + "Verifying:  - this bootloader cannot read back\n");
     EXPECT_EQ(sim.events("rx ED"), std::vector<std::string>{}) << sim.account();
-    // Without the start command the marker stays cleared: after a reset the bootloader stays.
-    EXPECT_EQ(sim.memory(), with_marker(overlaid(hex_file_words(NO_READ_FIRMWARE),
-                                                 placed(hex_file_words(BLINK), DEFAULT_PART)),
-                                        DEFAULT_PART, MARKER_CLEARED))
+    // Without the start command the marker of the fresh chip is never set: after a reset the
+    // bootloader stays.
+    EXPECT_EQ(sim.memory(), overlaid(hex_file_words(NO_READ_FIRMWARE),
+                                     placed(hex_file_words(BLINK), DEFAULT_PART)))
         << sim.account();
 }
 

@@ -1,7 +1,8 @@
 // Program memory written per aligned group of four words: a word that a frame brings alone lands
-// with its three neighbours as they were, on the 16F877 and on the 16F877A, whose flash takes a
-// group at once through its write buffer; the 16F877A's firmware downloads there, and a firmware
-// on the other kind of part ends in a bad write (F4) without a wrong word in flash.
+// with its three neighbours as they were (in the reset slot, which a session writes whole: blank),
+// on the 16F877 and on the 16F877A, whose flash takes a group at once through its write buffer;
+// the group's four words are written in address order on both. The one firmware file of the 8K
+// parts downloads on both families.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,32 +30,6 @@ word_map first_program() {
     return words;
 }
 
-// The words of held that are neither what the chip held before nor what the download sent for
-// them (the marker cleared or done at the marker), as "AAAA VVVV"; empty when none is wrong.
-std::vector<std::string> wrong_words(const word_map& held, const word_map& before,
-                                     const word_map& sent, const pic_part& part) {
-    std::vector<std::string> wrong;
-    word_map all = held;
-    all.insert(before.begin(), before.end());
-    all.insert(sent.begin(), sent.end());
-    const auto value_in = [](const word_map& words, uint32_t address) {
-        const auto at = words.find(address);
-        const uint16_t blank = address >= EEPROM_BASE ? 0xFF : 0x3FFF;
-        return at == words.end() ? blank : at->second;
-    };
-    for (const auto& [address, ignored] : all) {
-        (void)ignored;
-        const uint16_t value = value_in(held, address);
-        const bool marker = address >= part.marker() && address < part.marker() + MARKER_WORDS;
-        if (value == value_in(before, address) ||
-            (sent.count(address) != 0 && value == sent.at(address)) ||
-            (marker && (value == MARKER_CLEARED || value == MARKER_DONE)))
-            continue;
-        wrong.push_back(program_write(address, value).substr(8));
-    }
-    return wrong;
-}
-
 struct group_case {
     const char* name;
     const char* chip;
@@ -64,7 +39,8 @@ struct group_case {
 class one_word : public testing::TestWithParam<group_case> {};
 
 // After a first download, a file of one changed word: the word lands, its group's three other
-// words keep their values, and nothing else is written but the marker.
+// words keep their values (the reset slot's are blank: no frame of the session brought them),
+// and nothing else is written but the group's four words and the marker.
 TEST_P(one_word, lands_with_its_three_neighbours_unchanged) {
     const group_case& c = GetParam();
     const pic_part* model = pic_part_named(c.chip);
@@ -86,23 +62,17 @@ TEST_P(one_word, lands_with_its_three_neighbours_unchanged) {
     const word_map firmware = firmware_words(BAUD, *model);
     EXPECT_EQ(chip.memory(),
               after_download(after_download(firmware, first, *model), change, *model));
-    // The group's own words and the marker's, and no others.
+    // The group's four words, between the marker's S counted on and its D set, and no others.
+    const word_map held = chip.memory();
     const uint32_t placed_at = placed(change, *model).begin()->first;
     const uint32_t group = placed_at & ~(WRITE_GROUP_WORDS - 1u);
-    for (const std::string& w : session_events(chip, 2, "write")) {
-        const uint32_t address =
-            static_cast<uint32_t>(std::stoul(w.substr(w.find(" ") + 1, 4), nullptr, 16));
-        const bool in_group = address >= group && address < group + WRITE_GROUP_WORDS;
-        const bool in_marker =
-            address >= model->marker() && address < model->marker() + MARKER_WORDS;
-        EXPECT_TRUE(in_group || in_marker) << w << "\n" << chip.account();
+    std::vector<std::string> group_words;
+    for (uint32_t address = group; address < group + WRITE_GROUP_WORDS; address++) {
+        const auto word = held.find(address);
+        group_words.push_back(program_write(address, word == held.end() ? 0x3FFF : word->second));
     }
-    // The 16F877 writes the word that changed alone.
-    if (std::string(c.chip) != A_PART) {
-        EXPECT_EQ(session_events(chip, 2, "write"),
-                  session_writes({program_write(placed_at, change.at(c.address))}, *model))
-            << chip.account();
-    }
+    EXPECT_EQ(session_events(chip, 2, "write"), session_writes(group_words, 0xFF, *model))
+        << chip.account();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                     group_case{"16f877a_reset_slot_position_2", A_PART, 0x0002}),
     case_name());
 
-// The 16F877A's own firmware: the example lands and runs, and the same file again writes
-// nothing, not even the marker.
+// The 8K parts' firmware on the 16F877A: the example lands and runs, and the same file again
+// writes nothing, not even the marker.
 TEST(a_part_download, lands_runs_and_an_unchanged_download_writes_nothing) {
     const pic_part* model = pic_part_named(A_PART);
     ASSERT_NE(model, nullptr) << A_PART;
@@ -142,39 +112,25 @@ TEST(a_part_download, lands_runs_and_an_unchanged_download_writes_nothing) {
               after_download(firmware_words(BAUD, *model), hex_file_words(BLINK), *model));
 }
 
-struct mismatch_case {
-    const char* name;
-    const char* chip;
-    const char* firmware;  // the chip in the firmware file's name
-};
+class one_file : public testing::TestWithParam<family_case> {};
 
-class other_parts_firmware : public testing::TestWithParam<mismatch_case> {};
-
-// The firmware finds out that the part writes otherwise than it expects: the first frame ends in
-// a bad write, and every word of the flash holds what it held or what the download sent for it.
-TEST_P(other_parts_firmware, ends_in_a_bad_write_and_leaves_no_wrong_word) {
-    const mismatch_case& c = GetParam();
-    const pic_part* model = pic_part_named(c.chip);
-    ASSERT_NE(model, nullptr) << c.chip;
-    const std::string firmware = std::string(HEXPUSH_FIRMWARE_DIR) + "/hexpush-boot-" + c.firmware +
-                                 "-20mhz-" + std::to_string(BAUD) + ".hex";
-    chip_process chip({std::string("--chip=") + c.chip, "--firmware=" + firmware});
+// The firmware file of the 8K parts, run on a part of either family: a download ends complete
+// and leaves the file's words (the family test of the first firmware is gone).
+TEST_P(one_file, downloads_on_both_families) {
+    const pic_part& part = GetParam().chip;
+    const std::string firmware = std::string(HEXPUSH_FIRMWARE_DIR) + "/hexpush-boot-16f877-20mhz-" +
+                                 std::to_string(BAUD) + ".hex";
+    chip_process chip({std::string("--chip=") + part.name, "--firmware=" + firmware});
     ASSERT_FALSE(chip.line().empty()) << chip.account();
     const run_result run = download(chip, BAUD, BLINK);
     ASSERT_TRUE(chip.stop()) << chip.account();
 
-    EXPECT_EQ(run.status, 1) << run.out << run.err;
-    EXPECT_EQ(past_search(run), "Writing: . - bad write [F4]\n");
-    EXPECT_EQ(wrong_words(chip.memory(), hex_file_words(firmware),
-                          placed(hex_file_words(BLINK), *model), *model),
-              std::vector<std::string>())
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(past_search(run), BLINK_WRITTEN);
+    EXPECT_EQ(chip.memory(), after_download(hex_file_words(firmware), hex_file_words(BLINK), part))
         << chip.account();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    parts, other_parts_firmware,
-    testing::Values(mismatch_case{"16f877_firmware_on_a_16f877a", A_PART, "16f877"},
-                    mismatch_case{"16f877a_firmware_on_a_16f877", "16f877", A_PART}),
-    case_name());
+INSTANTIATE_TEST_SUITE_P(parts, one_file, testing::ValuesIn(FAMILIES), case_name());
 
 }  // namespace

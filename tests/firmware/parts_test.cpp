@@ -3,7 +3,7 @@
 // simulators take them from the table, and each part runs the firmware file of its image. So for
 // every part of the table, the firmware assembled for its own processor must have the table's
 // FLASH_WORDS, EEPROM_BYTES and A_PART (its listing's symbol table says), and must be word for
-// word the shipped file that the part is said to run.
+// word the shipped file that the part is said to run: one per memory size, for both families.
 #include "simulators/common/parts.h"
 
 #include <gtest/gtest.h>
@@ -64,11 +64,11 @@ TEST_P(part_firmware, is_the_file_of_its_image_word_for_word) {
     const pic_part& part = GetParam();
     const pic_part* image = pic_part_named(part.image);
     ASSERT_NE(image, nullptr) << part.image;
-    // The image runs its own file, and has the memory and the family of the parts that run it.
+    // The image runs its own file, and has the memory of the parts that run it; one file serves
+    // both families, which the firmware writes alike.
     EXPECT_STREQ(image->image, image->name);
     EXPECT_EQ(image->flash_words, part.flash_words);
     EXPECT_EQ(image->eeprom_bytes, part.eeprom_bytes);
-    EXPECT_EQ(image->family, part.family);
     const word_map own = hex_file_words(PARTS_DIR + "/" + part.name + ".hex");
     ASSERT_FALSE(own.empty()) << part.name;
     EXPECT_EQ(own, hex_file_words(std::string(HEXPUSH_FIRMWARE_DIR) + "/hexpush-boot-" +

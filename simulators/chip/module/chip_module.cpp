@@ -10,6 +10,7 @@
 
 #include "firmware/memory_map.inc"
 #include "simulators/chip/module/memory_dump.h"
+#include "simulators/chip/module/ring_stack.h"
 
 namespace chip {
 
@@ -19,8 +20,10 @@ namespace {
 // time at 115200 baud.
 constexpr double TICK_SECONDS = 50e-6;
 // How long after a byte from the host the simulation keeps to the host's pace, in simulated
-// time: well past the firmware's 40 ms frame gap and its replies, short of its 1 s entry window.
-constexpr double PACING_SECONDS = 0.5;
+// time: past the firmware's longest wait for a byte, its idle end (IDLE_MS, 3 s by default,
+// after which it closes the session and may start the program), so that a pause of the host's
+// shorter than that (a loaded machine's) is never taken for a host that has left.
+constexpr double PACING_SECONDS = 4.0;
 
 enum pin_number { RX_PIN = 1, TX_PIN, WATCH_PIN };
 
@@ -75,6 +78,8 @@ chip_module::chip_module(const char* name)
             delete writes_;
             writes_ = nullptr;
         }
+        usart_ = new usart(*cpu_);
+        install_ring_stack(*cpu_);
     }
     addSymbol(&finish_request_);
 

@@ -5,9 +5,10 @@
 // own flash and EEPROM writes, edges, resets, a host coming and going), resets the chip when its
 // runner asks (and when a host opens the line, if asked), holds the simulation to real time if
 // asked (else to the host's pace for a while after each of its bytes, host_pacing.h), models the
-// chip's self-writes as on silicon (the A parts' write buffer, the write times: self_writes.h),
-// and writes the chip's memory as Intel HEX at the end. Its settings: settings.h; what it
-// and its runner agree on: simulators/chip/link_contract.h.
+// chip's self-writes as on silicon (the A parts' write buffer, the write times: self_writes.h)
+// and its USART (usart.h) and return stack (ring_stack.h) where gpsim differs from silicon, and
+// writes the chip's memory as Intel HEX at the end. Its settings: settings.h; what it and its
+// runner agree on: simulators/chip/link_contract.h.
 #ifndef HEXPUSH_SIMULATORS_CHIP_MODULE_CHIP_MODULE_H
 #define HEXPUSH_SIMULATORS_CHIP_MODULE_CHIP_MODULE_H
 
@@ -29,6 +30,7 @@
 #include "simulators/chip/module/self_writes.h"
 #include "simulators/chip/module/serial_wire.h"
 #include "simulators/chip/module/settings.h"
+#include "simulators/chip/module/usart.h"
 #include "simulators/common/event_log.h"
 
 class pic_processor;
@@ -104,6 +106,8 @@ class chip_module : public Module {
     std::unique_ptr<chip_receiver> receiver_;
     // Owned by the chip's register file once it stands in it, as gpsim's breakpoints are.
     self_write_watch* writes_ = nullptr;
+    // Lives as long as the process, as the stand-ins in the register file that call it do.
+    usart* usart_ = nullptr;
     finish_request finish_request_{*this};
     timer ticker_{*this, &chip_module::tick};
 

@@ -123,22 +123,47 @@ void self_write_watch::complete() {
         eeprom_->get_reg_eecon2()->unarm();
 }
 
+void self_write_watch::with_data_eeprom_high_bytes_clear(bool program,
+                                                         const std::function<void()>& access) {
+    EEPROM_WIDE* wide = dynamic_cast<EEPROM_WIDE*>(eeprom_);
+    if (program || wide == nullptr) {
+        access();
+        return;
+    }
+    Register* address_high = wide->get_reg_eeadrh();
+    Register* data_high = wide->get_reg_eedatah();
+    const unsigned held_address = address_high->get_value(), held_data = data_high->get_value();
+    address_high->put_value(0);
+    data_high->put_value(0);
+    access();
+    address_high->put_value(held_address);
+    data_high->put_value(held_data);
+}
+
 void self_write_watch::put(unsigned int new_value) {
     const bool was = writing();
-    BreakpointRegister::put(new_value);
+    with_data_eeprom_high_bytes_clear((new_value & EECON1::EEPGD) != 0,
+                                      [&] { BreakpointRegister::put(new_value); });
     check(was);
 }
 
 void self_write_watch::putRV(RegisterValue rv) {
     const bool was = writing();
-    BreakpointRegister::putRV(rv);
+    with_data_eeprom_high_bytes_clear((rv.data & EECON1::EEPGD) != 0,
+                                      [&] { BreakpointRegister::putRV(rv); });
     check(was);
 }
 
 void self_write_watch::setbit(unsigned int bit_number, bool new_value) {
     const bool was = writing();
-    BreakpointRegister::setbit(bit_number, new_value);
+    const bool program = (getReplaced()->get_value() & EECON1::EEPGD) != 0;
+    with_data_eeprom_high_bytes_clear(program,
+                                      [&] { BreakpointRegister::setbit(bit_number, new_value); });
     check(was);
+}
+
+void self_write_watch::reset(RESET_TYPE type) {
+    getReplaced()->reset(type);
 }
 
 }  // namespace chip

@@ -8,6 +8,7 @@
 //     write of the word at 11 erases its aligned group of four and writes all four buffer
 //     registers into it. The buffer registers start as 3FFF (unknown on silicon) and keep their
 //     contents across writes and resets.
+//   - data EEPROM accesses: EEADRH and EEDATH play no part in them, as on silicon.
 //   - write times: a program-memory write (on the A parts, each group's) halts the CPU for the
 //     program write time, instructions resuming when it is done; a data EEPROM write takes the
 //     EEPROM write time while the CPU runs on (WR set and EEIF clear until it is done). A time
@@ -49,6 +50,9 @@ class self_write_watch : public BreakpointRegister {
     void put(unsigned int new_value) override;
     void putRV(RegisterValue rv) override;
     void setbit(unsigned int bit_number, bool new_value) override;
+    // gpsim resets the registers through the register file: passed on, so that EECON1 takes its
+    // reset value (WR, WREN and RD clear) as on silicon instead of keeping what it held.
+    void reset(RESET_TYPE type) override;
 
   private:
     static constexpr unsigned GROUP = 4;
@@ -66,6 +70,10 @@ class self_write_watch : public BreakpointRegister {
     };
 
     bool writing();
+    // gpsim's EEPROM of these chips takes EEADRH and EEDATH into a data EEPROM read or write,
+    // which silicon leaves out: they read as 0 while gpsim latches the access (program true: a
+    // program-memory access, passed on as it is), and hold their values again after it.
+    void with_data_eeprom_high_bytes_clear(bool program, const std::function<void()>& access);
     void check(bool was_writing);
     void program_write(unsigned address, unsigned value);
     void start_program_write(unsigned first, unsigned count, const unsigned* words);

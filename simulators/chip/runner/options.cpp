@@ -44,7 +44,7 @@ Chip:
                      through each group's), a data EEPROM write runs on (WR set until it is
                      done); without it, every write takes gpsim's 20 cycles, the CPU running on
   --real-time        hold the simulation to real time (else it runs as fast as it can, but no
-                     faster than real time while the host's line is idle within 0.5 s of a
+                     faster than real time while the host's line is idle within 4 s of a
                      byte from the host, so that a pause of the host's lasts as long for the
                      chip)
 Line:

@@ -20,6 +20,8 @@ std::string word_text(uint32_t address) {
 bool merge_program(const word_map& program, const pic_part& part, word_map& firmware,
                    std::string& error) {
     const uint32_t boot_start = part.boot_start(), flash_words = part.flash_words;
+    const uint32_t marker_s = EEPROM_BASE + EEPROM_MARKER_S(part.eeprom_bytes);
+    const uint32_t marker_d = EEPROM_BASE + EEPROM_MARKER_D(part.eeprom_bytes);
     for (const auto& [address, word] : program) {
         if (address < RESET_WORDS) {
             firmware[part.reset_slot() + address] = word & 0x3FFF;
@@ -32,6 +34,9 @@ bool merge_program(const word_map& program, const pic_part& part, word_map& firm
         } else if ((address >= ID_BASE && address < ID_BASE + ID_COUNT) ||
                    address == CONFIG_ADDRESS) {
             continue;
+        } else if (address == marker_s || address == marker_d) {
+            error = "word " + word_text(address) + " is the download marker's";
+            return false;
         } else if (address >= EEPROM_BASE && address < EEPROM_BASE + part.eeprom_bytes) {
             firmware[address] = word & 0xFF;
         } else {
@@ -39,8 +44,9 @@ bool merge_program(const word_map& program, const pic_part& part, word_map& firm
             return false;
         }
     }
-    for (uint32_t i = 0; i < MARKER_WORDS; i++)
-        firmware[part.marker() + i] = MARKER_DONE;
+    // The marker as the first download into an erased chip leaves it: S erased, D = S ^ key.
+    firmware[marker_s] = 0xFF;
+    firmware[marker_d] = 0xFF ^ MARKER_KEY;
     return true;
 }
 

@@ -1,9 +1,10 @@
 // A program already loaded through the bootloader, put into the firmware's image as the
 // bootloader would have put it: the program's words 0x0000-0x0003 into the reset slot, its EEPROM
 // words (low byte) into the data EEPROM, its ID and configuration words left out (the chip cannot
-// write them), the rest into flash, and the download marker done, as the bootloader leaves it at
-// the end of a download. Words in the bootloader's region or outside the chip's memory are
-// refused. And the image in the form that gpsim loads.
+// write them), the rest into flash, and the download marker (the EEPROM's last two bytes) done,
+// as the bootloader leaves it at the end of a first download. Words in the bootloader's region,
+// in the marker or outside the chip's memory are refused. And the image in the form that gpsim
+// loads.
 #ifndef HEXPUSH_SIMULATORS_CHIP_RUNNER_PROGRAM_LOAD_H
 #define HEXPUSH_SIMULATORS_CHIP_RUNNER_PROGRAM_LOAD_H
 

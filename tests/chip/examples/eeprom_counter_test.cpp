@@ -51,10 +51,11 @@ bool writes_program_word(const std::string& write, uint32_t address) {
                          any_value.size() - value_digits) == 0;
 }
 
-// The write events after the download's last, the marker made done: the started program's.
+// The write events after the download's last, the marker made done (a first download: D written
+// as S, erased, ^ MARKER_KEY): the started program's.
 std::vector<std::string> program_writes(const chip_process& chip, const pic_part& part) {
     const std::vector<std::string> writes = chip.events("write");
-    const std::string done = program_write(part.marker() + MARKER_WORDS - 1, MARKER_DONE);
+    const std::string done = eeprom_write(marker_d(part), 0xFF ^ MARKER_KEY);
     for (size_t i = writes.size(); i > 0; i--) {
         if (writes[i - 1] == done)
             return std::vector<std::string>(writes.begin() + static_cast<long>(i), writes.end());
