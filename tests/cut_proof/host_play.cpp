@@ -21,9 +21,10 @@ constexpr double SEARCH_SECONDS = 3.0;
 // stopped answering EA ever needs more than two.
 constexpr int SEARCH_CALLS = 10;
 // The wall-clock time that the chip is given to run through hexpush's silence of
-// NO_RESPONSE_SECONDS, at patience 1: gpsim runs the idle chip many times faster than real time.
+// NO_RESPONSE_SECONDS, at patience 1: hexpush-chip keeps to the wall clock for a few seconds
+// after the host's last byte (4 s), then runs the idle chip many times faster than real time.
 // The log's stamps then show whether it did.
-constexpr double NO_RESPONSE_WALL_SECONDS = 4.0;
+constexpr double NO_RESPONSE_WALL_SECONDS = 7.0;
 
 std::string hex_byte(uint8_t byte) {
     char text[8];

@@ -33,8 +33,10 @@ constexpr double PACED_SECONDS = 0.45;
 constexpr double QUIET_SECONDS = 0.1;
 constexpr double PROBE_QUIET_SECONDS = 0.25;
 // The wall-clock wait after a reset for the window to pass, at patience 1, and how many resets
-// the host tries before it calls the simulation too slow.
-constexpr double WINDOW_WALL_SECONDS = 0.9;
+// the host tries before it calls the simulation too slow. hexpush-chip may keep the simulation
+// to the wall clock for seconds after the host's last byte, so the wait is longer than the
+// simulated time it stands for.
+constexpr double WINDOW_WALL_SECONDS = WINDOW_PASSED_SECONDS + 0.3;
 constexpr int WINDOW_TRIES = 3;
 constexpr double STARTED_SECONDS = 10.0;
 constexpr double HEXPUSH_SECONDS = 60.0;
