@@ -12,6 +12,10 @@ namespace {
 constexpr uint8_t READ = 0xE9, WORDS_FOLLOW = 0xE8;
 constexpr size_t MOST_WORDS_A_READ = 32;
 constexpr double READ_REPLY_SECONDS = 5.0;
+// hexpush's quiet before it asks a damaged read again: 3 ticks, at most 165 ms; a little more,
+// since the simulation may run behind the wall clock.
+constexpr double DAMAGED_QUIET_SECONDS = 0.2;
+constexpr double DAMAGED_QUIET_LONGEST_SECONDS = 2.0;
 
 std::string word_text(uint32_t address, uint16_t value) {
     char text[24];
@@ -65,13 +69,19 @@ bool read_run(host_end& host, uint32_t first, size_t count, std::map<uint32_t, u
 }  // namespace
 
 bool read_memory(host_end& host, const std::vector<uint32_t>& addresses,
-                 std::map<uint32_t, uint16_t>& words, std::string& error) {
+                 std::map<uint32_t, uint16_t>& words, std::string& error, int attempts) {
     for (size_t i = 0; i < addresses.size();) {
         size_t count = 1;
         while (i + count < addresses.size() && count < MOST_WORDS_A_READ &&
                addresses[i + count] == addresses[i] + count)
             count++;
-        if (!read_run(host, addresses[i], count, words, error))
+        bool taken = false;
+        for (int attempt = 1; !taken && attempt <= attempts; attempt++) {
+            if (attempt > 1)
+                host.listen(DAMAGED_QUIET_SECONDS, DAMAGED_QUIET_LONGEST_SECONDS);
+            taken = read_run(host, addresses[i], count, words, error);
+        }
+        if (!taken)
             return false;
         i += count;
     }
@@ -89,20 +99,23 @@ std::string read_difference(const std::map<uint32_t, uint16_t>& words, const pro
     return "";
 }
 
-std::string dump_difference(const word_map& dump, const program_file& file, const pic_part& part) {
+std::string dump_difference(const word_map& dump, const program_file& file, const pic_part& part,
+                            const word_map& left_over) {
     const auto held = [&](uint32_t address, uint16_t erased) {
         const auto word = dump.find(address);
         return word == dump.end() ? erased : word->second;
     };
-    const auto wanted = [&](uint32_t address, uint16_t erased) {
+    const auto wanted = [&](uint32_t address, uint16_t erased, uint16_t is) {
         const auto word = file.words.find(address);
-        if (word == file.words.end())
-            return erased;
+        if (word == file.words.end()) {
+            const auto left = left_over.find(address);
+            return left != left_over.end() && left->second == is ? is : erased;
+        }
         return address >= EEPROM_BASE ? static_cast<uint16_t>(word->second & 0xFF) : word->second;
     };
     for (uint32_t address = 0; address < part.boot_start(); address++) {
         const uint32_t at = address < RESET_WORDS ? part.reset_slot() + address : address;
-        const uint16_t is = held(at, 0x3FFF), should = wanted(address, 0x3FFF);
+        const uint16_t is = held(at, 0x3FFF), should = wanted(address, 0x3FFF, is);
         if (is != should)
             return "the dump has " + word_text(address, is) + " (at " + word_text(at, is) +
                    "), the file " + word_text(address, should).substr(6);
@@ -112,7 +125,7 @@ std::string dump_difference(const word_map& dump, const program_file& file, cons
             offset == EEPROM_MARKER_D(part.eeprom_bytes))
             continue;
         const uint16_t is = held(EEPROM_BASE + offset, 0xFF),
-                       should = wanted(EEPROM_BASE + offset, 0xFF);
+                       should = wanted(EEPROM_BASE + offset, 0xFF, is);
         if (is != should)
             return "the dump has EEPROM " + word_text(EEPROM_BASE + offset, is) + ", the file " +
                    word_text(EEPROM_BASE + offset, should).substr(6);

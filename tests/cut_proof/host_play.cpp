@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "tests/cut_proof/line_clock.h"
+#include "tests/cut_proof/verify_step.h"
 
 namespace cut_proof {
 
@@ -34,8 +35,9 @@ std::string hex_byte(uint8_t byte) {
 
 class player {
   public:
-    player(host_end& host, const chip_process& chip, double patience)
-        : host_(host), chip_(chip), patience_(patience) {}
+    player(host_end& host, const chip_process& chip, double patience,
+           const program_file* verify_against)
+        : host_(host), chip_(chip), patience_(patience), verify_against_(verify_against) {}
 
     // Waits for one reply: true with it in byte, false after the host gave up. last is the
     // byte the host sent last, which it sends again after a silence.
@@ -62,6 +64,15 @@ class player {
         for (const turn& t : stream.turns)
             result_.frames += t.kind == turn_kind::frame ? 1 : 0;
         for (const turn& t : stream.turns) {
+            if (t.kind == turn_kind::run && verify_against_ != nullptr) {
+                const verify_outcome outcome = verify_step(host_, *verify_against_);
+                verify_text_ = outcome.text;
+                if (!outcome.matches) {
+                    result_.ended = outcome.text + ", no ED";
+                    return result_;
+                }
+                result_.verified = true;
+            }
             std::vector<uint8_t> out;
             bool cut = false;
             for (size_t i = 0; i < t.bytes.size(); i++) {
@@ -82,21 +93,26 @@ class player {
             if (!out.empty())
                 host_.send(out);
             if (cut) {
-                result_.ended = "cut";
+                result_.ended = after_verify("cut");
                 return result_;
             }
             if (!replies(t))
                 return result_;
             if (what.kind == fault_kind::cut && what.at < t.first + t.bytes.size()) {
-                result_.ended = "cut";
+                result_.ended = after_verify("cut");
                 return result_;
             }
         }
-        result_.ended = "complete";
+        result_.ended = after_verify("complete");
         return result_;
     }
 
   private:
+    // How the run ended, after what the verify step saw when it came first.
+    std::string after_verify(const std::string& ended) const {
+        return verify_text_.empty() ? ended : verify_text_ + ", " + ended;
+    }
+
     // The replies to turn t, as hexpush takes them; false when the host's run ends here.
     bool replies(const turn& t) {
         uint8_t byte = 0;
@@ -128,14 +144,16 @@ class player {
     host_end& host_;
     const chip_process& chip_;
     double patience_;
+    const program_file* verify_against_;
+    std::string verify_text_;
     play_result result_;
 };
 
 }  // namespace
 
 play_result play(host_end& host, const chip_process& chip, const host_stream& stream,
-                 const fault& what, double patience) {
-    return player(host, chip, patience).run(stream, what);
+                 const fault& what, double patience, const program_file* verify_against) {
+    return player(host, chip, patience, verify_against).run(stream, what);
 }
 
 }  // namespace cut_proof

@@ -1,10 +1,11 @@
 // cut_proof: the zero-brick proof on the simulated chip. For each chip and each of the two
 // downloads of the fixture (A into a chip with only the bootloader, B over A) it plays hexpush's
 // byte stream cut after each byte, and whole with each byte damaged, dropped or doubled, one
-// fault per run, each run on a fresh hexpush-chip, and judges the board after it (proof_run.h).
-// Runs go side by side (-j); a summary line ends the output, and the exit status is 1 when any
-// run failed, each failure named by its case, its stream position and its fault. tools/cut-proof
-// builds and runs it.
+// fault per run, each run on a fresh hexpush-chip, and judges the board after it (proof_run.h);
+// the host either downloads as hexpush does by default or takes hexpush --verify's step before
+// ED (--verify, --both). Runs go side by side (-j); a summary line ends the output, and the exit
+// status is 1 when any run failed, each failure named by its case, its stream position and its
+// fault. tools/cut-proof builds and runs it.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -38,7 +39,12 @@ hexpush then succeeds and leaves the new file.
   -j N, --jobs N     runs at once (default: the number of CPUs)
   --stride K         every Kth byte of each stream only (default 1: every byte)
   --chip NAME        a chip to run on (repeatable; default 16f877 and 16f877a)
-  --case NAME        only the case of that name, e.g. "16f877 B-over-A drop 57" (repeatable)
+  --verify           the host reads every word back before ED, as hexpush --verify does, and
+                     sends ED only when all match (the cases' names end in "verify")
+  --both             each case twice: without the verify step and with it
+  --case NAME        only the case of that name, e.g. "16f877 B-over-A drop 57" or
+                     "16f877 B-over-A flip 2 verify" (repeatable)
+  --add-case NAME    the case of that name besides those the other options pick (repeatable)
   --keep DIR         leave the chip's log of each failing run in DIR (<case name>.log)
   -v, --verbose      a line for every run, not only for the failures
   -h, --help         this text
@@ -49,7 +55,9 @@ struct settings {
     unsigned jobs = 0;
     size_t stride = 1;
     std::vector<const pic_part*> chips;
+    host_modes modes = host_modes::plain;
     std::vector<std::string> only;
+    std::vector<std::string> added;
     std::string keep;
     bool verbose = false;
 };
@@ -83,6 +91,14 @@ bool parse(int argc, char** argv, settings& s) {
             if (!value(v) || pic_part_named(v) == nullptr)
                 return false;
             s.chips.push_back(pic_part_named(v));
+        } else if (arg == "--verify") {
+            s.modes = host_modes::verify;
+        } else if (arg == "--both") {
+            s.modes = host_modes::both;
+        } else if (arg == "--add-case") {
+            if (!value(v))
+                return false;
+            s.added.push_back(v);
         } else if (arg == "--keep") {
             if (!value(s.keep))
                 return false;
@@ -99,6 +115,24 @@ bool parse(int argc, char** argv, settings& s) {
     if (s.jobs == 0) {
         const unsigned cpus = std::thread::hardware_concurrency();
         s.jobs = cpus > 0 ? cpus : 1;
+    }
+    return true;
+}
+
+// The cases of these names, from every case of the chips in both modes; false, with the name
+// in error, when one names none.
+bool named_cases(const std::vector<std::string>& names, const std::vector<proof_case>& every,
+                 std::vector<proof_case>& into, std::string& error) {
+    for (const std::string& name : names) {
+        const size_t before = into.size();
+        for (const proof_case& c : every) {
+            if (case_name(c) == name)
+                into.push_back(c);
+        }
+        if (into.size() == before) {
+            error = name;
+            return false;
+        }
     }
     return true;
 }
@@ -138,21 +172,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::vector<proof_case> cases = all_cases(s.chips, runs, s.stride);
-    if (!s.only.empty()) {
-        std::vector<proof_case> named;
-        for (const std::string& name : s.only) {
-            const size_t before = named.size();
-            for (const proof_case& c : cases) {
-                if (case_name(c) == name)
-                    named.push_back(c);
-            }
-            if (named.size() == before) {
-                fprintf(stderr, "cut_proof: no case is called \"%s\"\n", name.c_str());
-                return 2;
-            }
-        }
-        cases = named;
+    const std::vector<proof_case> every = all_cases(s.chips, runs, 1, host_modes::both);
+    std::vector<proof_case> cases;
+    if (s.only.empty())
+        cases = all_cases(s.chips, runs, s.stride, s.modes);
+    if (!named_cases(s.only, every, cases, error) || !named_cases(s.added, every, cases, error)) {
+        fprintf(stderr, "cut_proof: no case is called \"%s\"\n", error.c_str());
+        return 2;
     }
 
     std::atomic<size_t> next{0};
@@ -175,7 +201,7 @@ int main(int argc, char** argv) {
                            result.what.c_str());
             } else {
                 failures[std::string(c.chip->name) + " " + c.run->name + " " +
-                         kind_name(c.what.kind)]++;
+                         kind_name(c.what.kind) + (c.verify ? " verify" : "")]++;
                 printf("FAIL %s (%s) [%.1f s]: %s\n", name.c_str(), at.c_str(), took,
                        result.what.c_str());
             }
@@ -193,10 +219,16 @@ int main(int argc, char** argv) {
     std::string chips;
     for (const pic_part* chip : s.chips)
         chips += std::string(chips.empty() ? "" : ", ") + chip->name;
+    size_t verified = 0;
+    for (const proof_case& c : cases)
+        verified += c.verify ? 1 : 0;
+    const char* modes = verified == 0              ? "without verify"
+                        : verified == cases.size() ? "with verify"
+                                                   : "without and with verify";
     printf(
-        "cut-proof: %zu runs, %zu of %zu passed, %.0f s (%s; streams of %zu and %zu bytes, "
+        "cut-proof: %zu runs, %zu of %zu passed, %.0f s (%s; %s; streams of %zu and %zu bytes, "
         "stride %zu, -j %u)\n",
-        cases.size(), passed, cases.size(), monotonic_seconds() - start, chips.c_str(),
+        cases.size(), passed, cases.size(), monotonic_seconds() - start, chips.c_str(), modes,
         runs[0].stream.size(), runs[1].stream.size(), s.stride, s.jobs);
     return passed == cases.size() ? 0 : 1;
 }

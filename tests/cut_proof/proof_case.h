@@ -1,7 +1,9 @@
 // The cases of the proof: for each chip, each of the two downloads (A into a chip with only the
 // bootloader, B over A) and each position of its stream that the stride picks, the stream cut
 // after that byte, and the stream whole with that one byte damaged (bit 0 flipped), dropped or
-// sent twice. A case's name is stable and says all of that: "16f877a B-over-A drop 57".
+// sent twice; each either as hexpush's plain download or with its verify step (hexpush --verify:
+// every word read back after the last frame, ED only when all match). A case's name is stable and
+// says all of that: "16f877a B-over-A drop 57", "16f877a B-over-A drop 57 verify".
 #ifndef HEXPUSH_TESTS_CUT_PROOF_PROOF_CASE_H
 #define HEXPUSH_TESTS_CUT_PROOF_PROOF_CASE_H
 
@@ -39,14 +41,21 @@ struct proof_case {
     const pic_part* chip;
     const download* run;
     fault what;
+    bool verify = false;  // the host reads back every word before ED, as hexpush --verify does
 };
+
+// Which of the two ways of the host's a run of cases takes: without the verify step, with it,
+// or each case both ways.
+enum class host_modes { plain, verify, both };
 
 const char* kind_name(fault_kind kind);
 std::string case_name(const proof_case& c);
 
-// Every case for these chips and downloads, each stream's positions 0, stride, 2 x stride ...
+// Every case for these chips and downloads, each stream's positions 0, stride, 2 x stride ...,
+// in the modes given (both: each plain case followed by the same with verify).
 std::vector<proof_case> all_cases(const std::vector<const pic_part*>& chips,
-                                  const std::vector<download>& runs, size_t stride);
+                                  const std::vector<download>& runs, size_t stride,
+                                  host_modes modes);
 
 }  // namespace cut_proof
 

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "simulators/common/monotonic_seconds.h"
+#include "tests/cut_proof/address_flip.h"
 #include "tests/cut_proof/chip_memory.h"
 #include "tests/cut_proof/host_play.h"
 #include "tests/cut_proof/line_clock.h"
@@ -131,7 +132,8 @@ class case_runner {
         if (c_.run->old_program != &no_program() && !paced_reset())
             return failed("hexpush-chip did not reset: " + chip_->account());
 
-        const play_result played = play(*host_, *chip_, c_.run->stream, c_.what, patience_);
+        const play_result played = play(*host_, *chip_, c_.run->stream, c_.what, patience_,
+                                        c_.verify ? c_.run->new_program : nullptr);
         if (played.too_slow)
             return slow("the host's silence before its resend");
         played_ = played.ended;
@@ -186,7 +188,7 @@ class case_runner {
         std::string error;
         if (!read_hex_words(chip_->folder() + "/dump.hex", dump, error))
             return failed("the dump: " + error);
-        const std::string difference = dump_difference(dump, next, *c_.chip);
+        const std::string difference = dump_difference(dump, next, *c_.chip, misplaced_words(c_));
         if (!difference.empty())
             return failed("after the full download " + difference);
 

@@ -6,7 +6,8 @@
 //       frame was written and accepted; a program that started at once, before the reset, too;
 //   (b) the bootloader answers EA after a reset;
 //   (c) a full download of the new file with hexpush succeeds and starts the new program, and
-//       the chip's dump then holds exactly that file.
+//       the chip's dump then holds exactly that file (and, after a flipped address byte, what
+//       the frame left at the wrong address where the file brings no word: address_flip.h).
 #ifndef HEXPUSH_TESTS_CUT_PROOF_PROOF_RUN_H
 #define HEXPUSH_TESTS_CUT_PROOF_PROOF_RUN_H
 
