@@ -3,9 +3,11 @@
 // byte stream cut after each byte, and whole with each byte damaged, dropped or doubled, one
 // fault per run, each run on a fresh hexpush-chip, and judges the board after it (proof_run.h);
 // the host either downloads as hexpush does by default or takes hexpush --verify's step before
-// ED (--verify, --both). Runs go side by side (-j); a summary line ends the output, and the exit
-// status is 1 when any run failed, each failure named by its case, its stream position and its
-// fault. tools/cut-proof builds and runs it.
+// ED (--verify, --both). Runs go side by side (-j); a summary ends the output, with a line of its
+// own for the cases that are undetectable without the verify step (a flipped address byte of a
+// frame, which no bootloader can see), and the exit status is 1 when any run failed, each
+// failure and each undetectable case named by its case, its stream position and its fault.
+// tools/cut-proof builds and runs it.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -34,7 +36,10 @@ Plays hexpush's downloads of two programs (A into a chip with only the bootloade
 to the bootloader firmware on hexpush-chip, cut after each byte and with each byte flipped
 (bit 0), dropped or doubled, and checks each board after it: after a reset it starts the old
 program, the new one or none, never a mix; its bootloader answers EA; a full download with
-hexpush then succeeds and leaves the new file.
+hexpush then succeeds and leaves the new file. Without the verify step, a run whose only fault
+is a flipped address byte of a frame and whose board starts a program unlike both files is
+undetectable without verify (the frame's checksum covers its data only): neither a pass nor a
+failure. With it, every run must pass.
 
   -j N, --jobs N     runs at once (default: the number of CPUs)
   --stride K         every Kth byte of each stream only (default 1: every byte)
@@ -48,7 +53,8 @@ hexpush then succeeds and leaves the new file.
   --keep DIR         leave the chip's log of each failing run in DIR (<case name>.log)
   -v, --verbose      a line for every run, not only for the failures
   -h, --help         this text
-Exit status: 0 when every run passed, 1 when one failed, 2 on a wrong command line.
+Exit status: 0 when no run failed (undetectable runs aside), 1 when one failed, 2 on a wrong
+command line.
 )";
 
 struct settings {
@@ -183,7 +189,7 @@ int main(int argc, char** argv) {
 
     std::atomic<size_t> next{0};
     std::mutex output;
-    size_t passed = 0;
+    size_t passed = 0, undetectable = 0;
     std::map<std::string, size_t> failures;  // by chip, download and fault
     const auto worker = [&]() {
         for (size_t i = next++; i < cases.size(); i = next++) {
@@ -199,6 +205,10 @@ int main(int argc, char** argv) {
                 if (s.verbose)
                     printf("ok   %s (%s) [%.1f s]: %s\n", name.c_str(), at.c_str(), took,
                            result.what.c_str());
+            } else if (result.undetectable) {
+                undetectable++;
+                printf("UNDETECTABLE WITHOUT VERIFY %s (%s) [%.1f s]: %s\n", name.c_str(),
+                       at.c_str(), took, result.what.c_str());
             } else {
                 failures[std::string(c.chip->name) + " " + c.run->name + " " +
                          kind_name(c.what.kind) + (c.verify ? " verify" : "")]++;
@@ -216,6 +226,12 @@ int main(int argc, char** argv) {
 
     for (const auto& [group, count] : failures)
         printf("failed: %s: %zu\n", group.c_str(), count);
+    const size_t failed = cases.size() - passed - undetectable;
+    if (undetectable != 0)
+        printf(
+            "undetectable without verify: %zu (a flipped address byte of a frame, which its "
+            "checksum does not cover: the frame was written at another address)\n",
+            undetectable);
     std::string chips;
     for (const pic_part* chip : s.chips)
         chips += std::string(chips.empty() ? "" : ", ") + chip->name;
@@ -226,9 +242,9 @@ int main(int argc, char** argv) {
                         : verified == cases.size() ? "with verify"
                                                    : "without and with verify";
     printf(
-        "cut-proof: %zu runs, %zu of %zu passed, %.0f s (%s; %s; streams of %zu and %zu bytes, "
-        "stride %zu, -j %u)\n",
-        cases.size(), passed, cases.size(), monotonic_seconds() - start, chips.c_str(), modes,
-        runs[0].stream.size(), runs[1].stream.size(), s.stride, s.jobs);
-    return passed == cases.size() ? 0 : 1;
+        "cut-proof: %zu runs, %zu of %zu passed, %zu undetectable without verify, %zu failed, "
+        "%.0f s (%s; %s; streams of %zu and %zu bytes, stride %zu, -j %u)\n",
+        cases.size(), passed, cases.size(), undetectable, failed, monotonic_seconds() - start,
+        chips.c_str(), modes, runs[0].stream.size(), runs[1].stream.size(), s.stride, s.jobs);
+    return failed == 0 ? 0 : 1;
 }

@@ -153,10 +153,15 @@ class case_runner {
         start_seen after;
         if (!observe_reset(after))
             return slow("the entry window after the reset");
+        const bool unseen_fault = !c_.verify && flips_frame_address(c_);
+        std::string changed;  // a board that started one program at once and another later
         if (after.kind != start_seen::bootloader) {
             if (started_.kind == start_seen::program && after.file != started_.file)
-                return failed(seen_text(started_) + " started at once, then " + seen_text(after) +
-                              " after a reset");
+                changed = seen_text(started_) + " started at once, then " + seen_text(after) +
+                          " after a reset";
+            // Two programs are one that differs from both files, when memory shows it below.
+            if (!changed.empty() && !unseen_fault)
+                return failed(changed);
             started_ = after;
             started_when_ = "after a reset";
             // (b) The bootloader answers EA after a reset.
@@ -166,8 +171,13 @@ class case_runner {
         }
         if (!started_when_.empty()) {
             const std::string wrong = judge_start();
-            if (!wrong.empty())
+            // What no bootloader can see is noted, and the rest of the case still judged.
+            if (!wrong.empty() && unseen_fault)
+                undetectable_ = (changed.empty() ? "" : changed + "; ") + wrong;
+            else if (!wrong.empty())
                 return failed(wrong);
+            else if (!changed.empty())
+                return failed(changed + ", its memory as its file");
         }
 
         // (c) A full download then succeeds, starts the new program and leaves the file.
@@ -193,6 +203,11 @@ class case_runner {
             return failed("after the full download " + difference);
 
         case_result result;
+        if (!undetectable_.empty()) {
+            result.undetectable = true;
+            result.what = played_ + "; " + undetectable_;
+            return result;
+        }
         result.passed = true;
         result.what = played_ + "; " +
                       (started_when_.empty() ? std::string("no program started")
@@ -345,6 +360,7 @@ class case_runner {
     bool all_frames_ = false;
     start_seen started_;
     std::string started_when_;
+    std::string undetectable_;  // why the start failed (a), when only a flipped address did it
 };
 
 }  // namespace
@@ -352,7 +368,7 @@ class case_runner {
 case_result run_case(const proof_case& c, double patience, const std::string& keep_folder) {
     case_runner runner(c, patience);
     const case_result result = runner.run();
-    if (!result.passed && !keep_folder.empty())
+    if (!result.passed && !result.undetectable && !keep_folder.empty())
         runner.keep_log(keep_folder + "/" + case_name(c) + ".log");
     return result;
 }
