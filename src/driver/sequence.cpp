@@ -6,6 +6,7 @@
 #include "console/phase_lines.h"
 #include "console/progress.h"
 #include "driver/banner.h"
+#include "driver/changed_download.h"
 #include "driver/option_words.h"
 #include "driver/read_file.h"
 #include "driver/settings.h"
@@ -72,9 +73,13 @@ void run_download(char* const* words) {
     // The file is read only now that the bootloader has answered.
     if (!read_hex_file(hex_file_to_read(), inhx32_wanted ? HEX_RECORDS_INHX32 : HEX_RECORDS_PLAIN))
         end_program(1);
-    write_image();
-    if (verify_wanted)
-        verify_image();
+    if (skip_unchanged_wanted) {
+        write_changed_runs();
+    } else {
+        write_image();
+        if (verify_wanted)
+            verify_image();
+    }
     activate_program();
     port_close();
     end_program(0);

@@ -17,6 +17,7 @@ reset_line_choice reset_line_wanted;
 uint8_t inhx32_wanted;
 uint8_t verify_wanted;
 const char* read_file_name;
+uint8_t skip_unchanged_wanted;
 
 // 1 when hex_file_name is the file word with ".HEX" added, in file_name_buffer.
 static uint8_t hex_extension_added;
@@ -31,6 +32,7 @@ void set_default_settings(void) {
     inhx32_wanted = 0;
     verify_wanted = 0;
     read_file_name = nullptr;
+    skip_unchanged_wanted = 0;
     hex_extension_added = 0;
     set_diagnostic_level(0);
 }
@@ -123,6 +125,8 @@ static void parse_long_word(const char* word) {
         inhx32_wanted = 1;
     } else if (strcmp(word, "--verify") == 0) {
         verify_wanted = 1;
+    } else if (strcmp(word, "--skip-unchanged") == 0) {
+        skip_unchanged_wanted = 1;
     } else if (read != nullptr && *read != '\0') {
         read_file_name = read;
     } else if (timeout != nullptr && seconds_value(timeout) != 0) {

@@ -16,15 +16,27 @@ enum : uint8_t {
     REPLY_WORDS = 0xE8,          // the words follow
     REPLY_UNREADABLE = 0xE6,     // the ID words or the configuration word: not visible to the chip
     REFUSE_READ_ADDRESS = 0xF3,  // a word of the request lies where a download cannot write
+    // The identity and checksum commands of our firmware: sent only for --skip-unchanged.
+    CMD_IDENTIFY = 0xE1,    // what the bootloader is
+    REPLY_IDENTITY = 0xE0,  // its fields follow
+    CMD_CHECKSUM = 0xE5,    // two sums over N words from an address
+    REPLY_CHECKSUM = 0xEC,  // the sums follow
+};
+
+// The identity's commands byte: which commands the bootloader has besides the identity.
+enum : uint8_t {
+    IDENTITY_HAS_READ = 0x01,
+    IDENTITY_HAS_CHECKSUM = 0x02,
 };
 
 enum {
-    BLOCK_BYTES = 32,       // most data bytes in one frame: 16 words
-    SYNC_WAIT_TICKS = 2,    // how long the search waits for REPLY_SYNC after each CMD_SYNC
-    READ_MAX_WORDS = 32,    // most words one read request asks for
-    READ_REPLY_TICKS = 18,  // how long a read reply may take to begin: about a second
-    READ_GAP_TICKS = 3,     // how long each byte of a read reply may follow the one before
-    READ_TRIES = 4          // how often one read is asked before the run gives up
+    BLOCK_BYTES = 32,         // most data bytes in one frame: 16 words
+    SYNC_WAIT_TICKS = 2,      // how long the search waits for REPLY_SYNC after each CMD_SYNC
+    READ_MAX_WORDS = 32,      // most words one read request asks for
+    READ_REPLY_TICKS = 18,    // how long a read reply may take to begin: about a second
+    READ_GAP_TICKS = 3,       // how long each byte of a read reply may follow the one before
+    READ_TRIES = 4,           // how often one read is asked before the run gives up
+    IDENTITY_REPLY_TICKS = 3  // how long the identity's reply may take to begin: 110 to 165 ms
 };
 
 // The addresses that a read and a verify know by name: the ID words up to the configuration

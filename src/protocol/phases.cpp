@@ -8,6 +8,8 @@
 #include "image/word_image.h"
 #include "protocol/block.h"
 #include "protocol/command.h"
+#include "protocol/image_runs.h"
+#include "protocol/send_plan.h"
 #include "protocol/silence_limit.h"
 #include "serial/byte_io.h"
 #include "serial/ending.h"
@@ -40,6 +42,25 @@ static void send_frame(const block& b) {
         send_command_byte(b.data[i]);
 }
 
+// Sends the block in b and takes its two replies; a wrong reply ends the run.
+static void write_block(const block& b, uint16_t blocks_written, uint16_t blocks_total) {
+    mark_block(b.start_address, b.last_address, b.byte_count / 2);
+    silence_note_blocks(blocks_written, blocks_total);
+    silence_enter(SILENCE_IN_WRITE);
+    send_frame(b);
+    uint8_t reply = wait_reply();
+    if (reply != REPLY_DATA_OK) {
+        data_refused(reply);
+        end_program(1);
+    }
+    reply = wait_reply();
+    if (reply != REPLY_DONE) {
+        write_refused(reply);
+        end_program(1);
+    }
+    mark_block_written(b.byte_count / 2);
+}
+
 void write_image(void) {
     static block b;
     memset(&b, 0, sizeof b);
@@ -51,22 +72,45 @@ void write_image(void) {
     uint16_t next_row = 0;
     while (next_row < word_count) {
         next_row = form_block(next_row, &b);
-        mark_block(b.start_address, b.last_address, b.byte_count / 2);
-        silence_note_blocks(blocks_written, blocks_total);
-        silence_enter(SILENCE_IN_WRITE);
-        send_frame(b);
-        uint8_t reply = wait_reply();
-        if (reply != REPLY_DATA_OK) {
-            data_refused(reply);
-            end_program(1);
-        }
-        reply = wait_reply();
-        if (reply != REPLY_DONE) {
-            write_refused(reply);
-            end_program(1);
-        }
+        write_block(b, blocks_written, blocks_total);
         blocks_written++;
-        mark_block_written(b.byte_count / 2);
+    }
+    silence_note_blocks(blocks_written, blocks_total);
+    write_ends();
+}
+
+void write_planned_image(void) {
+    static block b;
+    memset(&b, 0, sizeof b);
+    uint16_t blocks_total = 0;
+    uint16_t blocks_written = 0;
+    if (silence_limited())
+        blocks_total = planned_blocks();
+    // The words to send, for the progress bar.
+    uint16_t words = 0;
+    uint16_t run_number = 0;
+    image_run run;
+    for (uint16_t row = 0; row < word_count; run_number++) {
+        const uint16_t end = form_run(row, &run);
+        while (row < end) {
+            const uint16_t next = form_block(row, &b);
+            if (plan_sends_block(run_number, row))
+                words = static_cast<uint16_t>(words + b.byte_count / 2);
+            row = next;
+        }
+    }
+    write_begins(words);
+    run_number = 0;
+    for (uint16_t row = 0; row < word_count; run_number++) {
+        const uint16_t end = form_run(row, &run);
+        while (row < end) {
+            const uint16_t next = form_block(row, &b);
+            if (plan_sends_block(run_number, row)) {
+                write_block(b, blocks_written, blocks_total);
+                blocks_written++;
+            }
+            row = next;
+        }
     }
     silence_note_blocks(blocks_written, blocks_total);
     write_ends();

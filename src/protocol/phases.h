@@ -13,6 +13,9 @@
 
 void find_bootloader(void);
 void write_image(void);
+// The write phase of --skip-unchanged: only the blocks that the plan sends
+// (protocol/send_plan.h), in image order, each as write_image sends it.
+void write_planned_image(void);
 void activate_program(void);
 
 #endif

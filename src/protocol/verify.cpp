@@ -7,40 +7,14 @@
 #include "console/phase_lines.h"
 #include "image/word_image.h"
 #include "protocol/read_request.h"
+#include "protocol/repeated_words.h"
 #include "serial/ending.h"
-
-// Word addresses are at most 0x7FFF: the HEX file's byte addresses are 16 bits.
-enum { ADDRESS_SPAN = 0x8000 };
-
-// One bit per address: the address was met while the rows were walked from the last one up.
-static uint8_t address_seen[ADDRESS_SPAN / 8];
-// One bit per row: a later row sends its address again.
-static uint8_t row_superseded[MAX_WORDS / 8];
-
-static bool bit(const uint8_t* bits, uint16_t n) {
-    return (bits[n >> 3] >> (n & 7)) & 1;
-}
-
-static void set_bit(uint8_t* bits, uint16_t n) {
-    bits[n >> 3] = static_cast<uint8_t>(bits[n >> 3] | (1 << (n & 7)));
-}
-
-static void mark_superseded_rows(void) {
-    memset(address_seen, 0, sizeof address_seen);
-    memset(row_superseded, 0, sizeof row_superseded);
-    for (uint16_t row = word_count; row-- > 0;) {
-        const uint16_t address = static_cast<uint16_t>(word_image[row].word_address % ADDRESS_SPAN);
-        if (bit(address_seen, address))
-            set_bit(row_superseded, row);
-        set_bit(address_seen, address);
-    }
-}
 
 static bool row_verified(uint16_t row) {
     const uint16_t address = word_image[row].word_address;
     if (address >= ID_WORDS_FIRST && address <= CONFIG_WORD)
         return false;
-    return !bit(row_superseded, row);
+    return !row_superseded(row);
 }
 
 // The word the chip holds once row is written: 14 bits of program memory, or an EEPROM byte.
@@ -55,8 +29,6 @@ static uint16_t words_verified, words_differing;
 static uint16_t first_difference, first_expected, first_held;
 
 void reset_verify_state(void) {
-    memset(address_seen, 0, sizeof address_seen);
-    memset(row_superseded, 0, sizeof row_superseded);
     words_verified = 0;
     words_differing = 0;
     first_difference = 0;
@@ -89,22 +61,23 @@ static void verify_rows(uint16_t first, uint16_t end) {
     }
 }
 
-void verify_image(void) {
+void verify_count_begins(void) {
     words_verified = 0;
     words_differing = 0;
-    mark_superseded_rows();
-    verify_begins();
-    open_reading();
+    mark_repeated_words();
+}
+
+void verify_rows_by_reads(uint16_t first_row, uint16_t end_row) {
     // Each read is a run of rows to verify at consecutive addresses, in image order, as long as
     // one request takes.
-    uint16_t row = 0;
-    while (row < word_count) {
+    uint16_t row = first_row;
+    while (row < end_row) {
         if (!row_verified(row)) {
             row++;
             continue;
         }
         uint16_t end = static_cast<uint16_t>(row + 1);
-        while (end < word_count && end - row < READ_MAX_WORDS && row_verified(end) &&
+        while (end < end_row && end - row < READ_MAX_WORDS && row_verified(end) &&
                word_image[end].word_address ==
                    static_cast<uint16_t>(word_image[end - 1].word_address + 1)) {
             end++;
@@ -112,10 +85,33 @@ void verify_image(void) {
         verify_rows(row, end);
         row = end;
     }
+}
+
+uint16_t count_rows_verified(uint16_t first_row, uint16_t end_row) {
+    uint16_t n = 0;
+    for (uint16_t row = first_row; row < end_row; row++)
+        n = static_cast<uint16_t>(n + (row_verified(row) ? 1 : 0));
+    return n;
+}
+
+void note_rows_verified(uint16_t first_row, uint16_t end_row) {
+    words_verified =
+        static_cast<uint16_t>(words_verified + count_rows_verified(first_row, end_row));
+}
+
+void verify_verdict(void) {
     if (words_differing != 0) {
         verify_differs(words_differing, words_verified, first_difference, first_expected,
                        first_held);
         end_program(1);
     }
     verify_ok(words_verified);
+}
+
+void verify_image(void) {
+    verify_count_begins();
+    verify_begins();
+    open_reading();
+    verify_rows_by_reads(0, word_count);
+    verify_verdict();
 }

@@ -14,7 +14,20 @@
 #ifndef HEXPUSH_PROTOCOL_VERIFY_H
 #define HEXPUSH_PROTOCOL_VERIFY_H
 
+#include <stdint.h>
+
 void verify_image(void);
+
+// The steps of a verify, for one that reads only part of the image (protocol/checksum_verify.h):
+// the counts start from 0 and the image's repeated addresses are marked; the rows from first_row
+// up to end_row that are verified at all (none of the ID words and the configuration word, none
+// that a later row supersedes) are read back and compared, or taken as verified without a read,
+// or counted; and the verdict, which ends the run with status 1 after a difference.
+void verify_count_begins(void);
+void verify_rows_by_reads(uint16_t first_row, uint16_t end_row);
+void note_rows_verified(uint16_t first_row, uint16_t end_row);
+uint16_t count_rows_verified(uint16_t first_row, uint16_t end_row);
+void verify_verdict(void);
 
 // Puts the module's state back to its start, as a fresh run finds it (for the tests).
 void reset_verify_state(void);
