@@ -16,7 +16,7 @@ void write_changed_runs(void) {
     const identity_outcome outcome = ask_identity(&identity);
     if (outcome != IDENTITY_TAKEN) {
         note_no_identity(outcome == IDENTITY_SILENT);
-        find_bootloader();
+        (void)call_bootloader_again();
         write_image();
         if (verify_wanted)
             verify_image();

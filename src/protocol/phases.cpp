@@ -32,6 +32,16 @@ void find_bootloader(void) {
     phase_ok();
 }
 
+int call_bootloader_again(void) {
+    for (uint8_t tries = 0; tries < SYNC_AGAIN_TRIES; tries++) {
+        send_command_byte(CMD_SYNC);
+        const uint8_t reply = receive_byte(SYNC_WAIT_TICKS);
+        if (!timed_out && reply == REPLY_SYNC)
+            return 1;
+    }
+    return 0;
+}
+
 static void send_frame(const block& b) {
     send_command_byte(CMD_WRITE);
     send_command_byte(static_cast<uint8_t>(b.start_address >> 8));

@@ -12,6 +12,13 @@
 #include "protocol/codes.h"
 
 void find_bootloader(void);
+// A new session after a byte that a bootloader may have taken as one that means nothing (the
+// identity request of --skip-unchanged, to one without the command): CMD_SYNC, up to
+// SYNC_AGAIN_TRIES times, each awaited as a call of the search is, until REPLY_SYNC comes. It
+// shows nothing, and a bootloader that answers only its first call still listens: 1 when it
+// answered, 0 when not, and the download goes on either way.
+enum { SYNC_AGAIN_TRIES = 3 };
+int call_bootloader_again(void);
 void write_image(void);
 // The write phase of --skip-unchanged: only the blocks that the plan sends
 // (protocol/send_plan.h), in image order, each as write_image sends it.

@@ -437,20 +437,43 @@ TEST_F(SkipTest, VerifyWithoutTheReadCommandNamesTheRunThatDiffers) {
 
 // --- The whole of it between the search and the start ---
 
-TEST_F(SkipTest, ASilentIdentitySearchesAgainAndSendsTheWholeImage) {
+struct silent_identity_case {
+    const char* name;
+    int syncs_answered;  // of the calls after the identity
+    bytes calls;         // what goes between the identity request and the first frame
+};
+
+void PrintTo(const silent_identity_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SilentIdentityTest : public SkipTest,
+                           public testing::WithParamInterface<silent_identity_case> {};
+
+// Without an identity the bootloader is called again, quietly, and gets the whole image: also
+// one that answers no further call, as a bootloader that answers only the first of a session.
+TEST_P(SilentIdentityTest, CallsAgainAndSendsTheWholeImage) {
+    const silent_identity_case& c = GetParam();
     peer.has_identity = false;
-    skip_unchanged_wanted = 1;
+    peer.syncs_answered = c.syncs_answered;
     add_words(0x0000, 40);
-    load_image_into(peer);
     const captured_output out = capture([] { write_changed_runs(); });
     EXPECT_EQ(out.err,
               "The bootloader does not answer the identity command: --skip-unchanged sends the "
               "whole image\n");
-    EXPECT_EQ(out.out, "Looking for bootloader - . - OK\nWriting: ... - OK\n");
-    EXPECT_EQ(peer.syncs, 1);
+    EXPECT_EQ(out.out, "Writing: ... - OK\n");
     EXPECT_EQ(peer.frames, (ranges{{0x0000, 16}, {0x0010, 16}, {0x0020, 8}}));
-    EXPECT_EQ(machine().sent.front(), 0xE1);
+    const bytes& sent = machine().sent;
+    ASSERT_GT(sent.size(), 1 + c.calls.size());
+    EXPECT_EQ(bytes(sent.begin(), sent.begin() + 1 + static_cast<long>(c.calls.size()) + 1),
+              joined({{0xE1}, c.calls, {0xE3}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Bootloaders, SilentIdentityTest,
+                         testing::Values(silent_identity_case{"AnswersTheCall", 1000, {0xEA}},
+                                         silent_identity_case{
+                                             "AnswersNoFurtherCall", 0, {0xEA, 0xEA, 0xEA}}),
+                         case_name());
 
 TEST_F(SkipTest, NoChecksumCommandSendsTheWholeImageAndSaysSo) {
     peer.has_checksum = false;

@@ -28,6 +28,7 @@ struct checksum_peer {
     bool has_identity = true;
     bool has_checksum = true;
     bool has_read = true;
+    int syncs_answered = 1000;   // the calls it answers; later ones it ignores
     int damaged_identities = 0;  // the next this many identity replies have a wrong check
     int damaged_checksums = 0;   // the next this many checksum replies have a bit of A flipped
     // A frame's words are not written (the chip keeps the old ones), to play a chip whose writes
@@ -92,8 +93,8 @@ struct checksum_peer {
         if (request_.empty()) {
             switch (b) {
                 case 0xEA:
-                    syncs++;
-                    reply({0xEB});
+                    if (syncs++ < syncs_answered)
+                        reply({0xEB});
                     return;
                 case 0xE1:
                     if (has_identity)
