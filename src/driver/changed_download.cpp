@@ -2,10 +2,10 @@
 #include "driver/changed_download.h"
 
 #include "console/skip_lines.h"
+#include "driver/identity_first.h"
 #include "driver/settings.h"
 #include "protocol/checksum_verify.h"
 #include "protocol/codes.h"
-#include "protocol/identity_request.h"
 #include "protocol/image_fit.h"
 #include "protocol/phases.h"
 #include "protocol/send_plan.h"
@@ -13,10 +13,9 @@
 
 void write_changed_runs(void) {
     bootloader_identity identity;
-    const identity_outcome outcome = ask_identity(&identity);
+    const identity_outcome outcome = learn_identity(&identity);
     if (outcome != IDENTITY_TAKEN) {
         note_no_identity(outcome == IDENTITY_SILENT);
-        (void)call_bootloader_again();
         write_image();
         if (verify_wanted)
             verify_image();

@@ -67,10 +67,10 @@ void open_read_file(const char* path) {
     set_ending_cleanup(remove_file_beside);
 }
 
-void save_chip_to_read_file(void) {
+void save_chip_to_read_file(const bootloader_identity* identity) {
     chip_contents contents;
     hex_write_begin(beside_file);
-    if (!read_chip(hex_write_word, &contents))
+    if (!read_chip(hex_write_word, &contents, identity))
         end_program(1);
     int written = hex_write_end();
     int closed = fclose(beside_file) == 0;

@@ -11,14 +11,17 @@
 
 #include <stddef.h>
 
+#include "protocol/identity_request.h"
+
 // Before the port is opened: creates the file beside path, so that a folder that takes no file
 // ends the run at once, after "Can't write ...". Ends the run with status 1 on failure.
 void open_read_file(const char* path);
 
-// After the search: reads the chip into the file (protocol/chip_reading.h), puts it in FILE's
-// place and says what it holds: "Saved N program words and M EEPROM bytes to FILE". Returns only
-// on success; otherwise ends the run with status 1.
-void save_chip_to_read_file(void);
+// After the search and the identity: reads the chip into the file (protocol/chip_reading.h, as
+// far as the identity says, or null without one), puts it in FILE's place and says what it
+// holds: "Saved N program words and M EEPROM bytes to FILE". Returns only on success; otherwise
+// ends the run with status 1.
+void save_chip_to_read_file(const bootloader_identity* identity);
 
 // The name of the file beside path into buffer; 0 when it does not fit.
 int name_beside(const char* path, char* buffer, size_t size);

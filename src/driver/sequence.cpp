@@ -7,14 +7,15 @@
 #include "console/progress.h"
 #include "driver/banner.h"
 #include "driver/changed_download.h"
+#include "driver/identity_first.h"
 #include "driver/option_words.h"
 #include "driver/read_file.h"
 #include "driver/settings.h"
+#include "driver/verified_download.h"
 #include "image/hex_reader.h"
 #include "platform/machine.h"
 #include "protocol/phases.h"
 #include "protocol/silence_limit.h"
-#include "protocol/verify.h"
 #include "serial/byte_io.h"
 #include "serial/ending.h"
 #include "serial/port.h"
@@ -66,20 +67,21 @@ void run_download(char* const* words) {
     flush_receive();
     find_bootloader();
     if (read_file_name != nullptr) {
-        save_chip_to_read_file();
+        bootloader_identity identity;
+        const bool known = learn_identity(&identity) == IDENTITY_TAKEN;
+        save_chip_to_read_file(known ? &identity : nullptr);
         port_close();
         end_program(0);
     }
     // The file is read only now that the bootloader has answered.
     if (!read_hex_file(hex_file_to_read(), inhx32_wanted ? HEX_RECORDS_INHX32 : HEX_RECORDS_PLAIN))
         end_program(1);
-    if (skip_unchanged_wanted) {
+    if (skip_unchanged_wanted)
         write_changed_runs();
-    } else {
+    else if (verify_wanted)
+        write_and_verify();
+    else
         write_image();
-        if (verify_wanted)
-            verify_image();
-    }
     activate_program();
     port_close();
     end_program(0);

@@ -11,15 +11,19 @@ static long read_memory(uint16_t first, uint16_t end, bool eeprom, word_sink sin
     static uint8_t data[2 * READ_MAX_WORDS];
     long words = 0;
     for (uint16_t address = first; address < end; address += READ_MAX_WORDS) {
-        mark_read(address, READ_MAX_WORDS);
-        read_outcome outcome = read_words(address, READ_MAX_WORDS, data);
+        // Only a memory whose end the identity gave can end inside a request.
+        uint8_t count = READ_MAX_WORDS;
+        if (end - address < READ_MAX_WORDS)
+            count = static_cast<uint8_t>(end - address);
+        mark_read(address, count);
+        read_outcome outcome = read_words(address, count, data);
         if (outcome == READ_REFUSED && read_refusal == REFUSE_READ_ADDRESS)
             break;  // past the memory that a download can write
         if (outcome != READ_TAKEN) {
             report_read_failure(outcome, address);
             return -1;
         }
-        for (uint8_t i = 0; i < READ_MAX_WORDS; i++) {
+        for (uint8_t i = 0; i < count; i++) {
             const uint8_t high = data[2 * i], low = data[2 * i + 1];
             const bool erased = eeprom ? low == 0xFF : high == 0x3F && low == 0xFF;
             if (!erased) {
@@ -27,19 +31,28 @@ static long read_memory(uint16_t first, uint16_t end, bool eeprom, word_sink sin
                 ++*kept;
             }
         }
-        words += READ_MAX_WORDS;
+        words += count;
     }
     return words;
 }
 
-int read_chip(word_sink sink, chip_contents* contents) {
+int read_chip(word_sink sink, chip_contents* contents, const bootloader_identity* identity) {
     *contents = chip_contents{0, 0, 0, 0};
+    uint16_t program_end = PROGRAM_WORDS_END;
+    uint16_t eeprom_end = EEPROM_END;
+    if (identity != nullptr) {
+        program_end = identity->region_first;
+        eeprom_end = static_cast<uint16_t>(EEPROM_FIRST + identity->eeprom_bytes);
+    }
     reading_begins();
-    open_reading();
-    long program = read_memory(0x0000, PROGRAM_WORDS_END, false, sink, &contents->program_kept);
+    // The first request tells a bootloader with the read command from one without: the identity
+    // has said which this one is.
+    if (identity == nullptr || (identity->commands & IDENTITY_HAS_READ) == 0)
+        open_reading();
+    long program = read_memory(0x0000, program_end, false, sink, &contents->program_kept);
     if (program < 0)
         return 0;
-    long eeprom = read_memory(EEPROM_FIRST, EEPROM_END, true, sink, &contents->eeprom_kept);
+    long eeprom = read_memory(EEPROM_FIRST, eeprom_end, true, sink, &contents->eeprom_kept);
     if (eeprom < 0)
         return 0;
     contents->program_words = static_cast<uint16_t>(program);

@@ -1,6 +1,6 @@
 // Asking the bootloader what it is, through the identity command of our firmware: CMD_IDENTIFY
 // alone, a byte that a bootloader without the command takes as one that means nothing. Sent only
-// for --skip-unchanged, after the search and before anything else.
+// for --skip-unchanged, --verify and --read, after the search and before anything else.
 //
 // The reply is REPLY_IDENTITY, the version of its fields (1 and up: a later version keeps these),
 // the program memory's size in words, the first word of the bootloader's region, the data

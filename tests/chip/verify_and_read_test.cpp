@@ -5,6 +5,7 @@
 // without a write; and a bootloader built without the read command, told apart before the start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -56,31 +57,51 @@ TEST_P(verify_on_chip, passes_after_a_download_with_eeprom_data) {
               after_download(firmware_words(BAUD, chip), hex_file_words(BLINK), chip));
 }
 
-// The fourth byte from the host is the first frame's address low byte, after the one call and
-// the frame's E3 and address high byte: 0x0000 becomes 0x0010. The frame's checksum does not
-// cover the address, so the two reset words land at 0x0010 and 0x0011 (which the next frame
-// writes over), and the reset slot keeps the words it shipped with.
+// The bytes from the host before the first frame's address low byte: the one call, then with
+// --verify the identity request (and, from a firmware without the command, the call after it),
+// then the frame's E3 and address high byte.
+unsigned bytes_before_first_address_low(bool verify) {
+    if (!verify)
+        return 3;
+    return HEXPUSH_FIRMWARE_IDENTITY ? 4 : 5;
+}
+
+// The first frame's address low byte is flipped on the line: 0x0000 becomes 0x0010. The frame's
+// checksum does not cover the address, so the two reset words land at 0x0010 and 0x0011 (which
+// the next frame writes over), and the reset slot keeps the words it shipped with.
 TEST_P(verify_on_chip, catches_a_frame_whose_address_was_damaged) {
     const pic_part& chip = GetParam().chip;
     for (bool verify : {false, true}) {
         SCOPED_TRACE(verify ? "with --verify" : "without");
-        chip_process sim(chip_options(chip, BAUD, {"--flip=4:0x10"}));
+        const std::string flip =
+            "--flip=" + std::to_string(bytes_before_first_address_low(verify) + 1) + ":0x10";
+        chip_process sim(chip_options(chip, BAUD, {flip}));
         ASSERT_FALSE(sim.line().empty()) << sim.account();
         const run_result run =
             download(sim, BAUD, BLINK,
                      verify ? std::vector<std::string>{"--verify"} : std::vector<std::string>{});
         ASSERT_TRUE(sim.stop()) << sim.account();
-        EXPECT_EQ(sim.events("flip"), std::vector<std::string>{"4 00->10"}) << sim.account();
+        EXPECT_EQ(sim.events("flip"),
+                  std::vector<std::string>{
+                      std::to_string(bytes_before_first_address_low(verify) + 1) + " 00->10"})
+            << sim.account();
         if (!verify) {
             EXPECT_EQ(run.status, 0);
             EXPECT_EQ(past_search(run), WRITTEN + STARTED);
             continue;
         }
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(past_search(run),
-                  WRITTEN +
-                      "Verifying: ... - 2 words of 35 differ; the first at 0x0000: "
-                      "expected 0x018A, the chip holds 0x3FFF\n");
+        const std::string verdict =
+            " - 2 words of 35 differ; the first at 0x0000: expected 0x018A, the chip holds "
+            "0x3FFF\n";
+        if (HEXPUSH_FIRMWARE_IDENTITY) {
+            // By checksums, and reads of the run that differs: the dots are theirs.
+            const std::string out = past_search(run);
+            EXPECT_EQ(out.substr(0, WRITTEN.size() + 11), WRITTEN + "Verifying: ") << out;
+            EXPECT_EQ(out.substr(out.size() - std::min(out.size(), verdict.size())), verdict);
+        } else {
+            EXPECT_EQ(past_search(run), WRITTEN + "Verifying: ..." + verdict);
+        }
         EXPECT_EQ(sim.events("rx ED"), std::vector<std::string>{}) << sim.account();
         // Without the start command the marker of the fresh chip is never set: after a reset
         // the bootloader stays.
@@ -106,9 +127,11 @@ TEST_P(read_on_chip, reads_blank_and_then_a_file_that_downloads_back_without_a_w
     ASSERT_FALSE(sim.line().empty()) << sim.account();
     scratch_folder files("chip-read");
     const std::string blank = files.file("blank.hex"), saved = files.file("saved.hex");
-    // A request for each 32 words below the bootloader's region and of the EEPROM, and the one
-    // refused at the region; the first request of the run has no dot.
-    const std::string dots(chip.boot_start() / 32 + 1 + chip.eeprom_bytes / 32, '.');
+    // A request for each 32 words below the bootloader's region and of the EEPROM; without the
+    // identity, also the one refused at the region, and the first request of the run, which has
+    // no dot.
+    const std::string dots(
+        chip.boot_start() / 32 + (HEXPUSH_FIRMWARE_IDENTITY ? 0 : 1) + chip.eeprom_bytes / 32, '.');
 
     run_result run = read_into(sim, blank);
     EXPECT_EQ(run.status, 0) << run.out << run.err << sim.account();

@@ -438,9 +438,9 @@ TEST_F(DosProgramTest, ReadAfterADownloadSavesTheWordsDownloaded) {
     EXPECT_FALSE(pc_->has_file("READ.$$$"));
 }
 
-// --verify on the PC: the worked example read back, a request for each run of consecutive words,
-// between the last block's E4 and the run command, after the request that every read-back opens
-// with.
+// --verify on the PC: the identity asked, and left unanswered by the plain target; then the
+// worked example read back, a request for each run of consecutive words, between the last block's
+// E4 and the run command, after the request that every read-back without the identity opens with.
 TEST_F(DosProgramTest, VerifyReadsTheDownloadBackBeforeTheRunCommand) {
     target_process peer(SILENT_TO_TWO_SYNCS, TCP);
     dos_machine::result r = run("HEXPUSH --verify WORKED", peer);
@@ -450,6 +450,7 @@ TEST_F(DosProgramTest, VerifyReadsTheDownloadBackBeforeTheRunCommand) {
                                        "Verifying: .. - OK, 18 words verified\n"
                                        "Activating program... - OK\n"));
     EXPECT_EQ(peer.received(), joined({{0xEA, 0xEA, 0xEA},
+                                       unanswered_identity(),
                                        FRAME_1,
                                        FRAME_2,
                                        FRAME_3,
@@ -486,7 +487,8 @@ TEST_F(DosProgramTest, ReadReplacesTheFileOnlyOnceComplete) {
         EXPECT_EQ(err_of(*pc_),
                   dos_text("It does not answer the read command: --verify and --read need "
                            "HEXPUSH's own bootloader, built with the command\n"));
-        EXPECT_EQ(peer.received(), joined({SYNC, FIRST_READ, FIRST_READ, FIRST_READ, FIRST_READ}));
+        EXPECT_EQ(peer.received(), joined({SYNC, unanswered_identity(), FIRST_READ, FIRST_READ,
+                                           FIRST_READ, FIRST_READ}));
         EXPECT_EQ(pc_->read_file("READ.HEX"), dos_text(worked_example::hex_text()));
         EXPECT_FALSE(pc_->has_file("READ.$$$"));
     }

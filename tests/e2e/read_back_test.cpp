@@ -1,7 +1,9 @@
-// --verify and --read=FILE against hexpush-target: the reads that a verify makes and its
-// verdict, a chip read into a file that downloads back without a write, a blank chip read as a
-// file of no data, damaged read replies asked again and never taken, and a bootloader without
-// the read command told apart, with the program not started and an existing file left alone.
+// --verify and --read=FILE against hexpush-target: the identity asked first, the checksums and
+// reads that a verify makes and its verdict, a chip read into a file that downloads back without
+// a write (as far as the identity says, or as far as the bootloader reads without it), a blank
+// chip read as a file of no data, damaged read replies asked again and never taken, a file that
+// does not fit refused before any frame, and a bootloader without the read command told apart,
+// with the program not started and an existing file left alone.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -26,9 +28,11 @@ const std::string WRITTEN = FOUND + "Writing: ..... - OK\n";
 const std::string STARTED = "Activating program... - OK\n";
 // blink.hex's 36 words, of which the configuration word is not read back.
 const std::string VERIFIED = "Verifying: ... - OK, 35 words verified\n";
-// The reads of blink's verify: the first request of every run, then each run of consecutive
-// words, the configuration word left out.
+// The reads of blink's verify without the identity: the first request of every such run, then
+// each run of consecutive words, the configuration word left out.
 const std::vector<std::string> BLINK_READS = {"0000 01", "0000 02", "0004 15", "2100 0C"};
+// The checksums of blink's verify with the identity: the same runs, and not a read.
+const std::vector<std::string> BLINK_CHECKSUMS = {"0000 0002", "0004 0015", "2100 000C"};
 
 std::string text_of(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -67,12 +71,20 @@ const map_case MAP_16F877A =
 const map_case MAP_16F874 =
     firmware_case("Firmware16f874", "--firmware-map=16f874", *pic_part_named("16f874"));
 
-// The dots of a whole-chip read: one for each request of 32 words, and one for the request that
-// the bootloader refuses where a memory ends before its range does.
+// The firmware's map answers the identity; the whole-chip model does not.
+bool has_identity(const map_case& c) {
+    return !c.options.empty();
+}
+
+// The dots of a whole-chip read: one for each request of 32 words. Without the identity, one
+// more where the bootloader refuses a request because a memory ends before its range does (the
+// first request of the run has no dot); with it, the identity says where each memory ends.
 std::string read_dots(const map_case& c) {
+    if (has_identity(c))
+        return std::string(c.program_end / 32 + c.eeprom_bytes / 32, '.');
     size_t requests = 1 + c.program_end / 32 + (c.program_end < 0x2000 ? 1 : 0) +
                       c.eeprom_bytes / 32 + (c.eeprom_bytes < 0x100 ? 1 : 0);
-    return std::string(requests - 1, '.');  // the first request of the run has no dot
+    return std::string(requests - 1, '.');
 }
 
 std::vector<std::string> with_options(std::vector<std::string> options,
@@ -83,15 +95,20 @@ std::vector<std::string> with_options(std::vector<std::string> options,
 
 class VerifyTest : public testing::TestWithParam<map_case> {};
 
+// Every block is compared with the chip before the start: by the checksums of its runs where the
+// bootloader has the identity, by reads where it has not, which it does not say.
 TEST_P(VerifyTest, ReadsEveryBlockBackBeforeTheStart) {
-    target_process target(with_options({"--baud", "115200"}, GetParam().options));
+    const map_case& c = GetParam();
+    target_process target(with_options({"--baud", "115200"}, c.options));
     ASSERT_FALSE(target.line().empty()) << target.account();
     const run_result run = run_hexpush({"-S115200", "-P" + target.line(), "--verify", BLINK});
     ASSERT_TRUE(target.finish()) << target.account();
     EXPECT_EQ(after_banner(run.out), WRITTEN + VERIFIED + STARTED) << target.account();
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(target.events("read"), BLINK_READS);
+    EXPECT_EQ(target.events("read"), has_identity(c) ? std::vector<std::string>{} : BLINK_READS);
+    EXPECT_EQ(target.events("checksum"),
+              has_identity(c) ? BLINK_CHECKSUMS : std::vector<std::string>{});
     EXPECT_EQ(target.events("start").size(), 1u);
 }
 
@@ -187,6 +204,14 @@ TEST_P(ReadTest, ReadsTheChipIntoAFileThatDownloadsBackUnchanged) {
         EXPECT_EQ(target.events(read_session, "frame"), std::vector<std::string>{});
         EXPECT_EQ(target.events(read_session, "start"), std::vector<std::string>{});
         EXPECT_NE(target.events(read_session, "read"), std::vector<std::string>{});
+        if (has_identity(c)) {
+            // A request for each 32 words that a download can write, and none that is refused:
+            // a 4K part's identity reads its own 4K.
+            EXPECT_EQ(target.events(read_session, "identify").size(), 1u);
+            EXPECT_EQ(target.events(read_session, "read").size(),
+                      c.program_end / 32 + c.eeprom_bytes / 32);
+            EXPECT_EQ(target.events(read_session, "refuse"), std::vector<std::string>{});
+        }
     }
     if (!c.options.empty()) {  // the firmware's map writes only the words that change
         EXPECT_NE(target.events(2, "write"), std::vector<std::string>{});
@@ -199,6 +224,52 @@ TEST_P(ReadTest, ReadsTheChipIntoAFileThatDownloadsBackUnchanged) {
 INSTANTIATE_TEST_SUITE_P(Maps, ReadTest,
                          testing::Values(WHOLE_CHIP, MAP_16F877, MAP_16F877A, MAP_16F874),
                          case_name());
+
+struct verify_misfit_case {
+    const char* name;
+    const char* part_option;
+    uint32_t first, count;  // words that the file adds to blink
+    std::string message;
+};
+
+void PrintTo(const verify_misfit_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class VerifyMisfitTest : public testing::TestWithParam<verify_misfit_case> {};
+
+// With the identity known, --verify refuses a file that does not fit the part after the identity
+// alone, as --skip-unchanged does: no frame, no start, status 1, the first word and the limit
+// named.
+TEST_P(VerifyMisfitTest, IsRefusedBeforeAnyFrame) {
+    const verify_misfit_case& c = GetParam();
+    target_process target({"--baud", "115200", c.part_option});
+    ASSERT_FALSE(target.line().empty()) << target.account();
+    word_map words = hex_file_words(BLINK);
+    for (uint32_t a = c.first; a < c.first + c.count; a++)
+        words[a] = 0x2800;
+    const std::string file = target.folder() + "/big.hex";
+    std::ofstream(file, std::ios::binary) << hex_text_of(words, 16);
+    const run_result run = run_hexpush({"-S115200", "-P" + target.line(), "--verify", file});
+    ASSERT_TRUE(target.finish()) << target.account();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(after_banner(run.out), FOUND);
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_EQ(target.events("identify").size(), 1u);
+    EXPECT_EQ(target.events("frame"), std::vector<std::string>{});
+    EXPECT_EQ(target.events("read"), std::vector<std::string>{});
+    EXPECT_EQ(target.events("checksum"), std::vector<std::string>{});
+    EXPECT_EQ(target.events("start"), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, VerifyMisfitTest,
+    testing::Values(
+        verify_misfit_case{"IntoTheRegion", "--firmware-map", 0x1E40, 0x10,
+                           "0x1E40 is in the bootloader's region, which starts at 0x1E00\n"},
+        verify_misfit_case{"PastTheMemoryOf4k", "--firmware-map=16f874", 0x1000, 0x10,
+                           "0x1000 is past the part's program memory, which ends at 0x0FFF\n"}),
+    case_name());
 
 struct damage_case {
     const char* name;
@@ -214,11 +285,12 @@ void PrintTo(const damage_case& c, std::ostream* os) {
 
 class DamagedReadTest : public testing::TestWithParam<damage_case> {};
 
-// A damaged reply is asked again; one that stays damaged ends the run before the start command,
-// never as a difference and never as success.
+// A damaged reply is asked again; one that stays damaged ends the run before the start
+// command, never as a difference and never as success.
 TEST_P(DamagedReadTest, IsAskedAgainAndNeverTaken) {
     const damage_case& c = GetParam();
-    target_process target(with_options({"--baud", "115200", "--firmware-map"}, c.faults));
+    // The whole-chip model has no identity, so the verify reads every word back.
+    target_process target(with_options({"--baud", "115200"}, c.faults));
     ASSERT_FALSE(target.line().empty()) << target.account();
     const run_result run = run_hexpush({"-S115200", "-P" + target.line(), "--verify", BLINK});
     ASSERT_TRUE(target.finish()) << target.account();
@@ -249,8 +321,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {"0000 01", "0000 02", "0004 15", "0004 15", "0004 15", "0004 15"}}),
     case_name());
 
-// A bootloader that does not know the read command: the verify ends before the start command,
-// the read leaves the file that was there, and each says so within its four tries.
+// A bootloader that does not know the read command: the verify ends before the start
+// command, the read leaves the file that was there, and each says so within its four tries.
 TEST(NoReadCommandTest, VerifyEndsBeforeTheStartCommand) {
     target_process target({"--baud", "115200", "--no-read-command"});
     ASSERT_FALSE(target.line().empty()) << target.account();

@@ -187,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             status = 0;
         } else {
             chip_contents contents;
-            status = read_chip(sink, &contents) ? 0 : 1;
+            status = read_chip(sink, &contents, nullptr) ? 0 : 1;
         }
     } catch (const machine_double::program_exit& e) {
         status = e.status;

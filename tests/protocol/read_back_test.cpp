@@ -309,7 +309,7 @@ TEST_F(ReadBackTest, ReadChipGoesUpToTheRefusalsAndKeepsWhatIsNotErased) {
     peer.memory = {{0x0000, 0x2805}, {0x0CFF, 0x0008}, {0x2100, 0x0000}, {0x217F, 0x00FF}};
     chip_contents contents;
     int result = 0;
-    captured_output out = capture([&] { result = read_chip(sink, &contents); });
+    captured_output out = capture([&] { result = read_chip(sink, &contents, nullptr); });
     EXPECT_EQ(result, 1);
     const std::vector<std::pair<uint16_t, uint16_t>> expected = {
         {0x0000, 0x2805}, {0x0CFF, 0x0008}, {0x2100, 0x0000}};
@@ -329,7 +329,7 @@ TEST_F(ReadBackTest, ADamagedReplyNeverEndsTheMemoryEarly) {
     int result = 1;
     peer.damaged_replies = 99;
     peer.intact_first = 1;  // the probe passes
-    captured_output out = capture([&] { result = read_chip(sink, &contents); });
+    captured_output out = capture([&] { result = read_chip(sink, &contents, nullptr); });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(sunk.empty());
     EXPECT_NE(out.out.find("no intact reply to the read of 0x0000"), std::string::npos);

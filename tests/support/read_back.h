@@ -18,7 +18,14 @@ inline bytes read_request(uint16_t address, uint8_t count) {
     return {0xE9, static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address & 0xFF), count};
 }
 
-// The request that every run that reads back opens with.
+// What --verify and --read send after the search to a bootloader without the identity command
+// that answers only the first call of a session, as hexpush-target without --firmware-map: the
+// identity request, unanswered, and the three calls that follow it, unanswered too.
+inline bytes unanswered_identity() {
+    return {0xE1, 0xEA, 0xEA, 0xEA};
+}
+
+// The request that every run that reads back without the identity opens with.
 inline bytes first_read_request() {
     return read_request(0x0000, 1);
 }
@@ -35,7 +42,8 @@ inline word_map readable_words(const word_map& words) {
 }
 
 // What --read prints after the banner, lines ending in a line feed, when it has read
-// hexpush-target's whole memory (without --firmware-map: 0x0000-0x1FFF and 0x2100-0x21FF), 32
+// hexpush-target's whole memory (without --firmware-map: no identity, 0x0000-0x1FFF and
+// 0x2100-0x21FF), 32
 // words a request and a dot each, and saved the words of readable to file.
 inline std::string read_console(const word_map& readable, const std::string& file) {
     unsigned program_words = 0, eeprom_bytes = 0;

@@ -1,7 +1,8 @@
 // hexpush.exe's read-back under wine against hexpush-target on a COM port of the test's own:
 // --read after a download saves the words downloaded as a HEX file with the CR LF line ends of
-// Windows' text files, in the place of the file there, and --verify reads the worked example back
-// between the last block and the run command; the console is the Linux build's with CR LF.
+// Windows' text files, in the place of the file there, and --verify, after an identity request
+// that the plain target leaves unanswered, reads the worked example back between the last block
+// and the run command; the console is the Linux build's with CR LF.
 #include "tests/support/read_back.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,7 @@ TEST_F(ReadBackTest, VerifyReadsTheDownloadBackBeforeTheRunCommand) {
     EXPECT_EQ(run.err, "");
     const std::vector<bytes> frames = worked_example::frames();
     EXPECT_EQ(target.received(), joined({{0xEA, 0xEA, 0xEA},
+                                         unanswered_identity(),
                                          frames[0],
                                          frames[1],
                                          frames[2],
