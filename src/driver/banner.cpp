@@ -30,7 +30,7 @@ void show_help(void) {
         "  --progress                a progress bar in place of the write's dots\n"
         "  --reset=dtr, --reset=rts  pulse DTR or RTS before the search (board reset)\n"
         "  --inhx32                  also take INHX32 address records (data below 64K)\n"
-        "  --verify                  read the program back before it is started\n"
+        "  --verify                  compare the program with the chip before it is started\n"
         "  --skip-unchanged          send only the runs whose checksum on the chip differs\n"
         "  --read=FILE               save the chip in FILE, a HEX file; write nothing\n"
         "  --help                    show this text and end\n"
