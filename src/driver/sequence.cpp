@@ -67,6 +67,7 @@ void run_download(char* const* words) {
     flush_receive();
     find_bootloader();
     if (read_file_name != nullptr) {
+        // The identity, where the bootloader has it, says how far each memory goes.
         bootloader_identity identity;
         const bool known = learn_identity(&identity) == IDENTITY_TAKEN;
         save_chip_to_read_file(known ? &identity : nullptr);
