@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A frame that stops short is dropped without a word once the gap has passed, however long the
 // line then stays quiet; the next byte, no command, is refused with F5, the line is drained until
-// it is quiet, and the next frame is taken. Without the map the target waits.
+// it is quiet, and the next frame is taken. With --whole-chip the target waits.
 TEST_F(TargetProgram, DropsAFrameThatStopsShortWithTheFirmwareMap) {
     child_process target(HEXPUSH_TARGET_PROGRAM,
                          std::vector<std::string>{"--dump", file("dump.hex"), "--log", file("log"),
