@@ -84,7 +84,10 @@ add_custom_command(OUTPUT ${docs}/LICENSE.txt
   VERBATIM)
 add_custom_target(hexpush_windows_docs ALL DEPENDS ${files})
 install(FILES ${files} DESTINATION .)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples PATTERN "*.in" EXCLUDE)
+include(HexpushExamples)
+hexpush_example_files(${PROJECT_BINARY_DIR}/examples example_files)
+install(FILES ${example_files} DESTINATION examples)
 if(HEXPUSH_WINDOWS_FIRMWARE_DIR)
   install(DIRECTORY ${HEXPUSH_WINDOWS_FIRMWARE_DIR}/ DESTINATION firmware
           FILES_MATCHING PATTERN "hexpush-boot-*.hex"
