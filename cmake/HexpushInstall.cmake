@@ -63,8 +63,8 @@ hexpush_example_files(${HEXPUSH_EXAMPLES_DIR} example_files)
 install(DIRECTORY examples/ DESTINATION share/doc/hexpush/examples PATTERN "*.in" EXCLUDE)
 install(FILES ${example_files} DESTINATION share/doc/hexpush/examples)
 # The firmware's sources, for a bootloader built for another crystal (docs/firmware-clock.md).
-file(GLOB firmware_sources ${PROJECT_SOURCE_DIR}/firmware/*.asm ${PROJECT_SOURCE_DIR}/firmware/*.inc
-     ${PROJECT_SOURCE_DIR}/firmware/parts.def)
+file(GLOB firmware_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/firmware/*.asm
+     ${PROJECT_SOURCE_DIR}/firmware/*.inc ${PROJECT_SOURCE_DIR}/firmware/parts.def)
 install(FILES ${firmware_sources} DESTINATION share/hexpush/firmware/source)
 # bash completion, where bash-completion looks for a command's own file.
 install(FILES packaging/hexpush.bash-completion DESTINATION share/bash-completion/completions
