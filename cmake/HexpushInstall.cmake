@@ -1,5 +1,6 @@
 # Installing and packaging: the programs install themselves where they are defined; this adds the
-# manual pages, the user documents, the examples, the bash completion, the copyright file and the
+# manual pages, the user documents, the examples (with the include and linker script of each
+# memory size), the firmware's sources, the bash completion, the copyright file and the
 # changelog, and sets up CPack, which makes a Debian package of the whole install (`cpack` in the
 # build folder gives hexpush_<version>_<arch>.deb). The manual pages and the changelog are written into the build
 # with the project's version, and installed compressed (gzip -9n, without a name or a time in
@@ -51,10 +52,20 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${staging}/copyright
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${staging}/changelog @ONLY)
 hexpush_gzip(${staging}/changelog ${staging}/changelog.gz)
 
-install(FILES docs/host.md docs/protocol.md docs/firmware.md
+install(FILES docs/host.md docs/protocol.md docs/firmware.md docs/firmware-clock.md
               ${staging}/copyright ${staging}/changelog.gz
         DESTINATION share/doc/hexpush)
-install(DIRECTORY examples/ DESTINATION share/doc/hexpush/examples)
+# The examples, and beside them the gpasm include and gplink script of each memory size, which the
+# build writes from their templates (HexpushExamples.cmake; the tests use them from here).
+include(HexpushExamples)
+set(HEXPUSH_EXAMPLES_DIR ${PROJECT_BINARY_DIR}/examples)
+hexpush_example_files(${HEXPUSH_EXAMPLES_DIR} example_files)
+install(DIRECTORY examples/ DESTINATION share/doc/hexpush/examples PATTERN "*.in" EXCLUDE)
+install(FILES ${example_files} DESTINATION share/doc/hexpush/examples)
+# The firmware's sources, for a bootloader built for another crystal (docs/firmware-clock.md).
+file(GLOB firmware_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/firmware/*.asm
+     ${PROJECT_SOURCE_DIR}/firmware/*.inc ${PROJECT_SOURCE_DIR}/firmware/parts.def)
+install(FILES ${firmware_sources} DESTINATION share/hexpush/firmware/source)
 # bash completion, where bash-completion looks for a command's own file.
 install(FILES packaging/hexpush.bash-completion DESTINATION share/bash-completion/completions
         RENAME hexpush)

@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include "console/advice.h"
 #include "console/marks.h"
 #include "console/phase_lines.h"
 #include "image/word_image.h"
@@ -58,11 +59,13 @@ void write_image(void) {
         uint8_t reply = wait_reply();
         if (reply != REPLY_DATA_OK) {
             data_refused(reply);
+            print_refusal_advice(reply, b.start_address, b.last_address);
             end_program(1);
         }
         reply = wait_reply();
         if (reply != REPLY_DONE) {
             write_refused(reply);
+            print_refusal_advice(reply, b.start_address, b.last_address);
             end_program(1);
         }
         blocks_written++;
@@ -79,6 +82,7 @@ void activate_program(void) {
     uint8_t reply = wait_reply();
     if (reply != REPLY_DONE) {
         start_refused(reply);
+        print_start_refusal_advice(reply);
         end_program(1);
     }
     phase_ok();

@@ -15,6 +15,7 @@
 #include "tests/dos/dos_machine.h"
 #include "tests/dos/file_output_lines.h"
 #include "tests/dos/format_cases.h"
+#include "tests/support/advice_lines.h"
 #include "tests/support/banner.h"
 #include "tests/support/bytes.h"
 #include "tests/support/case_names.h"
@@ -295,8 +296,7 @@ TEST_F(DosProgramTest, TheOptInWordsWorkOnDos) {
         std::vector<std::string> target;
         std::string heard;
     } searches[] = {
-        {NEVER_ANSWERING,
-         "Nothing came back: check the wiring, the port, the speed and the board's power\n"},
+        {NEVER_ANSWERING, advice_lines::SEARCH_HEARD_NOTHING},
         {{"--garble"},
          "Bytes that are no answer came back (# bytes: 9C 1F C6 03 7A F8 31 8E ...): perhaps "
          "another speed; the bootloader's is fixed when it is built, see docs/firmware.md\n"},

@@ -208,7 +208,10 @@ TEST_F(DownloadTest, TimeoutEndsASilentSearchWithThePortPutBack) {
     EXPECT_EQ(after_banner(r.output.out), "Looking for bootloader - ..........\n");
     EXPECT_EQ(r.output.err,
               "No bootloader answered on COM2 in 1 s\n"
-              "Nothing came back: check the wiring, the port, the speed and the board's power\n");
+              "Nothing came back: check the wiring, the port, the speed and the board's power\n"
+              "After a download that ended well the board runs its program, which answers "
+              "nothing: reset it while hexpush calls; a bootloader built for another crystal "
+              "answers nothing either\n");
     expect_port_restored(1, 0x08, 0x0B);
 }
 
