@@ -32,6 +32,9 @@ void show_help(void) {
         "  --inhx32                  also take INHX32 address records (data below 64K)\n"
         "  --verify                  read the program back before it is started\n"
         "  --read=FILE               save the chip in FILE, a HEX file; write nothing\n"
+        "  --strict                  make unknown words, a second file, a speed not in the\n"
+        "                            table and a blank after -S or -P errors\n"
+        "  --check                   describe the HEX file and the parts it fits; no port\n"
         "  --help                    show this text and end\n"
         "  --version                 show the version and end\n"
         "  HEXPUSH_OPTIONS=WORDS     words taken before the command line's, which win\n");

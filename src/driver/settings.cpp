@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "console/trace.h"
+#include "driver/strict.h"
 #include "platform/machine.h"
 #include "serial/byte_io.h"
 
@@ -17,6 +18,8 @@ reset_line_choice reset_line_wanted;
 uint8_t inhx32_wanted;
 uint8_t verify_wanted;
 const char* read_file_name;
+uint8_t strict_wanted;
+uint8_t check_wanted;
 
 // 1 when hex_file_name is the file word with ".HEX" added, in file_name_buffer.
 static uint8_t hex_extension_added;
@@ -31,6 +34,8 @@ void set_default_settings(void) {
     inhx32_wanted = 0;
     verify_wanted = 0;
     read_file_name = nullptr;
+    strict_wanted = 0;
+    check_wanted = 0;
     hex_extension_added = 0;
     set_diagnostic_level(0);
 }
@@ -87,6 +92,10 @@ void reset_settings_state(void) {
 // For the command line's words the empty first text gives "Unknown argument :" with the blank
 // before the colon: the message exactly as users have always seen it and their scripts match it.
 void report_unknown(const char* word) {
+    if (strict_wanted) {
+        strict_unknown(word);
+        return;
+    }
     printf("Unknown argument %s:\"%s\"\n", word_source, word);
 }
 
@@ -123,6 +132,10 @@ static void parse_long_word(const char* word) {
         inhx32_wanted = 1;
     } else if (strcmp(word, "--verify") == 0) {
         verify_wanted = 1;
+    } else if (strcmp(word, "--strict") == 0) {
+        strict_wanted = 1;
+    } else if (strcmp(word, "--check") == 0) {
+        check_wanted = 1;
     } else if (read != nullptr && *read != '\0') {
         read_file_name = read;
     } else if (timeout != nullptr && seconds_value(timeout) != 0) {
@@ -148,7 +161,9 @@ information_word find_information_word(char* const* words) {
 
 void parse_argument(const char* word) {
     if (word[0] != '-') {
-        if (hex_file_name != nullptr) {
+        if (hex_file_name != nullptr && strict_wanted) {
+            strict_extra(word);
+        } else if (hex_file_name != nullptr) {
             printf("Extra argument ignored: \"%s\"\n", word);
         } else {
             set_file_name(word);
@@ -161,14 +176,22 @@ void parse_argument(const char* word) {
                 set_diagnostic_level(1);
             } else if (strcmp(word, "-DEBUG_MODE=2") == 0) {
                 set_diagnostic_level(2);
+            } else if (strict_wanted) {
+                report_unknown(word);  // passed over in silence without --strict
             }
             break;
         case 'P':
         case 'p':
+            if (strict_wanted && word[2] == '\0')
+                strict_nothing_after(word);
             port_name = word + 2;
             break;
         case 'S':
         case 's':
+            if (strict_wanted && word[2] == '\0')
+                strict_nothing_after(word);
+            else if (strict_wanted)
+                (void)strict_speed_listed(word);
             speed_text = word + 2;
             break;
         case '-':

@@ -8,11 +8,12 @@
 // parse_argument handles one word: -P/-p sets the port text, -S/-s the speed text (both exactly
 // as typed after the prefix), "-DEBUG_MODE=1" and "-DEBUG_MODE=2" the diagnostic level, and the
 // first word that does not begin with "-" the HEX file name (".HEX" added when it has no dot).
-// It prints a message for an unknown option or an extra file word and never ends the run.
+// It prints a message for an unknown option or an extra file word and never ends the run; with
+// strict_wanted set these and the other quiet fallbacks are errors instead (driver/strict.h).
 //
 // The words that begin with "--" are opt-in conveniences beside these: --timeout=SECONDS (1 to
-// 65535), --progress, --reset=dtr, --reset=rts, --inhx32, --verify and --read=FILE (a file name
-// that is not empty) set their settings; a later one
+// 65535), --progress, --reset=dtr, --reset=rts, --inhx32, --verify, --read=FILE (a file name
+// that is not empty), --strict and --check set their settings; a later one
 // overrides an earlier one. --help and --version are acted on before any word is handled (see
 // find_information_word) and set nothing here. Any other "--" word, a value out of range or a
 // --reset= line other than dtr or rts is an unknown option.
@@ -33,6 +34,8 @@ extern reset_line_choice reset_line_wanted;
 extern uint8_t inhx32_wanted;       // the HEX file may hold the address records of 32-bit HEX files
 extern uint8_t verify_wanted;       // read the image back before the program is started
 extern const char* read_file_name;  // --read: the file the chip is read into; null for a download
+extern uint8_t strict_wanted;       // --strict: the quiet fallbacks are errors (driver/strict.h)
+extern uint8_t check_wanted;        // --check: describe the HEX file, open no port (driver/check.h)
 
 void set_default_settings(void);
 

@@ -43,6 +43,23 @@ static uint8_t port_vector(void) {
     return port_base == COM1_BASE ? COM1_VECTOR : COM2_VECTOR;
 }
 
+// The UART's clock, 1.8432 MHz over 16: the speed that the divisor 1 gives.
+enum : uint32_t { DIVISOR_ONE_BAUD = 115200 };
+
+uint32_t speed_of_row(int row) {
+    if (row < 0 || row >= static_cast<int>(sizeof speed_table / sizeof speed_table[0]))
+        return 0;
+    return DIVISOR_ONE_BAUD / speed_table[row].divisor;
+}
+
+uint32_t listed_speed(uint16_t speed) {
+    for (const speed_entry& row : speed_table) {
+        if (row.baud == speed)
+            return DIVISOR_ONE_BAUD / row.divisor;
+    }
+    return 0;
+}
+
 static const speed_entry& select_speed(uint16_t speed) {
     for (const speed_entry& row : speed_table) {
         if (row.baud == speed)

@@ -45,9 +45,9 @@ check PortPathsAreFiles "-Pprograms/" "-Pprograms/led.hex"
 check DebugLevels "-DEB" "-DEBUG_MODE=1 -DEBUG_MODE=2"
 check ResetLines "--reset=" "--reset=dtr --reset=rts"
 check LongWords "--" "--timeout= --progress --reset=dtr --reset=rts --inhx32 --verify --read= \
---help --version"
+--strict --check --help --version"
 check EveryWord "-" "-S -P -DEBUG_MODE=1 -DEBUG_MODE=2 --timeout= --progress --reset=dtr \
---reset=rts --inhx32 --verify --read= --help --version"
+--reset=rts --inhx32 --verify --read= --strict --check --help --version"
 check ReadIntoAnyFile "--read=" "--read=blink.hex --read=BOOT.HEX --read=notes.txt --read=programs"
 check ReadIntoAFolder "--read=programs/" "--read=programs/led.hex"
 check HexFilesAndFolders "" "blink.hex BOOT.HEX programs"
