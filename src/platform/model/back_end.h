@@ -96,6 +96,9 @@ std::string line_lost_reason(void);
 
 // Waits until the device has sent what it was given; gives up on a device that is gone.
 void line_drain(void);
+// Drops what the device was given and has not sent yet, so that none of it goes out later; a
+// device that is gone is left alone.
+void line_discard_output(void);
 // Puts back the settings the device was found with and closes it; safe to call more than once.
 void line_release(void);
 
