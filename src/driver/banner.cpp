@@ -30,6 +30,7 @@ void show_help(void) {
         "  --progress                a progress bar in place of the dots of the write,\n"
         "                            the verify and the read\n"
         "  --reset=dtr, --reset=rts  pulse DTR or RTS before the search (board reset)\n"
+        "  --dtr-rts-off             keep DTR and RTS off for the whole run\n"
         "  --inhx32                  also take INHX32 address records (data below 64K)\n"
         "  --verify                  read the program back before it is started\n"
         "  --read=FILE               save the chip in FILE, a HEX file; write nothing\n"

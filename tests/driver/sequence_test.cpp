@@ -187,7 +187,7 @@ TEST_F(DownloadTest, HelpAndVersionAnswerAloneWithStatus0) {
         ASSERT_EQ(r.output.out.compare(0, USAGE.size(), USAGE), 0) << r.output.out;
         for (const char* option :
              {"-Sbaud_rate", "-PCOMn", "-DEBUG_MODE=1", "-DEBUG_MODE=2", "--timeout=SECONDS",
-              "--progress", "--reset=dtr, --reset=rts", "--help", "--version"}) {
+              "--progress", "--reset=dtr, --reset=rts", "--dtr-rts-off", "--help", "--version"}) {
             // The option opens a line of its own, followed by a blank or a comma.
             size_t at = r.output.out.find(std::string("\n  ") + option);
             size_t after = at + 3 + strlen(option);
