@@ -18,7 +18,6 @@ set(HEXPUSH_MAN_DIR ${PROJECT_BINARY_DIR}/docs/man)
 set(HEXPUSH_MAN_PAGES hexpush hexpush-target hexpush-chip)
 
 set(staging ${PROJECT_BINARY_DIR}/packaging)
-file(MAKE_DIRECTORY ${staging}/man1)
 
 # hexpush_gzip(<file> <compressed>): compresses file into compressed, now and at every configure.
 function(hexpush_gzip file compressed)
@@ -29,11 +28,18 @@ function(hexpush_gzip file compressed)
   endif()
 endfunction()
 
+# The pages name the documents' folder under the install prefix: the build's copy the configured
+# one, an installed copy the one it is installed under (cmake/HexpushManPage.cmake configures it
+# again then).
+set(HEXPUSH_DOC_DIR ${CMAKE_INSTALL_PREFIX}/share/doc/hexpush)
 foreach(page IN LISTS HEXPUSH_MAN_PAGES)
   configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page}.1.in ${HEXPUSH_MAN_DIR}/${page}.1 @ONLY)
-  hexpush_gzip(${HEXPUSH_MAN_DIR}/${page}.1 ${staging}/man1/${page}.1.gz)
   if(page STREQUAL "hexpush" OR TARGET ${page})
-    install(FILES ${staging}/man1/${page}.1.gz DESTINATION share/man/man1)
+    install(CODE "set(HEXPUSH_MAN_PAGE_IN \"${PROJECT_SOURCE_DIR}/docs/man/${page}.1.in\")
+      set(HEXPUSH_MAN_PAGE_DIR \"${staging}/installed-man1\")
+      set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+      set(HEXPUSH_GZIP \"${HEXPUSH_GZIP}\")")
+    install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/HexpushManPage.cmake)
   endif()
 endforeach()
 

@@ -58,6 +58,7 @@ Faults (block K: a session's K-th frame; read reply K: its K-th; BYTE in hex):
   --echo                  play no bootloader: send every byte back
   --garble                play no bootloader: answer as at another speed
   -h, --help              show this text
+      --version           show the version
 
 A frame is refused with F1 when its byte count is not even and 2 to 32 and with
 F2 when its checksum is wrong; as the firmware also with F3 when a word lies
@@ -292,6 +293,7 @@ parsed_options parse_options(const std::vector<std::string>& args) {
         {"--no-read-command", &f.no_read_command},
         {"--help", &parsed.help},
         {"-h", &parsed.help},
+        {"--version", &parsed.version},
     };
     table.optional_value = {
         {"--firmware-map", firmware_part_of(o.firmware_map)},

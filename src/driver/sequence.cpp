@@ -19,6 +19,7 @@
 #include "protocol/verify.h"
 #include "serial/byte_io.h"
 #include "serial/ending.h"
+#include "serial/modem_lines.h"
 #include "serial/port.h"
 #include "serial/reset_line.h"
 
@@ -92,6 +93,7 @@ void run_download(char* const* words) {
     // The break routine is in place before the line is attached, so that from then on a break
     // puts the port back too.
     set_break_routine(restore_port_for_ending);
+    hold_modem_lines_off(lines_held_off);
     if (!port_open(port_name, speed))
         end_program(1);
     pulse_reset_line(reset_line_wanted);

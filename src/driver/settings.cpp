@@ -15,6 +15,7 @@ const char* hex_file_name;
 uint16_t timeout_seconds;
 uint8_t progress_wanted;
 reset_line_choice reset_line_wanted;
+uint8_t lines_held_off;
 uint8_t inhx32_wanted;
 uint8_t verify_wanted;
 const char* read_file_name;
@@ -31,6 +32,7 @@ void set_default_settings(void) {
     timeout_seconds = 0;
     progress_wanted = 0;
     reset_line_wanted = RESET_LINE_NONE;
+    lines_held_off = 0;
     inhx32_wanted = 0;
     verify_wanted = 0;
     read_file_name = nullptr;
@@ -128,6 +130,8 @@ static void parse_long_word(const char* word) {
         return;  // acted on before the words are handled
     } else if (strcmp(word, "--progress") == 0) {
         progress_wanted = 1;
+    } else if (strcmp(word, "--dtr-rts-off") == 0) {
+        lines_held_off = 1;
     } else if (strcmp(word, "--inhx32") == 0) {
         inhx32_wanted = 1;
     } else if (strcmp(word, "--verify") == 0) {

@@ -39,6 +39,7 @@ static const known_word KNOWN_WORDS[] = {
     {"--timeout=", "--timeout=SECONDS"},
     {"--progress", "--progress"},
     {"--reset=", "--reset=dtr or --reset=rts"},
+    {"--dtr-rts-off", "--dtr-rts-off"},
     {"--inhx32", "--inhx32"},
     {"--verify", "--verify"},
     {"--read=", "--read=FILE"},

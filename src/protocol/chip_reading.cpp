@@ -19,6 +19,7 @@ static long read_memory(uint16_t first, uint16_t end, bool eeprom, word_sink sin
             report_read_failure(outcome, address);
             return -1;
         }
+        mark_read_done(READ_MAX_WORDS);
         for (uint8_t i = 0; i < READ_MAX_WORDS; i++) {
             const uint8_t high = data[2 * i], low = data[2 * i + 1];
             const bool erased = eeprom ? low == 0xFF : high == 0x3F && low == 0xFF;
@@ -34,7 +35,9 @@ static long read_memory(uint16_t first, uint16_t end, bool eeprom, word_sink sin
 
 int read_chip(word_sink sink, chip_contents* contents) {
     *contents = chip_contents{0, 0, 0, 0};
-    reading_begins();
+    // Where each memory ends is known only at the bootloader's refusal: the bar counts against
+    // the most that a chip holds.
+    reading_begins(static_cast<uint16_t>(PROGRAM_WORDS_END + (EEPROM_END - EEPROM_FIRST)));
     open_reading();
     long program = read_memory(0x0000, PROGRAM_WORDS_END, false, sink, &contents->program_kept);
     if (program < 0)
@@ -44,6 +47,6 @@ int read_chip(word_sink sink, chip_contents* contents) {
         return 0;
     contents->program_words = static_cast<uint16_t>(program);
     contents->eeprom_bytes = static_cast<uint16_t>(eeprom);
-    phase_ok();
+    reading_ends();
     return 1;
 }

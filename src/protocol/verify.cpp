@@ -75,6 +75,7 @@ static void verify_rows(uint16_t first, uint16_t end) {
         report_read_failure(outcome, address);
         end_program(1);
     }
+    mark_read_done(count);
     for (uint8_t i = 0; i < count; i++) {
         const uint16_t held = static_cast<uint16_t>(data[2 * i] << 8 | data[2 * i + 1]);
         const uint16_t expected = expected_word(static_cast<uint16_t>(first + i));
@@ -93,7 +94,12 @@ void verify_image(void) {
     words_verified = 0;
     words_differing = 0;
     mark_superseded_rows();
-    verify_begins();
+    uint16_t to_verify = 0;
+    for (uint16_t row = 0; row < word_count; row++) {
+        if (row_verified(row))
+            to_verify++;
+    }
+    verify_begins(to_verify);
     open_reading();
     // Each read is a run of rows to verify at consecutive addresses, in image order, as long as
     // one request takes.

@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include "serial/modem_lines.h"
 #include "serial/uart.h"
 
 struct speed_entry {
@@ -80,11 +81,15 @@ int port_open(const char* port_name, uint16_t speed) {
     port_is_open = 1;
 
     // The handler is in place before the UART is programmed, and the line is unmasked last.
+    // Lines held off are written off first, before the line settings, so that no host's
+    // settings call raises them on the way (Win32 sets DTR and RTS with the speed).
+    if (modem_lines_held_off())
+        io_write(port_base + UART_MCR, resting_mcr());
     io_write(port_base + UART_LCR, LCR_DIVISOR_LATCH);
     io_write(port_base + UART_DLL, static_cast<uint8_t>(row.divisor & 0xFF));
     io_write(port_base + UART_DLM, 0x00);
     io_write(port_base + UART_LCR, LCR_8N2);
-    io_write(port_base + UART_MCR, MCR_DTR_RTS_OUT2);
+    io_write(port_base + UART_MCR, resting_mcr());
     (void)io_read(port_base + UART_DATA);
     io_write(port_base + UART_IER, IER_RECEIVED_DATA);
     uint8_t mask = io_read(PIC_MASK);

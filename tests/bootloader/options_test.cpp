@@ -78,6 +78,14 @@ TEST(Options, TakesShortHLikeHelp) {
     EXPECT_FALSE(parse({"--baud", "19200"}).help);
 }
 
+TEST(Options, TakesVersionAsAFlag) {
+    EXPECT_TRUE(parse({"--version"}).version);
+    EXPECT_TRUE(parse({"--baud", "19200", "--version"}).version);
+    EXPECT_FALSE(parse({"--version"}).help);
+    EXPECT_FALSE(parse({"--baud", "19200", "-h"}).version);
+    EXPECT_NE(parse({"--version=1"}).error, "");
+}
+
 // The help text spells out the firmware's map and refusal bytes; they must be the ones the target
 // takes from the firmware's own definitions.
 TEST(Options, HelpTextGivesTheFirmwaresRegionSlotAndRefusalBytes) {

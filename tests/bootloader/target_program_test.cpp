@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "driver/version.h"
 #include "firmware/memory_map.inc"
 #include "frames.h"
 #include "read_replies.h"
@@ -468,6 +469,15 @@ TEST_F(TargetProgram, ShowsItsHelpForShortHAsForHelp) {
     EXPECT_EQ(short_h.out().compare(0, 30, "Usage: hexpush-target [OPTION]"), 0) << short_h.out();
     EXPECT_EQ(short_h.out(), help.out());
     EXPECT_EQ(short_h.err(), "");
+}
+
+// The same form as hexpush --version, from the same version; nothing is opened for it.
+TEST_F(TargetProgram, ShowsItsVersionAsHexpushDoes) {
+    child_process version(HEXPUSH_TARGET_PROGRAM, {"--baud", "19200", "--version"});
+    ASSERT_TRUE(version.wait(LIMIT_SECONDS));
+    EXPECT_EQ(version.exit_status(), 0);
+    EXPECT_EQ(version.out(), "hexpush-target " HEXPUSH_VERSION "\n");
+    EXPECT_EQ(version.err(), "");
 }
 
 TEST_F(TargetProgram, RefusesASpeedThatHexpushCannotSetBeforeOpeningALine) {

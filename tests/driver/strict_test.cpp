@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "driver/banner.h"
 #include "driver/nearest_word.h"
 #include "driver/option_words.h"
 #include "tests/support/banner.h"
@@ -235,6 +238,36 @@ TEST_F(StrictTest, UnwrittenWordsAreToldOnceAndStandardOutputStaysAsItIs) {
         run_result refused = run_with(std::nullopt, {"--strict", path});
         EXPECT_EQ(refused.status, 1);
         EXPECT_EQ(refused.output.err, notice);
+    }
+}
+
+// Every long word that --help lists is one that --strict knows: a word added to the command line
+// and its usage but not to the suggestions would draw no suggestion for its slip, or a wrong one.
+TEST(StrictKnownWords, EveryWordOfTheHelpIsSuggestedForItsSlip) {
+    testing::internal::CaptureStdout();
+    show_help();
+    fflush(stdout);
+    const std::string usage = testing::internal::GetCapturedStdout();
+    std::vector<std::string> names;
+    for (size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
+        size_t end = at + 2;
+        while (end < usage.size() &&
+               (isalnum(static_cast<unsigned char>(usage[end])) != 0 || usage[end] == '-'))
+            end++;
+        const std::string name = usage.substr(at, end - at);
+        if (name.size() > 3 && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    ASSERT_GE(names.size(), 10u) << usage;
+    reset_strict_state();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        // The slip: the word's last letter doubled.
+        const std::string slip = name + name.substr(name.size() - 1);
+        testing::internal::CaptureStderr();
+        strict_unknown(slip.c_str());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("did you mean " + name), std::string::npos) << err;
     }
 }
 

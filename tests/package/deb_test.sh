@@ -79,6 +79,10 @@ for page in hexpush hexpush-target; do
     gzip -dc "root/usr/share/man/man1/$page.1.gz" | head -n 1 | grep -q "\"hexpush $version\"" ||
         fail "the manual page $page.1 does not name version $version"
 done
+# The page's paths are the package's own: the documents and examples under /usr.
+page_paths=$(gzip -dc root/usr/share/man/man1/hexpush.1.gz | grep -o '/[a-z/]*share/doc/hexpush' | sort -u)
+[ "$page_paths" = "/usr/share/doc/hexpush" ] ||
+    fail "hexpush.1 names the documents at $page_paths, not /usr/share/doc/hexpush"
 gzip -dc "root/$doc/changelog.gz" | head -n 1 | grep -q "^hexpush ($version) " ||
     fail "the changelog's latest entry is not version $version"
 grep -q '^License: Expat$' "root/$doc/copyright" || fail "the copyright file names no Expat licence"
