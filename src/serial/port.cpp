@@ -74,6 +74,11 @@ int port_open(const char* port_name, uint16_t speed) {
         (strcmp(port_name, "com2") == 0 || strcmp(port_name, "COM2") == 0) ? COM2_BASE : COM1_BASE;
     const speed_entry& row = select_speed(speed);
 
+    // Lines held off are off before the port is even attached: a host that opens its device
+    // with the modem lines among its settings (Win32's) takes them from this write rather than
+    // raising them for the moment until the next. OUT2 stays off too until the handler is in.
+    if (modem_lines_held_off())
+        io_write(port_base + UART_MCR, MCR_ALL_OFF);
     if (!attach_port(port_base, port_name))
         return 0;
 

@@ -65,15 +65,19 @@ TEST_F(PortTest, DefaultOpenProgramsCom1At9600InOrder) {
     EXPECT_EQ(machine().attached_text, "com1");
 }
 
-// With the lines held off, the MCR is written with OUT2 alone, first before the line settings
-// (which a host may apply with the modem lines) and again in its usual place.
+// With the lines held off, the MCR is written all off before the port is attached (a host may
+// open its device with the modem lines among its settings), with OUT2 alone before the line
+// settings (which a host may apply with the modem lines) and again in its usual place.
 TEST_F(PortTest, HeldLinesAreWrittenOffBeforeTheLineSettingsAndStayOff) {
     hold_modem_lines_off(1);
     port_open("com1", 9600);
     std::vector<port_access> held = open_sequence(0x3F8, 0x0C, 0xB8, 0xA8);
-    held.insert(held.begin() + 1, {W, 0x3FC, 0x08});
-    held[6] = {W, 0x3FC, 0x08};
+    held.insert(held.begin(), {W, 0x3FC, 0x00});
+    held.insert(held.begin() + 2, {W, 0x3FC, 0x08});
+    held[7] = {W, 0x3FC, 0x08};
     expect_port_log(log_without_attach(), held);
+    ASSERT_GE(machine().log.size(), 2u);
+    EXPECT_EQ(machine().log[1].what, port_access::attach) << describe(machine().log[1]);
     EXPECT_EQ(machine().mcr[0], 0x08);
     port_close();
     EXPECT_EQ(machine().mcr[0], 0x00);

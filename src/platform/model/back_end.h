@@ -66,7 +66,9 @@ const char* line_name(void);
 // Applies settings; false with the reason (the system's text) when the device refused them or
 // runs the line otherwise.
 bool line_apply(const line_settings& settings, std::string* reason);
-// Sets DTR and RTS where the device has them; a device without them is left alone.
+// Sets DTR and RTS where the device has them; a device without them is left alone. Called before
+// line_open, it gives the lines to open with where the open itself sets them (Win32's settings);
+// a device whose open does not is set only by the calls once it is open.
 void line_set_modem_lines(bool dtr, bool rts);
 
 // Takes up to length received bytes without waiting: 0 when none are there or the line is gone

@@ -36,6 +36,7 @@ void emulated_uart::write_register(uint16_t port, uint8_t value) {
             break;
         case UART_MCR:
             mcr_ = value & MCR_ALL;
+            mcr_written_ = true;
             if (attached_ && applied_mcr_ != (mcr_ & (MCR_DTR | MCR_RTS))) {
                 applied_mcr_ = mcr_ & (MCR_DTR | MCR_RTS);
                 line_set_modem_lines(mcr_ & MCR_DTR, mcr_ & MCR_RTS);
@@ -52,6 +53,11 @@ void emulated_uart::write_register(uint16_t port, uint8_t value) {
         default:
             break;  // LSR and MSR take no writes that matter here
     }
+}
+
+void emulated_uart::offer_modem_lines() const {
+    if (mcr_written_ && !attached_)
+        line_set_modem_lines(mcr_ & MCR_DTR, mcr_ & MCR_RTS);
 }
 
 uint8_t emulated_uart::read_register(uint16_t port) {

@@ -36,6 +36,10 @@ class emulated_uart {
     bool decodes(uint16_t port) const { return port >= base_ && port < base_ + UART_REGISTERS; }
     // From now on this UART's registers drive the back end's line.
     void attach() { attached_ = true; }
+    // Just before the line is opened: modem lines that the program wrote into MCR before the
+    // attach are handed to the device, which opens with them where its open sets them. A UART
+    // whose MCR was never written hands nothing, and the device opens as it always does.
+    void offer_modem_lines() const;
 
     void write_register(uint16_t port, uint8_t value);
     uint8_t read_register(uint16_t port);
@@ -79,6 +83,7 @@ class emulated_uart {
     unsigned long failed_baud_ = 0;
     std::string failed_reason_;
     int applied_mcr_ = -1;
+    bool mcr_written_ = false;
 };
 
 #endif
