@@ -1,5 +1,6 @@
 # Installing and packaging: the programs install themselves where they are defined; this adds the
-# manual pages, the user documents, the examples, the bash completion, the copyright file and the
+# manual pages, the user documents, the examples (with the include and linker script of each
+# memory size), the firmware's sources, the bash completion, the copyright file and the
 # changelog, and sets up CPack, which makes a Debian package of the whole install (`cpack` in the
 # build folder gives hexpush_<version>_<arch>.deb). The manual pages and the changelog are written into the build
 # with the project's version, and installed compressed (gzip -9n, without a name or a time in
@@ -17,7 +18,6 @@ set(HEXPUSH_MAN_DIR ${PROJECT_BINARY_DIR}/docs/man)
 set(HEXPUSH_MAN_PAGES hexpush hexpush-target hexpush-chip)
 
 set(staging ${PROJECT_BINARY_DIR}/packaging)
-file(MAKE_DIRECTORY ${staging}/man1)
 
 # hexpush_gzip(<file> <compressed>): compresses file into compressed, now and at every configure.
 function(hexpush_gzip file compressed)
@@ -28,11 +28,18 @@ function(hexpush_gzip file compressed)
   endif()
 endfunction()
 
+# The pages name the documents' folder under the install prefix: the build's copy the configured
+# one, an installed copy the one it is installed under (cmake/HexpushManPage.cmake configures it
+# again then).
+set(HEXPUSH_DOC_DIR ${CMAKE_INSTALL_PREFIX}/share/doc/hexpush)
 foreach(page IN LISTS HEXPUSH_MAN_PAGES)
   configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page}.1.in ${HEXPUSH_MAN_DIR}/${page}.1 @ONLY)
-  hexpush_gzip(${HEXPUSH_MAN_DIR}/${page}.1 ${staging}/man1/${page}.1.gz)
   if(page STREQUAL "hexpush" OR TARGET ${page})
-    install(FILES ${staging}/man1/${page}.1.gz DESTINATION share/man/man1)
+    install(CODE "set(HEXPUSH_MAN_PAGE_IN \"${PROJECT_SOURCE_DIR}/docs/man/${page}.1.in\")
+      set(HEXPUSH_MAN_PAGE_DIR \"${staging}/installed-man1\")
+      set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+      set(HEXPUSH_GZIP \"${HEXPUSH_GZIP}\")")
+    install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/HexpushManPage.cmake)
   endif()
 endforeach()
 
@@ -51,10 +58,20 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${staging}/copyright
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${staging}/changelog @ONLY)
 hexpush_gzip(${staging}/changelog ${staging}/changelog.gz)
 
-install(FILES docs/host.md docs/protocol.md docs/firmware.md
+install(FILES docs/host.md docs/protocol.md docs/firmware.md docs/firmware-clock.md
               ${staging}/copyright ${staging}/changelog.gz
         DESTINATION share/doc/hexpush)
-install(DIRECTORY examples/ DESTINATION share/doc/hexpush/examples)
+# The examples, and beside them the gpasm include and gplink script of each memory size, which the
+# build writes from their templates (HexpushExamples.cmake; the tests use them from here).
+include(HexpushExamples)
+set(HEXPUSH_EXAMPLES_DIR ${PROJECT_BINARY_DIR}/examples)
+hexpush_example_files(${HEXPUSH_EXAMPLES_DIR} example_files)
+install(DIRECTORY examples/ DESTINATION share/doc/hexpush/examples PATTERN "*.in" EXCLUDE)
+install(FILES ${example_files} DESTINATION share/doc/hexpush/examples)
+# The firmware's sources, for a bootloader built for another crystal (docs/firmware-clock.md).
+file(GLOB firmware_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/firmware/*.asm
+     ${PROJECT_SOURCE_DIR}/firmware/*.inc ${PROJECT_SOURCE_DIR}/firmware/parts.def)
+install(FILES ${firmware_sources} DESTINATION share/hexpush/firmware/source)
 # bash completion, where bash-completion looks for a command's own file.
 install(FILES packaging/hexpush.bash-completion DESTINATION share/bash-completion/completions
         RENAME hexpush)

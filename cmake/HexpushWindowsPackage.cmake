@@ -1,7 +1,9 @@
 # What the Windows build installs beside hexpush.exe, and the zip that CPack makes of it: the
-# Windows manual as plain text (groff), the README and the licence, all with CR LF line ends, as
-# Windows' editors expect; the examples; and the bootloader firmware's HEX files when the build
-# that drives this one assembles them (HEXPUSH_WINDOWS_FIRMWARE_DIR, HexpushWindowsProgram.cmake).
+# Windows manual as plain text (groff), the README and the licence, and docs\firmware.md and
+# docs\firmware-clock.md, all with CR LF line ends, as Windows' editors expect; the examples with
+# the include and linker script of each memory size; the firmware's sources; and the bootloader
+# firmware's HEX files when the build that drives this one assembles them
+# (HEXPUSH_WINDOWS_FIRMWARE_DIR, HexpushWindowsProgram.cmake).
 #
 # The Windows manual is hexpush(1) with the parts that differ on Windows swapped for the pieces
 # in docs/windows (its README.md lists them): one source, so that what is added to the page
@@ -82,9 +84,27 @@ add_custom_command(OUTPUT ${docs}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/LICENSE -DOUT=${docs}/LICENSE.txt -P ${crlf}
   DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${crlf}
   VERBATIM)
-add_custom_target(hexpush_windows_docs ALL DEPENDS ${files})
+# The firmware's documents, in docs\ as README.txt's links name them.
+set(firmware_docs)
+foreach(document firmware.md firmware-clock.md)
+  add_custom_command(OUTPUT ${docs}/docs/${document}
+    COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/docs/${document}
+            -DOUT=${docs}/docs/${document} -P ${crlf}
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/${document} ${crlf}
+    VERBATIM)
+  list(APPEND firmware_docs ${docs}/docs/${document})
+endforeach()
+add_custom_target(hexpush_windows_docs ALL DEPENDS ${files} ${firmware_docs})
 install(FILES ${files} DESTINATION .)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples)
+install(FILES ${firmware_docs} DESTINATION docs)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples PATTERN "*.in" EXCLUDE)
+include(HexpushExamples)
+hexpush_example_files(${PROJECT_BINARY_DIR}/examples example_files)
+install(FILES ${example_files} DESTINATION examples)
+# The firmware's sources, for a bootloader built for another crystal (docs/firmware-clock.md).
+file(GLOB firmware_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/firmware/*.asm
+     ${PROJECT_SOURCE_DIR}/firmware/*.inc ${PROJECT_SOURCE_DIR}/firmware/parts.def)
+install(FILES ${firmware_sources} DESTINATION firmware/source)
 if(HEXPUSH_WINDOWS_FIRMWARE_DIR)
   install(DIRECTORY ${HEXPUSH_WINDOWS_FIRMWARE_DIR}/ DESTINATION firmware
           FILES_MATCHING PATTERN "hexpush-boot-*.hex"

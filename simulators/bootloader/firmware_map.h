@@ -1,5 +1,5 @@
-// Where each word of a frame goes. On the whole chip (the default) every word is kept where it is
-// sent. With the memory map of the bootloader firmware (firmware/memory_map.inc) for one of the
+// Where each word of a frame goes. On the whole chip (--whole-chip) every word is kept where it
+// is sent. With the memory map of the bootloader firmware (firmware/memory_map.inc) for one of the
 // parts it serves (simulators/common/parts.h), the simulated chip does what that firmware does: a
 // word in the bootloader's own region at the top of that part's program memory, at an address
 // where the part has no memory, or in the two data EEPROM bytes at its top that hold the download
@@ -26,8 +26,8 @@ constexpr std::uint32_t group_of(std::uint32_t word_address) {
     return word_address & ~(GROUP_WORDS - 1);
 }
 
-// The map that frames are taken by: the whole chip, or the firmware's for a part (--firmware-map
-// without a part: DEFAULT_PART).
+// The map that frames are taken by: the whole chip (--whole-chip), or the firmware's for a part
+// (hexpush-target's default, DEFAULT_PART unless --firmware-map names another).
 struct memory_map {
     const pic_part* part = nullptr;  // nullptr: the whole chip
 

@@ -19,6 +19,7 @@
 #include "simulators/bootloader/tcp_line.h"
 #include "simulators/bootloader/writable.h"
 #include "simulators/common/event_log.h"
+#include "simulators/common/version_line.h"
 
 namespace {
 
@@ -52,6 +53,10 @@ int main(int argc, char** argv) {
     const parsed_options parsed = parse_options(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.help) {
         fputs(help_text().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.version) {
+        fputs(version_line("hexpush-target").c_str(), stdout);
         return 0;
     }
     if (!parsed.error.empty()) {

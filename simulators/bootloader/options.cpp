@@ -17,7 +17,9 @@ namespace {
 
 const char HELP_OPTIONS[] = R"(Usage: hexpush-target [OPTION]...
 A simulated PIC16F877 serial bootloader for hexpush, on a pseudo-terminal whose
-path it prints (with --listen: on TCP). The whole of it: man hexpush-target.
+path it prints (with --listen: on TCP). By default it plays the project's own
+bootloader firmware; --whole-chip makes it a plain bootloader that writes every
+word where it is sent. The whole of it: man hexpush-target.
 
 Line:
   --device PATH           a serial device, set raw 8N2, not a pseudo-terminal
@@ -30,8 +32,10 @@ Output:
   --dump FILE             write what the chip holds as Intel HEX
   --log FILE              write one line per event
 Chip:
-  --firmware-map[=PART]   take frames as the firmware on PART (default 16f877)
-  --idle-ms MS            with it: close a session MS ms quiet (default 3000)
+  --firmware-map[=PART]   take frames as the firmware on PART (the default, on a
+                          16f877)
+  --whole-chip            take every word where it is sent, with no firmware
+  --idle-ms MS            close a session MS ms quiet (default 3000)
 Faults (block K: a session's K-th frame; read reply K: its K-th; BYTE in hex):
   --ignore-syncs N        stay silent to the first N syncs
   --sync-delay MS         answer a sync MS milliseconds late
@@ -54,15 +58,16 @@ Faults (block K: a session's K-th frame; read reply K: its K-th; BYTE in hex):
   --echo                  play no bootloader: send every byte back
   --garble                play no bootloader: answer as at another speed
   -h, --help              show this text
+      --version           show the version
 
 A frame is refused with F1 when its byte count is not even and 2 to 32 and with
-F2 when its checksum is wrong; with --firmware-map also with F3 when a word lies
-where the firmware refuses it. With --firmware-map a frame whose next byte is
-40 ms late is dropped, and the next byte that is no command is refused with F5;
-ED in a session that was not clean is refused with F6; after the refusal of a
-frame or of ED, bytes are dropped until the line has been quiet for 40 ms; after
-the idle time with no byte the session closes and a complete program starts. It
-also answers the identity (E1) and checksum (E5) commands, which a plain target
+F2 when its checksum is wrong; as the firmware also with F3 when a word lies
+where the firmware refuses it. As the firmware a frame whose next byte is 40 ms
+late is dropped, and the next byte that is no command is refused with F5; ED in
+a session that was not clean is refused with F6; after the refusal of a frame
+or of ED, bytes are dropped until the line has been quiet for 40 ms; after the
+idle time with no byte the session closes and a complete program starts. It
+also answers the identity (E1) and checksum (E5) commands, which --whole-chip
 ignores like any byte that means nothing.
 )";
 
@@ -214,6 +219,15 @@ long_options::optional_setter firmware_part_of(const pic_part*& field) {
     };
 }
 
+// --whole-chip: no firmware's map. It shares the field with --firmware-map, so that of the two
+// the later word wins, as a script that adds one to another's line expects.
+long_options::optional_setter whole_chip(const pic_part*& field) {
+    return [&field](const std::optional<std::string>& v) {
+        field = nullptr;
+        return !v;
+    };
+}
+
 // "16f877, 16f876, ... or 16f873a", for the message that refuses another part.
 std::string part_names() {
     std::string text;
@@ -279,13 +293,16 @@ parsed_options parse_options(const std::vector<std::string>& args) {
         {"--no-read-command", &f.no_read_command},
         {"--help", &parsed.help},
         {"-h", &parsed.help},
+        {"--version", &parsed.version},
     };
     table.optional_value = {
         {"--firmware-map", firmware_part_of(o.firmware_map)},
+        {"--whole-chip", whole_chip(o.firmware_map)},
     };
     table.takes = {
         {"--baud", "hexpush sets only " + host_speeds()},
         {"--firmware-map", "the firmware serves " + part_names()},
+        {"--whole-chip", "it takes none"},
     };
 
     parsed.error = long_options::parse(args, table);

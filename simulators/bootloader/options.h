@@ -27,8 +27,9 @@ struct target_options {
     unsigned long baud = 9600;
     bool pace = false;
     bool keep_going = false;
-    // The part whose bootloader firmware's memory map frames are taken by; nullptr: the whole chip.
-    const pic_part* firmware_map = nullptr;
+    // The part whose bootloader firmware's memory map frames are taken by, the 16F877's unless
+    // told otherwise; nullptr (--whole-chip): the whole chip, every word where it is sent.
+    const pic_part* firmware_map = &DEFAULT_PART;
     // With the firmware's map: the silence after which its session closes (its IDLE_MS).
     std::chrono::milliseconds idle = DEFAULT_IDLE;
     std::string dump;

@@ -2,7 +2,7 @@
 // request may see, the reply that carries them or refuses them, and the two check bytes that
 // end every reply.
 //
-// On the whole chip (the default) program memory 0x0000 up to PROGRAM_END and the data EEPROM
+// On the whole chip (--whole-chip) program memory 0x0000 up to PROGRAM_END and the data EEPROM
 // up to EEPROM_END are readable. With a firmware's map, what that firmware reads: 0x0000-0x0003
 // from the reset slot, the rest of program memory up to the bootloader's region, and the part's
 // EEPROM; the words the firmware cannot see or refuses are those of firmware_map.h. Either way a

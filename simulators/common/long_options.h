@@ -31,12 +31,13 @@ struct table {
 // word was taken.
 std::string parse(const std::vector<std::string>& args, const table& options);
 
-// What a simulator's command line gave: its settings, a request for the help text, or the
-// message that says why the line is wrong.
+// What a simulator's command line gave: its settings, a request for the help text or the
+// version, or the message that says why the line is wrong.
 template <typename settings>
 struct parsed {
     settings values;
     bool help = false;
+    bool version = false;
     std::string error;  // set when the command line is wrong
 };
 

@@ -48,6 +48,7 @@ void heard_report(bool bootloader_answered) {
     const char* plural = count == 1 ? "" : "s";
     if (count == 0 && !bootloader_answered) {
         print_advice(ADVICE_SEARCH_HEARD_NOTHING);
+        print_advice(ADVICE_SEARCH_OTHER_CAUSES);
     } else if (count == 0) {
         print_advice(ADVICE_REPLY_HEARD_NOTHING);
     } else if (heard_only_calls) {

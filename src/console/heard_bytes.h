@@ -2,7 +2,9 @@
 // many bytes came and the first HEARD_SHOWN of them, in a buffer of fixed size. When the limit
 // ends a wait, one line of advice on standard error (console/advice.h) says what they mean:
 // nothing at all, only the host's own calls coming back (an echo), or other bytes, the first of
-// them shown in hexadecimal.
+// them shown in hexadecimal. A search that heard nothing adds a second line, on the causes that
+// the host cannot tell apart from a dead line: a board that runs its program since a download
+// that went through, and a bootloader built for another crystal.
 //
 // The bytes counted are those taken from the receive ring since the silence began and that did
 // not end it: during the search every byte but the answer; a reply wait ends at its first byte, so

@@ -35,8 +35,13 @@ void mark_block_written(uint16_t words) {
 void mark_read(uint16_t address, uint8_t count) {
     if (debug_mode == 1) {
         console_print("Reading 0x%X - 0x%X (%d words)\n", address, address + count - 1, count);
-    } else if (debug_mode == 0) {
+    } else if (debug_mode == 0 && !progress_shown()) {
         console_print(".");
     }
     fflush(stdout);
+}
+
+void mark_read_done(uint8_t words) {
+    if (progress_shown())
+        progress_words_read(words);
 }

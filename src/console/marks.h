@@ -2,7 +2,8 @@
 // level has them: a dot after each call of the search, at every level; for each block of the
 // write phase a dot at level 0 (or a step of the progress bar, console/progress.h) and a line
 // "Writing 0xFIRST - 0xLAST (N words)" at level 1; for each read request of --verify and --read a
-// dot at level 0 and a line "Reading 0xFIRST - 0xLAST (N words)" at level 1. At level 2 the byte
+// dot at level 0 (or, once answered, a step of the progress bar) and a line "Reading 0xFIRST -
+// 0xLAST (N words)" at level 1. At level 2 the byte
 // trace (console/trace.h) is the only mark of a block or a request.
 #ifndef HEXPUSH_CONSOLE_MARKS_H
 #define HEXPUSH_CONSOLE_MARKS_H
@@ -22,5 +23,7 @@ void mark_block_written(uint16_t words);
 
 // Before a read request of count words from address is made.
 void mark_read(uint16_t address, uint8_t count);
+// After a read request has given its words.
+void mark_read_done(uint8_t words);
 
 #endif

@@ -46,19 +46,25 @@ void write_refused(uint8_t reply) {
     console_print(" - bad write [%X]\n", reply);
 }
 
-void verify_begins(void) {
-    if (debug_mode == 0) {
+void verify_begins(uint16_t total_words) {
+    if (progress_shown()) {
+        progress_reads_begin(PROGRESS_VERIFYING, total_words);
+    } else if (debug_mode == 0) {
         console_print("Verifying: ");
         fflush(stdout);
     }
 }
 
 void verify_ok(uint16_t words_verified) {
+    if (progress_shown())
+        progress_reads_end();
     console_print(" - OK, %u words verified\n", words_verified);
 }
 
 void verify_differs(uint16_t words_differing, uint16_t words_verified, uint16_t address,
                     uint16_t expected, uint16_t held) {
+    if (progress_shown())
+        progress_reads_end();
     console_print(
         " - %u word%s of %u differ%s; the first at 0x%04X: expected 0x%04X, the chip holds "
         "0x%04X\n",
@@ -66,11 +72,19 @@ void verify_differs(uint16_t words_differing, uint16_t words_verified, uint16_t 
         words_differing == 1 ? "s" : "", address, expected, held);
 }
 
-void reading_begins(void) {
-    if (debug_mode == 0) {
+void reading_begins(uint16_t total_words) {
+    if (progress_shown()) {
+        progress_reads_begin(PROGRESS_READING, total_words);
+    } else if (debug_mode == 0) {
         console_print("Reading: ");
         fflush(stdout);
     }
+}
+
+void reading_ends(void) {
+    if (progress_shown())
+        progress_reads_end();
+    phase_ok();
 }
 
 void start_begins(void) {

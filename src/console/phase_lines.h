@@ -7,8 +7,9 @@
 //   search   "Looking for bootloader - " (every level)                       ... " - OK"
 //   write    "Writing: " (level 0, without the bar; the bar's own at level 0) ... " - OK"
 //            or " - data error [XX]", " - bad write [XX]"
-//   verify   "Verifying: " (level 0) ... " - OK, N words verified" or the first difference
-//   read     "Reading: " (level 0) ... " - OK"
+//   verify   "Verifying: " (level 0, without the bar; the bar's own at level 0)
+//            ... " - OK, N words verified" or the first difference
+//   read     "Reading: " (level 0, without the bar; the bar's own at level 0) ... " - OK"
 //   start    "Activating program..." (every level) ... " - OK" or "bad write [XX]"
 //   a read request that gives no words ends the verify's or the read's line: no reply, no intact
 //   reply, a word that cannot be read back, a refusal; and the first request of a run, when
@@ -34,13 +35,18 @@ void write_ends(void);
 void data_refused(uint8_t reply);
 void write_refused(uint8_t reply);
 
-void verify_begins(void);
+// The verify phase of total_words words to read back: the bar's first drawing, or "Verifying: ".
+void verify_begins(uint16_t total_words);
+// After the last read: the bar's closing figures (with the bar), then the verdict.
 void verify_ok(uint16_t words_verified);
 // Of words_verified words, words_differing differ; the first at address, held where expected.
 void verify_differs(uint16_t words_differing, uint16_t words_verified, uint16_t address,
                     uint16_t expected, uint16_t held);
 
-void reading_begins(void);
+// The read of a whole chip, of at most total_words words: the bar's first drawing, or "Reading: ".
+void reading_begins(uint16_t total_words);
+// After the last read: the bar's closing figures (with the bar), then " - OK".
+void reading_ends(void);
 
 void start_begins(void);
 // The start command's reply was not REPLY_DONE.

@@ -1,4 +1,4 @@
-// Drawing the write phase's progress.
+// Drawing the progress of the write phase and of the read-back phases.
 #include "console/progress.h"
 
 #include <stdio.h>
@@ -14,16 +14,18 @@ enum { BAR_WIDTH = 20 };
 static const uint32_t LONGEST_ELAPSED = 50000;
 
 static progress_style style;
+static const char* phase_name;  // "Writing", "Verifying" or "Reading"
 static uint16_t words_total;
-static uint16_t words_written;
-static uint16_t blocks_written;
+static uint16_t words_written;   // or read, in a read-back phase
+static uint16_t blocks_written;  // or reads answered
 static uint32_t elapsed;
 static uint16_t last_reading;
 static unsigned tenths_shown;  // plain lines: the last tenth of the way shown
 static int printed_length;     // redrawn line: its length, for blanking what a shorter one leaves
 
-// The counts of a write phase of total_words words that has written none yet.
-static void start_counts(uint16_t total_words) {
+// The counts of a phase of total_words words that has done none yet.
+static void start_counts(const char* name, uint16_t total_words) {
+    phase_name = name;
     words_total = total_words;
     words_written = 0;
     blocks_written = 0;
@@ -34,7 +36,7 @@ static void start_counts(uint16_t total_words) {
 
 void reset_progress_state(void) {
     style = PROGRESS_OFF;
-    start_counts(0);
+    start_counts("Writing", 0);
     last_reading = 0;
 }
 
@@ -76,7 +78,7 @@ static int print_figures(void) {
 
 static void redraw(void) {
     unsigned filled = percent_done() * BAR_WIDTH / 100u;
-    int n = console_print("\rWriting: [");
+    int n = console_print("\r%s: [", phase_name);
     for (unsigned i = 0; i < BAR_WIDTH; i++)
         n += console_print(i < filled ? "#" : "-");
     n += console_print("] ");
@@ -88,20 +90,21 @@ static void redraw(void) {
 }
 
 static void print_line(void) {
-    console_print("Writing: ");
+    console_print("%s: ", phase_name);
     print_figures();
     console_print("\n");
     fflush(stdout);
 }
 
-void progress_begin(uint16_t total_words) {
-    start_counts(total_words);
+static void begin_phase(const char* name, uint16_t total_words) {
+    start_counts(name, total_words);
     last_reading = read_ticks();
     if (style == PROGRESS_REDRAWN)
         redraw();
 }
 
-void progress_block_written(uint16_t words) {
+// After each block or read: the words it did.
+static void count_step(uint16_t words) {
     words_written = static_cast<uint16_t>(words_written + words);
     blocks_written++;
     count_time();
@@ -116,11 +119,38 @@ void progress_block_written(uint16_t words) {
     }
 }
 
-void progress_end(void) {
+// The phase's closing figures, "NAME: N words in S STEPS, T.T s", on a line of their own.
+static void print_summary(const char* steps) {
     count_time();
     end_open_line();
     uint32_t tenths = ticks_to_tenths(elapsed);
-    console_print("Writing: %u words in %u blocks, %u.%u s - OK\n",
+    console_print("%s: %u words in %u %s, %u.%u s", phase_name,
                   static_cast<unsigned>(words_written), static_cast<unsigned>(blocks_written),
-                  static_cast<unsigned>(tenths / 10u), static_cast<unsigned>(tenths % 10u));
+                  steps, static_cast<unsigned>(tenths / 10u), static_cast<unsigned>(tenths % 10u));
+}
+
+void progress_begin(uint16_t total_words) {
+    begin_phase("Writing", total_words);
+}
+
+void progress_block_written(uint16_t words) {
+    count_step(words);
+}
+
+void progress_end(void) {
+    print_summary("blocks");
+    console_print(" - OK\n");
+}
+
+void progress_reads_begin(progress_reading phase, uint16_t total_words) {
+    begin_phase(phase == PROGRESS_VERIFYING ? "Verifying" : "Reading", total_words);
+}
+
+void progress_words_read(uint16_t words) {
+    count_step(words);
+}
+
+void progress_reads_end(void) {
+    print_summary("reads");
+    fflush(stdout);
 }

@@ -5,6 +5,7 @@
 
 #include "console/level.h"
 #include "console/open_line.h"
+#include "console/progress.h"
 
 void compare_begins(void) {
     if (debug_mode == 0) {
@@ -16,10 +17,15 @@ void compare_begins(void) {
 void mark_compare(uint16_t address, uint16_t count) {
     if (debug_mode == 1) {
         console_print("Comparing 0x%X - 0x%X (%u words)\n", address, address + count - 1, count);
-    } else if (debug_mode == 0) {
+    } else if (debug_mode == 0 && !progress_shown()) {
         console_print(".");
     }
     fflush(stdout);
+}
+
+void mark_compare_done(uint16_t words) {
+    if (progress_shown())
+        progress_words_read(words);
 }
 
 void compare_ends(uint16_t runs_to_send, uint16_t runs) {

@@ -15,8 +15,10 @@
 #include <stdint.h>
 
 void compare_begins(void);
-// Before a checksum request of count words from address.
+// Before a checksum request of count words from address (no dot under a progress bar).
 void mark_compare(uint16_t address, uint16_t count);
+// In the verify, after a run's checksum matched: its words count on the progress bar.
+void mark_compare_done(uint16_t words);
 void compare_ends(uint16_t runs_to_send, uint16_t runs);
 
 void misfit_in_region(uint16_t address, uint16_t region_first);

@@ -19,6 +19,9 @@ void set_option_text(const char* text);
 // taken. The run calls it once, before the command line's words.
 void take_option_words(void);
 
+// 1 when the variable's words, as take_option_words takes them, hold word exactly; prints nothing.
+int option_words_hold(const char* word);
+
 // Puts the module's state back to its start, as a fresh run finds it (for the tests).
 void reset_option_words_state(void);
 

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "console/trace.h"
+#include "driver/strict.h"
 #include "platform/machine.h"
 #include "serial/byte_io.h"
 
@@ -14,10 +15,13 @@ const char* hex_file_name;
 uint16_t timeout_seconds;
 uint8_t progress_wanted;
 reset_line_choice reset_line_wanted;
+uint8_t lines_held_off;
 uint8_t inhx32_wanted;
 uint8_t verify_wanted;
 const char* read_file_name;
 uint8_t skip_unchanged_wanted;
+uint8_t strict_wanted;
+uint8_t check_wanted;
 
 // 1 when hex_file_name is the file word with ".HEX" added, in file_name_buffer.
 static uint8_t hex_extension_added;
@@ -29,10 +33,13 @@ void set_default_settings(void) {
     timeout_seconds = 0;
     progress_wanted = 0;
     reset_line_wanted = RESET_LINE_NONE;
+    lines_held_off = 0;
     inhx32_wanted = 0;
     verify_wanted = 0;
     read_file_name = nullptr;
     skip_unchanged_wanted = 0;
+    strict_wanted = 0;
+    check_wanted = 0;
     hex_extension_added = 0;
     set_diagnostic_level(0);
 }
@@ -89,6 +96,10 @@ void reset_settings_state(void) {
 // For the command line's words the empty first text gives "Unknown argument :" with the blank
 // before the colon: the message exactly as users have always seen it and their scripts match it.
 void report_unknown(const char* word) {
+    if (strict_wanted) {
+        strict_unknown(word);
+        return;
+    }
     printf("Unknown argument %s:\"%s\"\n", word_source, word);
 }
 
@@ -121,12 +132,18 @@ static void parse_long_word(const char* word) {
         return;  // acted on before the words are handled
     } else if (strcmp(word, "--progress") == 0) {
         progress_wanted = 1;
+    } else if (strcmp(word, "--dtr-rts-off") == 0) {
+        lines_held_off = 1;
     } else if (strcmp(word, "--inhx32") == 0) {
         inhx32_wanted = 1;
     } else if (strcmp(word, "--verify") == 0) {
         verify_wanted = 1;
     } else if (strcmp(word, "--skip-unchanged") == 0) {
         skip_unchanged_wanted = 1;
+    } else if (strcmp(word, "--strict") == 0) {
+        strict_wanted = 1;
+    } else if (strcmp(word, "--check") == 0) {
+        check_wanted = 1;
     } else if (read != nullptr && *read != '\0') {
         read_file_name = read;
     } else if (timeout != nullptr && seconds_value(timeout) != 0) {
@@ -152,7 +169,9 @@ information_word find_information_word(char* const* words) {
 
 void parse_argument(const char* word) {
     if (word[0] != '-') {
-        if (hex_file_name != nullptr) {
+        if (hex_file_name != nullptr && strict_wanted) {
+            strict_extra(word);
+        } else if (hex_file_name != nullptr) {
             printf("Extra argument ignored: \"%s\"\n", word);
         } else {
             set_file_name(word);
@@ -165,14 +184,22 @@ void parse_argument(const char* word) {
                 set_diagnostic_level(1);
             } else if (strcmp(word, "-DEBUG_MODE=2") == 0) {
                 set_diagnostic_level(2);
+            } else if (strict_wanted) {
+                report_unknown(word);  // passed over in silence without --strict
             }
             break;
         case 'P':
         case 'p':
+            if (strict_wanted && word[2] == '\0')
+                strict_nothing_after(word);
             port_name = word + 2;
             break;
         case 'S':
         case 's':
+            if (strict_wanted && word[2] == '\0')
+                strict_nothing_after(word);
+            else if (strict_wanted)
+                (void)strict_speed_listed(word);
             speed_text = word + 2;
             break;
         case '-':

@@ -1,18 +1,20 @@
 // The run's settings and the command-line words that set them.
 //
 // set_default_settings puts every setting, the diagnostic level too, to its default: port "com1",
-// speed "9600", no file, no silence limit, no progress bar, no reset pulse, no verify, no
-// read, every block sent, level 0. A run starts
+// speed "9600", no file, no silence limit, no progress bar, no reset pulse, DTR and RTS on, no
+// verify, no read, every block sent, level 0. A run starts
 // from it (run_download) before the words are handled; until then the settings are unset.
 //
 // parse_argument handles one word: -P/-p sets the port text, -S/-s the speed text (both exactly
 // as typed after the prefix), "-DEBUG_MODE=1" and "-DEBUG_MODE=2" the diagnostic level, and the
 // first word that does not begin with "-" the HEX file name (".HEX" added when it has no dot).
-// It prints a message for an unknown option or an extra file word and never ends the run.
+// It prints a message for an unknown option or an extra file word and never ends the run; with
+// strict_wanted set these and the other quiet fallbacks are errors instead (driver/strict.h).
 //
 // The words that begin with "--" are opt-in conveniences beside these: --timeout=SECONDS (1 to
-// 65535), --progress, --reset=dtr, --reset=rts, --inhx32, --verify, --skip-unchanged and
-// --read=FILE (a file name that is not empty) set their settings; a later one
+// 65535), --progress, --reset=dtr, --reset=rts, --dtr-rts-off, --inhx32, --verify,
+// --skip-unchanged, --read=FILE (a file name that is not empty), --strict and --check set their
+// settings; a later one
 // overrides an earlier one. --help and --version are acted on before any word is handled (see
 // find_information_word) and set nothing here. Any other "--" word, a value out of range or a
 // --reset= line other than dtr or rts is an unknown option.
@@ -30,10 +32,13 @@ extern const char* hex_file_name;  // null until a file word is seen
 extern uint16_t timeout_seconds;   // 0: the bootloader may stay silent for ever
 extern uint8_t progress_wanted;
 extern reset_line_choice reset_line_wanted;
+extern uint8_t lines_held_off;      // --dtr-rts-off: DTR and RTS off for the whole run
 extern uint8_t inhx32_wanted;       // the HEX file may hold the address records of 32-bit HEX files
 extern uint8_t verify_wanted;       // read the image back before the program is started
 extern const char* read_file_name;  // --read: the file the chip is read into; null for a download
 extern uint8_t skip_unchanged_wanted;  // send only the runs whose checksum differs from the chip's
+extern uint8_t strict_wanted;       // --strict: the quiet fallbacks are errors (driver/strict.h)
+extern uint8_t check_wanted;        // --check: describe the HEX file, open no port (driver/check.h)
 
 void set_default_settings(void);
 

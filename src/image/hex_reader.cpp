@@ -1,6 +1,7 @@
 // Reading an Intel HEX file into the word image.
 #include "image/hex_reader.h"
 
+#include <stdarg.h>
 #include <stdio.h>
 
 #include "image/hex_digits.h"
@@ -18,6 +19,22 @@ enum {
     CHECKSUM_DIGITS = 2
 };
 
+// Whether this reading prints its messages (HEX_MESSAGES_SHOWN) or keeps them to itself.
+hex_messages messages_of_this_reading = HEX_MESSAGES_SHOWN;
+
+// The address records of 32-bit HEX files that the last reading took.
+unsigned address_records_taken;
+
+// A message of the reader on standard error, unless this reading keeps them to itself.
+__attribute__((format(printf, 1, 2))) void complain(const char* format, ...) {
+    if (messages_of_this_reading == HEX_MESSAGES_QUIET)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    vfprintf(stderr, format, arguments);
+    va_end(arguments);
+}
+
 int fail_closed(FILE* file) {
     fclose(file);
     return 0;
@@ -26,7 +43,8 @@ int fail_closed(FILE* file) {
 void say_format() {
     // Standard output, unlike the reader's other messages: that is where the program has always
     // printed this one, as its manual page says, and where users' scripts look for it.
-    printf("Bad HEX file format.\n\n");
+    if (messages_of_this_reading == HEX_MESSAGES_SHOWN)
+        printf("Bad HEX file format.\n\n");
 }
 
 int refuse_format(FILE* file) {
@@ -40,8 +58,8 @@ int all_hex_digits(const char* line, unsigned from, unsigned to, unsigned line_n
                    const char* field) {
     for (unsigned position = from; position < to; position++) {
         if (!is_hex_digit(static_cast<uint8_t>(line[position]))) {
-            fprintf(stderr, "Bad HEX file: line %u: not a hex digit in the %s, column %u\n",
-                    line_number, field, position + 1);
+            complain("Bad HEX file: line %u: not a hex digit in the %s, column %u\n", line_number,
+                     field, position + 1);
             return 0;
         }
     }
@@ -70,17 +88,16 @@ int sound_record(const char* line, unsigned text_end, unsigned line_number, uint
     unsigned count = hex_byte_at(line + COUNT_POSITION);
     unsigned address = hex_word_at(line + ADDRESS_POSITION);
     if (type == DATA_RECORD && count % 2 != 0) {
-        fprintf(stderr, "Bad HEX file: line %u: byte count %2.2X is odd\n", line_number, count);
+        complain("Bad HEX file: line %u: byte count %2.2X is odd\n", line_number, count);
         return 0;
     }
     if (type == DATA_RECORD && address % 2 != 0) {
-        fprintf(stderr, "Bad HEX file: line %u: load address %4.4X is odd\n", line_number, address);
+        complain("Bad HEX file: line %u: load address %4.4X is odd\n", line_number, address);
         return 0;
     }
     if ((type == EXTENDED_SEGMENT_ADDRESS || type == EXTENDED_LINEAR_ADDRESS) && count != 2) {
-        fprintf(stderr,
-                "Bad HEX file: line %u: extended address record with byte count %2.2X, not 02\n",
-                line_number, count);
+        complain("Bad HEX file: line %u: extended address record with byte count %2.2X, not 02\n",
+                 line_number, count);
         return 0;
     }
     unsigned data_end = FIRST_DATA_POSITION + 2 * count;
@@ -92,7 +109,7 @@ int sound_record(const char* line, unsigned text_end, unsigned line_number, uint
         return 0;
     // A record cut right after its data, or one digit later, has no checksum to compare.
     if (data_end + CHECKSUM_DIGITS > text_end) {
-        fprintf(stderr, "Bad HEX file: line %u: checksum missing\n", line_number);
+        complain("Bad HEX file: line %u: checksum missing\n", line_number);
         return 0;
     }
     if (!all_hex_digits(line, data_end, data_end + CHECKSUM_DIGITS, line_number, "checksum"))
@@ -106,8 +123,8 @@ int sound_record(const char* line, unsigned text_end, unsigned line_number, uint
     unsigned wanted = (0x100 - (sum & 0xFF)) & 0xFF;
     unsigned given = hex_byte_at(line + data_end);
     if (given != wanted) {
-        fprintf(stderr, "Bad HEX file: line %u: checksum is %2.2X, the record sums to %2.2X\n",
-                line_number, given, wanted);
+        complain("Bad HEX file: line %u: checksum is %2.2X, the record sums to %2.2X\n",
+                 line_number, given, wanted);
         return 0;
     }
     return 1;
@@ -127,8 +144,7 @@ int address_record_passes(const char* line, unsigned line_number, uint16_t type)
     uint16_t value = hex_word_at(line + FIRST_DATA_POSITION);
     if (value == 0)
         return 1;
-    fprintf(
-        stderr,
+    complain(
         "Bad HEX file: line %u: extended %s address %4.4X puts the data beyond the chip's memory\n",
         line_number, type == EXTENDED_LINEAR_ADDRESS ? "linear" : "segment", value);
     return 0;
@@ -145,17 +161,28 @@ int same_file(const file_facts& before, const file_facts& after) {
 
 }  // namespace
 
-int read_hex_file(const char* file_name, hex_records records) {
+unsigned address_records_read(void) {
+    return address_records_taken;
+}
+
+void reset_hex_reader_state(void) {
+    messages_of_this_reading = HEX_MESSAGES_SHOWN;
+    address_records_taken = 0;
+}
+
+int read_hex_file(const char* file_name, hex_records records, hex_messages messages) {
+    messages_of_this_reading = messages;
+    address_records_taken = 0;
     // The file's facts before anything of it is read, to compare with those after.
     file_facts before;
     look_at_file(file_name, &before);
     if (before.kind == FILE_DIRECTORY) {
-        fprintf(stderr, "Can't open hex file: %s is a directory\n", file_name);
+        complain("Can't open hex file: %s is a directory\n", file_name);
         return 0;
     }
     FILE* file = fopen(file_name, "rb");
     if (file == nullptr) {
-        fprintf(stderr, "Can't open hex file: %s\n", file_name);
+        complain("Can't open hex file: %s\n", file_name);
         return 0;
     }
     word_count = 0;
@@ -170,18 +197,18 @@ int read_hex_file(const char* file_name, hex_records records) {
         line_number++;
         if (length == NO_MORE_LINES) {
             if (line_number == 1)
-                fprintf(stderr, "Bad HEX file: %s is empty\n", file_name);
+                complain("Bad HEX file: %s is empty\n", file_name);
             else
-                fprintf(stderr, "Bad HEX file: %s ends without an end-of-file record\n", file_name);
+                complain("Bad HEX file: %s ends without an end-of-file record\n", file_name);
             return fail_closed(file);
         }
         if (length == LINE_TOO_LONG) {
-            fprintf(stderr, "Bad HEX file: line %u: longer than %u characters\n", line_number,
-                    static_cast<unsigned>(LONGEST_RECORD));
+            complain("Bad HEX file: line %u: longer than %u characters\n", line_number,
+                     static_cast<unsigned>(LONGEST_RECORD));
             return fail_closed(file);
         }
         if (line[0] != ':') {
-            fprintf(stderr, "Bad HEX file format, line didn't start with ':'\n");
+            complain("Bad HEX file format, line didn't start with ':'\n");
             return fail_closed(file);
         }
         // The characters that belong to the record: the line without its line feed.
@@ -197,7 +224,7 @@ int read_hex_file(const char* file_name, hex_records records) {
             file_facts after;
             look_at_file(file_name, &after);
             if (!same_file(before, after)) {
-                fprintf(stderr, "Can't read hex file: %s changed while it was read\n", file_name);
+                complain("Can't read hex file: %s changed while it was read\n", file_name);
                 return 0;
             }
             return 1;
@@ -206,14 +233,15 @@ int read_hex_file(const char* file_name, hex_records records) {
             if (!sound_record(line, text_end, line_number, type) ||
                 !address_record_passes(line, line_number, type))
                 return fail_closed(file);
+            address_records_taken++;
             continue;
         }
         if (type != DATA_RECORD) {
-            fprintf(stderr, "Can't handle %X record type in HEX file\n", type);
+            complain("Can't handle %X record type in HEX file\n", type);
             if (is_address_record(type))
-                fprintf(stderr,
-                        "Add --inhx32 to read a file with extended or start address records "
-                        "(INHX32)\n");
+                complain(
+                    "Add --inhx32 to read a file with extended or start address records "
+                    "(INHX32)\n");
             return fail_closed(file);
         }
         if (!sound_record(line, text_end, line_number, type))
@@ -228,7 +256,7 @@ int read_hex_file(const char* file_name, hex_records records) {
             if (high > 0x3F)
                 return refuse_format(file);
             if (word_count == MAX_WORDS) {
-                fprintf(stderr, "Too many words in HEX file\n");
+                complain("Too many words in HEX file\n");
                 return fail_closed(file);
             }
             word_image[word_count].word_address = address;

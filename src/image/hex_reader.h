@@ -26,7 +26,18 @@ enum hex_records {
     HEX_RECORDS_INHX32,  // also the address records of 32-bit HEX files, as above
 };
 
-// 1 when an end-of-file record was reached; 0 on any failure, after its message.
-int read_hex_file(const char* file_name, hex_records records = HEX_RECORDS_PLAIN);
+// Whether a reading prints why it failed: a look at a file ahead of its real reading keeps quiet.
+enum hex_messages { HEX_MESSAGES_SHOWN, HEX_MESSAGES_QUIET };
+
+// 1 when an end-of-file record was reached; 0 on any failure, after its message unless quiet.
+int read_hex_file(const char* file_name, hex_records records = HEX_RECORDS_PLAIN,
+                  hex_messages messages = HEX_MESSAGES_SHOWN);
+
+// How many address records (types 02 to 05) the last reading took: more than 0 only with
+// HEX_RECORDS_INHX32, for a file that needs it.
+unsigned address_records_read(void);
+
+// Puts the module's state back to its start, as a fresh run finds it (for the tests).
+void reset_hex_reader_state(void);
 
 #endif

@@ -17,7 +17,8 @@ enum : uint16_t {
     UART_DLL = 0,   // the divisor's low byte, with the divisor latch on
     UART_IER = 1,   // the interrupt enables
     UART_DLM = 1,   // the divisor's high byte, with the divisor latch on
-    UART_IIR = 2,
+    UART_IIR = 2,   // on read
+    UART_FCR = 2,   // on write: a 16550's FIFO control; an 8250 or 16450 takes no write there
     UART_LCR = 3,
     UART_MCR = 4,
     UART_LSR = 5,
@@ -32,7 +33,9 @@ enum : uint8_t {
     IER_ALL = 0x0F,  // the four interrupt enables; the upper bits read 0
     IIR_NO_INTERRUPT = 0x01,
     IIR_RECEIVED_DATA = 0x04,
-    LCR_WORD_LENGTH = 0x03,  // data bits minus 5
+    FCR_FIFO_ENABLE = 0x01,     // must be set for the clear bits to be taken
+    FCR_CLEAR_TRANSMIT = 0x04,  // empties the transmit FIFO; clears itself
+    LCR_WORD_LENGTH = 0x03,     // data bits minus 5
     LCR_TWO_STOP_BITS = 0x04,
     LCR_PARITY_ENABLE = 0x08,
     LCR_PARITY_SHIFT = 4,  // LCR bits 4 and 5: even, stick parity

@@ -13,7 +13,7 @@
 void verify_by_checksums(const bootloader_identity* identity) {
     const bool reads = (identity->commands & IDENTITY_HAS_READ) != 0;
     verify_count_begins();
-    verify_begins();
+    verify_begins(count_rows_verified(0, word_count));
     image_run run;
     for (uint16_t row = 0; row < word_count;) {
         row = form_run(row, &run);
@@ -25,6 +25,7 @@ void verify_by_checksums(const bootloader_identity* identity) {
             const word_sums wanted = run_sums(&run);
             if (outcome == READ_TAKEN && held.a == wanted.a && held.b == wanted.b) {
                 note_rows_verified(run.first_row, run.end_row);
+                mark_compare_done(count_rows_verified(run.first_row, run.end_row));
                 continue;
             }
             if (!reads) {

@@ -23,6 +23,7 @@ static long read_memory(uint16_t first, uint16_t end, bool eeprom, word_sink sin
             report_read_failure(outcome, address);
             return -1;
         }
+        mark_read_done(count);
         for (uint8_t i = 0; i < count; i++) {
             const uint8_t high = data[2 * i], low = data[2 * i + 1];
             const bool erased = eeprom ? low == 0xFF : high == 0x3F && low == 0xFF;
@@ -44,7 +45,9 @@ int read_chip(word_sink sink, chip_contents* contents, const bootloader_identity
         program_end = identity->region_first;
         eeprom_end = static_cast<uint16_t>(EEPROM_FIRST + identity->eeprom_bytes);
     }
-    reading_begins();
+    // Without the identity, where each memory ends is known only at the bootloader's refusal:
+    // the bar then counts against the most that a chip holds.
+    reading_begins(static_cast<uint16_t>(program_end + (eeprom_end - EEPROM_FIRST)));
     // The first request tells a bootloader with the read command from one without: the identity
     // has said which this one is.
     if (identity == nullptr || (identity->commands & IDENTITY_HAS_READ) == 0)
@@ -57,6 +60,6 @@ int read_chip(word_sink sink, chip_contents* contents, const bootloader_identity
         return 0;
     contents->program_words = static_cast<uint16_t>(program);
     contents->eeprom_bytes = static_cast<uint16_t>(eeprom);
-    phase_ok();
+    reading_ends();
     return 1;
 }

@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include "console/advice.h"
 #include "console/marks.h"
 #include "console/phase_lines.h"
 #include "image/word_image.h"
@@ -61,11 +62,13 @@ static void write_block(const block& b, uint16_t blocks_written, uint16_t blocks
     uint8_t reply = wait_reply();
     if (reply != REPLY_DATA_OK) {
         data_refused(reply);
+        print_refusal_advice(reply, b.start_address, b.last_address);
         end_program(1);
     }
     reply = wait_reply();
     if (reply != REPLY_DONE) {
         write_refused(reply);
+        print_refusal_advice(reply, b.start_address, b.last_address);
         end_program(1);
     }
     mark_block_written(b.byte_count / 2);
@@ -133,6 +136,7 @@ void activate_program(void) {
     uint8_t reply = wait_reply();
     if (reply != REPLY_DONE) {
         start_refused(reply);
+        print_start_refusal_advice(reply);
         end_program(1);
     }
     phase_ok();

@@ -47,6 +47,7 @@ static void verify_rows(uint16_t first, uint16_t end) {
         report_read_failure(outcome, address);
         end_program(1);
     }
+    mark_read_done(count);
     for (uint8_t i = 0; i < count; i++) {
         const uint16_t held = static_cast<uint16_t>(data[2 * i] << 8 | data[2 * i + 1]);
         const uint16_t expected = expected_word(static_cast<uint16_t>(first + i));
@@ -110,7 +111,7 @@ void verify_verdict(void) {
 
 void verify_image(void) {
     verify_count_begins();
-    verify_begins();
+    verify_begins(count_rows_verified(0, word_count));
     open_reading();
     verify_rows_by_reads(0, word_count);
     verify_verdict();

@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include "platform/machine.h"
+#include "serial/discard.h"
 #include "serial/port.h"
 
 static void (*ending_cleanup)(void);
@@ -22,8 +23,13 @@ void restore_port_for_ending(void) {
         ending_cleanup = nullptr;
         routine();
     }
-    if (port_is_open)
+    // A run that ends with the port still open ends unfinished (a finished one closed it): what
+    // the UART still holds to send is dropped before the port, and then the line's own settings,
+    // are put back.
+    if (port_is_open) {
+        discard_queued_output();
         port_close();
+    }
     fflush(stdout);
 }
 

@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include "serial/modem_lines.h"
 #include "serial/uart.h"
 
 struct speed_entry {
@@ -43,6 +44,23 @@ static uint8_t port_vector(void) {
     return port_base == COM1_BASE ? COM1_VECTOR : COM2_VECTOR;
 }
 
+// The UART's clock, 1.8432 MHz over 16: the speed that the divisor 1 gives.
+enum : uint32_t { DIVISOR_ONE_BAUD = 115200 };
+
+uint32_t speed_of_row(int row) {
+    if (row < 0 || row >= static_cast<int>(sizeof speed_table / sizeof speed_table[0]))
+        return 0;
+    return DIVISOR_ONE_BAUD / speed_table[row].divisor;
+}
+
+uint32_t listed_speed(uint16_t speed) {
+    for (const speed_entry& row : speed_table) {
+        if (row.baud == speed)
+            return DIVISOR_ONE_BAUD / row.divisor;
+    }
+    return 0;
+}
+
 static const speed_entry& select_speed(uint16_t speed) {
     for (const speed_entry& row : speed_table) {
         if (row.baud == speed)
@@ -56,6 +74,11 @@ int port_open(const char* port_name, uint16_t speed) {
         (strcmp(port_name, "com2") == 0 || strcmp(port_name, "COM2") == 0) ? COM2_BASE : COM1_BASE;
     const speed_entry& row = select_speed(speed);
 
+    // Lines held off are off before the port is even attached: a host that opens its device
+    // with the modem lines among its settings (Win32's) takes them from this write rather than
+    // raising them for the moment until the next. OUT2 stays off too until the handler is in.
+    if (modem_lines_held_off())
+        io_write(port_base + UART_MCR, MCR_ALL_OFF);
     if (!attach_port(port_base, port_name))
         return 0;
 
@@ -63,11 +86,15 @@ int port_open(const char* port_name, uint16_t speed) {
     port_is_open = 1;
 
     // The handler is in place before the UART is programmed, and the line is unmasked last.
+    // Lines held off are written off first, before the line settings, so that no host's
+    // settings call raises them on the way (Win32 sets DTR and RTS with the speed).
+    if (modem_lines_held_off())
+        io_write(port_base + UART_MCR, resting_mcr());
     io_write(port_base + UART_LCR, LCR_DIVISOR_LATCH);
     io_write(port_base + UART_DLL, static_cast<uint8_t>(row.divisor & 0xFF));
     io_write(port_base + UART_DLM, 0x00);
     io_write(port_base + UART_LCR, LCR_8N2);
-    io_write(port_base + UART_MCR, MCR_DTR_RTS_OUT2);
+    io_write(port_base + UART_MCR, resting_mcr());
     (void)io_read(port_base + UART_DATA);
     io_write(port_base + UART_IER, IER_RECEIVED_DATA);
     uint8_t mask = io_read(PIC_MASK);

@@ -33,6 +33,12 @@ int port_open(const char* port_name, uint16_t speed);
 void port_close(void);
 void serial_receive_isr(void);
 
+// The line speed in baud that the 16-bit speed value selects from the table (115200 for the low 16
+// bits of 115200), or 0 when no row has it and port_open would take the fallback, 57600.
+uint32_t listed_speed(uint16_t speed);
+// The table's speeds in baud, fastest first: the row-th, or 0 past the last row.
+uint32_t speed_of_row(int row);
+
 // The interrupt-controller mask bit of the port at port_base.
 uint8_t port_mask_bit(void);
 

@@ -78,6 +78,14 @@ TEST(Options, TakesShortHLikeHelp) {
     EXPECT_FALSE(parse({"--baud", "19200"}).help);
 }
 
+TEST(Options, TakesVersionAsAFlag) {
+    EXPECT_TRUE(parse({"--version"}).version);
+    EXPECT_TRUE(parse({"--baud", "19200", "--version"}).version);
+    EXPECT_FALSE(parse({"--version"}).help);
+    EXPECT_FALSE(parse({"--baud", "19200", "-h"}).version);
+    EXPECT_NE(parse({"--version=1"}).error, "");
+}
+
 // The help text spells out the firmware's map and refusal bytes; they must be the ones the target
 // takes from the firmware's own definitions.
 TEST(Options, HelpTextGivesTheFirmwaresRegionSlotAndRefusalBytes) {
@@ -119,7 +127,8 @@ TEST(Options, TakesTheIdleTimeInMilliseconds) {
     EXPECT_EQ(p.values.idle, std::chrono::milliseconds(250));
 }
 
-// --firmware-map takes the parts as hexpush-chip's --chip names them; alone it is the 16F877's.
+// --firmware-map takes the parts as hexpush-chip's --chip names them; alone it is the 16F877's,
+// as it is when neither it nor --whole-chip is given. Of the two words the later one wins.
 struct part_case {
     const char* name;
     std::vector<std::string> args;
@@ -145,17 +154,22 @@ TEST_P(OptionsFirmwareMap, TakesThePart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Parts, OptionsFirmwareMap,
-    testing::Values(part_case{"NotGiven", {"--pace"}, nullptr},
-                    part_case{"Alone", {"--firmware-map"}, "16f877"},
-                    part_case{"AloneBeforeAnotherOption", {"--firmware-map", "--pace"}, "16f877"},
-                    part_case{"P16f877", {"--firmware-map=16f877"}, "16f877"},
-                    part_case{"P16f876", {"--firmware-map=16f876"}, "16f876"},
-                    part_case{"P16f874", {"--firmware-map=16f874"}, "16f874"},
-                    part_case{"P16f873", {"--firmware-map=16f873"}, "16f873"},
-                    part_case{"P16f877a", {"--firmware-map=16f877a"}, "16f877a"},
-                    part_case{"P16f876a", {"--firmware-map=16f876a"}, "16f876a"},
-                    part_case{"P16f874a", {"--firmware-map=16f874a"}, "16f874a"},
-                    part_case{"P16f873a", {"--firmware-map=16f873a"}, "16f873a"}),
+    testing::Values(
+        part_case{"NotGiven", {"--pace"}, "16f877"},
+        part_case{"WholeChip", {"--whole-chip"}, nullptr},
+        part_case{"WholeChipAfterTheMap", {"--firmware-map=16f874", "--whole-chip"}, nullptr},
+        part_case{"MapAfterWholeChip", {"--whole-chip", "--firmware-map=16f874"}, "16f874"},
+        part_case{"AloneAfterWholeChip", {"--whole-chip", "--firmware-map"}, "16f877"},
+        part_case{"Alone", {"--firmware-map"}, "16f877"},
+        part_case{"AloneBeforeAnotherOption", {"--firmware-map", "--pace"}, "16f877"},
+        part_case{"P16f877", {"--firmware-map=16f877"}, "16f877"},
+        part_case{"P16f876", {"--firmware-map=16f876"}, "16f876"},
+        part_case{"P16f874", {"--firmware-map=16f874"}, "16f874"},
+        part_case{"P16f873", {"--firmware-map=16f873"}, "16f873"},
+        part_case{"P16f877a", {"--firmware-map=16f877a"}, "16f877a"},
+        part_case{"P16f876a", {"--firmware-map=16f876a"}, "16f876a"},
+        part_case{"P16f874a", {"--firmware-map=16f874a"}, "16f874a"},
+        part_case{"P16f873a", {"--firmware-map=16f873a"}, "16f873a"}),
     case_name());
 
 // The sizes and the family of each part, as the datasheets give them.
@@ -229,6 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                     refused_case{"FirmwareMapWithAnEmptyValue", {"--firmware-map="}},
                     refused_case{"FirmwareMapPartInCapitals", {"--firmware-map=16F877"}},
                     refused_case{"FirmwareMapPartAsTheNextWord", {"--firmware-map", "16f874"}},
+                    refused_case{"WholeChipWithAValue", {"--whole-chip=yes"}},
+                    refused_case{"WholeChipWithAnEmptyValue", {"--whole-chip="}},
                     refused_case{"EchoAndGarbleTogether", {"--echo", "--garble"}},
                     refused_case{"IdleWithoutValue", {"--idle-ms"}},
                     refused_case{"IdleNegative", {"--idle-ms", "-1"}},

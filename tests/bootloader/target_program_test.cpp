@@ -19,10 +19,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "driver/version.h"
 #include "firmware/memory_map.inc"
 #include "frames.h"
 #include "read_replies.h"
 #include "simulators/bootloader/fd.h"
+#include "simulators/bootloader/firmware_map.h"
 #include "tests/support/case_names.h"
 #include "tests/support/child_process.h"
 #include "tests/support/hex_file.h"
@@ -154,7 +156,7 @@ class TargetProgram : public testing::Test {
 
 TEST_F(TargetProgram, ServesOneSessionAndDumpsWhatItWrote) {
     child_process target(HEXPUSH_TARGET_PROGRAM,
-                         {"--dump", file("dump.hex"), "--log", file("log")});
+                         {"--whole-chip", "--dump", file("dump.hex"), "--log", file("log")});
     {
         const unique_fd line = open_line(line_path(target), B9600);
         download(line, {block_frame(0x0000, {0x3FFF, 0x2800}), block_frame(0x2007, {0x3F72})});
@@ -172,6 +174,35 @@ TEST_F(TargetProgram, ServesOneSessionAndDumpsWhatItWrote) {
                                 "0x3F72, 0 EEPROM bytes, program started"),
               std::string::npos)
         << target.err();
+}
+
+// Without a word about the chip it plays the bootloader firmware on a 16F877: the download above
+// puts its reset words into the reset slot, accepts the configuration word without writing it,
+// completes the download marker at the run command, and the identity command is answered.
+TEST_F(TargetProgram, PlaysTheFirmwareOnA16f877WithoutAWord) {
+    child_process target(
+        HEXPUSH_TARGET_PROGRAM,
+        std::vector<std::string>{"--dump", file("dump.hex"), "--log", file("log")} + NO_IDLE_END);
+    {
+        const unique_fd line = open_line(line_path(target), B9600);
+        EXPECT_EQ(exchange(line, {CMD_SYNC}, 1), byte_list{REPLY_SYNC});
+        const byte_list identity = exchange(line, {CMD_IDENTIFY}, 12);
+        ASSERT_EQ(identity.size(), 12u);
+        EXPECT_EQ(identity[0], REPLY_IDENTITY);
+        for (const byte_list& frame :
+             {block_frame(0x0000, {0x3FFF, 0x2800}), block_frame(0x2007, {0x3F72})})
+            EXPECT_EQ(exchange(line, frame, 2), (byte_list{REPLY_DATA_OK, REPLY_DONE}));
+        EXPECT_EQ(exchange(line, {CMD_RUN}, 1), byte_list{REPLY_DONE});
+    }
+    ASSERT_TRUE(target.wait(LIMIT_SECONDS));
+    EXPECT_EQ(target.exit_status(), 0) << target.err();
+    // The reset slot's erased words (3FFF) are not in the dump, as on the whole chip.
+    const word_map want = {{RESET_SLOT_START + 1, 0x2800}, {0x21FF, 0xFF ^ MARKER_KEY}};
+    EXPECT_EQ(hex_file_words(file("dump.hex")), want);
+    const std::string log = read_file(file("log"));
+    EXPECT_EQ(lines_starting(log, "identify"), std::vector<std::string>{"identify"});
+    EXPECT_EQ(lines_starting(log, "skip "), std::vector<std::string>{"skip 2007 2007"});
+    EXPECT_NE(target.err().find("program started"), std::string::npos) << target.err();
 }
 
 // With a firmware's map: a download whole or broken off after its first frame, as the dump
@@ -224,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A frame that stops short is dropped without a word once the gap has passed, however long the
 // line then stays quiet; the next byte, no command, is refused with F5, the line is drained until
-// it is quiet, and the next frame is taken. Without the map the target waits.
+// it is quiet, and the next frame is taken. With --whole-chip the target waits.
 TEST_F(TargetProgram, DropsAFrameThatStopsShortWithTheFirmwareMap) {
     child_process target(HEXPUSH_TARGET_PROGRAM,
                          std::vector<std::string>{"--dump", file("dump.hex"), "--log", file("log"),
@@ -323,8 +354,9 @@ TEST_F(TargetProgram, EndsAnIdleSessionAndStartsACompleteProgram) {
 }
 
 TEST_F(TargetProgram, ServesOneConnectionOnATcpPort) {
-    child_process target(HEXPUSH_TARGET_PROGRAM, {"--listen", "127.0.0.1:0", "--dump",
-                                                  file("dump.hex"), "--log", file("log")});
+    child_process target(HEXPUSH_TARGET_PROGRAM,
+                         {"--whole-chip", "--listen", "127.0.0.1:0", "--dump", file("dump.hex"),
+                          "--log", file("log")});
     {
         const unique_fd line = connect_to(line_path(target));
         download(line, {block_frame(0x0004, {0x2805, 0x0064})});
@@ -390,7 +422,8 @@ TEST_F(TargetProgram, ActsOnNothingHeardAtAnotherSpeedBeforeTheRightOne) {
 }
 
 TEST_F(TargetProgram, KeepsGoingUntilStoppedThroughItsLink) {
-    child_process target(HEXPUSH_TARGET_PROGRAM, {"--keep-going", "--link", file("line")});
+    child_process target(HEXPUSH_TARGET_PROGRAM,
+                         {"--whole-chip", "--keep-going", "--link", file("line")});
     const std::string ready = line_path(target) + '\n';
     for (std::uint16_t session = 0; session < 2; ++session) {
         // The path again on standard output: the session before has ended.
@@ -411,7 +444,7 @@ TEST_F(TargetProgram, KeepsGoingUntilStoppedThroughItsLink) {
 }
 
 TEST_F(TargetProgram, KeepsReportsAndDumpsTheIdLocations) {
-    child_process target(HEXPUSH_TARGET_PROGRAM, {"--dump", file("dump.hex")});
+    child_process target(HEXPUSH_TARGET_PROGRAM, {"--whole-chip", "--dump", file("dump.hex")});
     {
         const unique_fd line = open_line(line_path(target), B9600);
         download(line, {block_frame(0x2000, {0x0001, 0x0002, 0x0003, 0xFFFF})});
@@ -436,6 +469,15 @@ TEST_F(TargetProgram, ShowsItsHelpForShortHAsForHelp) {
     EXPECT_EQ(short_h.out().compare(0, 30, "Usage: hexpush-target [OPTION]"), 0) << short_h.out();
     EXPECT_EQ(short_h.out(), help.out());
     EXPECT_EQ(short_h.err(), "");
+}
+
+// The same form as hexpush --version, from the same version; nothing is opened for it.
+TEST_F(TargetProgram, ShowsItsVersionAsHexpushDoes) {
+    child_process version(HEXPUSH_TARGET_PROGRAM, {"--baud", "19200", "--version"});
+    ASSERT_TRUE(version.wait(LIMIT_SECONDS));
+    EXPECT_EQ(version.exit_status(), 0);
+    EXPECT_EQ(version.out(), "hexpush-target " HEXPUSH_VERSION "\n");
+    EXPECT_EQ(version.err(), "");
 }
 
 TEST_F(TargetProgram, RefusesASpeedThatHexpushCannotSetBeforeOpeningALine) {

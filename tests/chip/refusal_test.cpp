@@ -10,6 +10,7 @@
 #include "simulators/common/event_log.h"
 #include "tests/chip/case_printer.h"
 #include "tests/chip/download.h"
+#include "tests/support/advice_lines.h"
 #include "tests/support/case_names.h"
 
 namespace {
@@ -56,6 +57,7 @@ struct refusal_case {
     word_map words;      // one frame's
     const char* option;  // hexpush-chip's option that spoils a byte on the line, or empty
     const char* reply;
+    std::string err;  // the line of advice after the refusal
     const pic_part* chip = &DEFAULT_PART;
     // For a line error: the host's bytes that the chip heard before its reply, the whole frame.
     size_t heard = 0;
@@ -91,6 +93,7 @@ TEST_P(refused_frame, writes_nothing_and_the_bootloader_works_after_a_reset) {
     EXPECT_EQ(after_banner(refused.out),
               std::string("Looking for bootloader - . - OK\nWriting: . - data error [") + c.reply +
                   "]\n");
+    EXPECT_EQ(refused.err, c.err);
     EXPECT_EQ(session_events(chip, 1, "write"), std::vector<std::string>()) << chip.account();
     if (c.heard != 0) {
         const std::vector<std::string> log = chip.log();
@@ -111,24 +114,39 @@ TEST_P(refused_frame, writes_nothing_and_the_bootloader_works_after_a_reset) {
 // frame's command, address, count (5th) and checksum, then the data (7th to 38th).
 INSTANTIATE_TEST_SUITE_P(
     frames, refused_frame,
-    testing::Values(refusal_case{"count_flipped", block_at(0x0100), "--flip=5", "F1"},
-                    refusal_case{"data_byte_flipped", block_at(0x0100), "--flip=12", "F2"},
-                    refusal_case{"checksum_flipped", block_at(0x0100), "--flip=6:0x80", "F2"},
-                    refusal_case{"framing_error_in_the_checksum", block_at(0x0100),
-                                 "--framing-error=6", "F5", &P16F877, 38},
-                    refusal_case{"framing_error_in_a_data_byte", block_at(0x0100),
-                                 "--framing-error=12", "F5", &P16F877, 38},
-                    refusal_case{"framing_error_in_the_last_byte", block_at(0x0100),
-                                 "--framing-error=38", "F5", &P16F877, 38},
-                    refusal_case{"into_the_region", block_at(P16F877.boot_start() - 8), "", "F3"},
-                    refusal_case{"end_of_the_region", block_at(P16F877.flash_words - 16), "", "F3"},
-                    refusal_case{"past_the_region", block_at(P16F877.flash_words - 2), "", "F3"},
-                    refusal_case{"id_gap", block_at(ID_BASE), "", "F3"},
-                    refusal_case{"past_the_eeprom", block_at(0x2200 - 8), "", "F3"},
-                    // Words that the 16F877 takes, in the 16F874's region and past its EEPROM.
-                    refusal_case{"16f874_region", block_at(P16F874.boot_start()), "", "F3",
-                                 &P16F874},
-                    refusal_case{"16f874_past_the_eeprom", block_at(0x2180), "", "F3", &P16F874}),
+    testing::Values(
+        refusal_case{"count_flipped", block_at(0x0100), "--flip=5", "F1",
+                     advice_lines::REFUSED_COUNT},
+        refusal_case{"data_byte_flipped", block_at(0x0100), "--flip=12", "F2",
+                     advice_lines::REFUSED_CHECKSUM},
+        refusal_case{"checksum_flipped", block_at(0x0100), "--flip=6:0x80", "F2",
+                     advice_lines::REFUSED_CHECKSUM},
+        refusal_case{"framing_error_in_the_checksum", block_at(0x0100), "--framing-error=6", "F5",
+                     advice_lines::REFUSED_INCOMPLETE, &P16F877, 38},
+        refusal_case{"framing_error_in_a_data_byte", block_at(0x0100), "--framing-error=12", "F5",
+                     advice_lines::REFUSED_INCOMPLETE, &P16F877, 38},
+        refusal_case{"framing_error_in_the_last_byte", block_at(0x0100), "--framing-error=38", "F5",
+                     advice_lines::REFUSED_INCOMPLETE, &P16F877, 38},
+        refusal_case{
+            "into_the_region", block_at(P16F877.boot_start() - 8), "", "F3",
+            advice_lines::into_the_region(P16F877.boot_start() - 8, P16F877.boot_start() + 7)},
+        refusal_case{
+            "end_of_the_region", block_at(P16F877.flash_words - 16), "", "F3",
+            advice_lines::into_the_region(P16F877.flash_words - 16, P16F877.flash_words - 1)},
+        refusal_case{
+            "past_the_region", block_at(P16F877.flash_words - 2), "", "F3",
+            advice_lines::where_no_memory(P16F877.flash_words - 2, P16F877.flash_words + 13)},
+        refusal_case{"id_gap", block_at(ID_BASE), "", "F3",
+                     advice_lines::where_no_memory(ID_BASE, ID_BASE + 15)},
+        refusal_case{"past_the_eeprom", block_at(0x2200 - 8), "", "F3",
+                     advice_lines::into_the_marker(0x2200 - 8, 0x2200 + 7)},
+        // Words that the 16F877 takes, in the 16F874's region and past its EEPROM.
+        refusal_case{
+            "16f874_region", block_at(P16F874.boot_start()), "", "F3",
+            advice_lines::into_the_region_of_4k(P16F874.boot_start(), P16F874.boot_start() + 15),
+            &P16F874},
+        refusal_case{"16f874_past_the_eeprom", block_at(0x2180), "", "F3",
+                     advice_lines::into_the_marker(0x2180, 0x218F), &P16F874}),
     case_name());
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/version.h"
 #include "simulators/common/parts.h"
 #include "tests/chip/case_printer.h"
 #include "tests/chip/echo_program.h"
@@ -34,6 +35,15 @@ struct load_case {
 };
 
 class load : public testing::TestWithParam<load_case> {};
+
+// The same form as hexpush --version, from the same version; gpsim is not started for it.
+TEST(version, is_shown_as_hexpush_shows_its_own) {
+    child_process version(HEXPUSH_CHIP_PROGRAM, {"--chip=16f876", "--version"});
+    ASSERT_TRUE(version.wait(10));
+    EXPECT_EQ(version.exit_status(), 0);
+    EXPECT_EQ(version.out(), "hexpush-chip " HEXPUSH_VERSION "\n");
+    EXPECT_EQ(version.err(), "");
+}
 
 TEST_P(load, puts_the_program_where_the_bootloader_would_have) {
     const load_case& c = GetParam();

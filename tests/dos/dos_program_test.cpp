@@ -15,6 +15,7 @@
 #include "tests/dos/dos_machine.h"
 #include "tests/dos/file_output_lines.h"
 #include "tests/dos/format_cases.h"
+#include "tests/support/advice_lines.h"
 #include "tests/support/banner.h"
 #include "tests/support/bytes.h"
 #include "tests/support/case_names.h"
@@ -247,6 +248,30 @@ TEST_F(DosProgramTest, TheInhx32WordReadsA32BitHexFile) {
     EXPECT_EQ(peer.memory(), expected);
 }
 
+// What RUNNER -BREAK reports of the port: vector 0x0C and the interrupt mask before the run, at
+// the break and after it, the modem control register at the break and after, and IER after.
+struct port_report {
+    unsigned before_segment, before_offset, before_mask;
+    unsigned break_segment, break_offset, break_mask, break_mcr;
+    unsigned after_segment, after_offset, after_mask, ier, mcr;
+};
+
+bool read_port_report(const std::string& out, port_report* p) {
+    size_t report = out.find("before ");
+    return report != std::string::npos &&
+           sscanf(out.c_str() + report,
+                  "before 0C=%x:%x mask=%x\r\n"
+                  "break 0C=%x:%x mask=%x MCR=%x\r\n"
+                  "after 0C=%x:%x mask=%x IER=%x MCR=%x",
+                  &p->before_segment, &p->before_offset, &p->before_mask, &p->break_segment,
+                  &p->break_offset, &p->break_mask, &p->break_mcr, &p->after_segment,
+                  &p->after_offset, &p->after_mask, &p->ier, &p->mcr) == 12;
+}
+
+// The modem control register's bits that a run sets: DTR, RTS and OUT2, which gates the UART's
+// interrupt onto the bus.
+enum : unsigned { MCR_DTR = 0x01, MCR_RTS = 0x02, MCR_OUT2 = 0x08 };
+
 // The break key while the bootloader search waits: the port is given back before the process
 // ends. RUNNER raises the break and reports the vector and the registers.
 TEST_F(DosProgramTest, ABreakWhileWaitingRestoresTheVectorAndTheMask) {
@@ -256,26 +281,16 @@ TEST_F(DosProgramTest, ABreakWhileWaitingRestoresTheVectorAndTheMask) {
     std::string start = dos_text(BANNER + "Looking for bootloader - ");
     ASSERT_EQ(r.out.substr(0, start.size()), start) << r.out;
 
-    unsigned before_segment, before_offset, before_mask;
-    unsigned break_segment, break_offset, break_mask;
-    unsigned after_segment, after_offset, after_mask, ier, mcr;
-    size_t report = r.out.find("before ");
-    ASSERT_NE(report, std::string::npos) << r.out;
-    ASSERT_EQ(sscanf(r.out.c_str() + report,
-                     "before 0C=%x:%x mask=%x\r\n"
-                     "break 0C=%x:%x mask=%x\r\n"
-                     "after 0C=%x:%x mask=%x IER=%x MCR=%x",
-                     &before_segment, &before_offset, &before_mask, &break_segment, &break_offset,
-                     &break_mask, &after_segment, &after_offset, &after_mask, &ier, &mcr),
-              11)
-        << r.out;
+    port_report p;
+    ASSERT_TRUE(read_port_report(r.out, &p)) << r.out;
     // At the break the port was open: the vector was the program's and IRQ 4 was unmasked.
-    EXPECT_NE(break_segment << 16 | break_offset, before_segment << 16 | before_offset);
-    EXPECT_EQ(break_mask & 0x10, 0u);
-    EXPECT_EQ(after_segment << 16 | after_offset, before_segment << 16 | before_offset);
-    EXPECT_EQ(after_mask, before_mask | 0x10);
-    EXPECT_EQ(ier, 0u);
-    EXPECT_EQ(mcr, 0u);
+    EXPECT_NE(p.break_segment << 16 | p.break_offset, p.before_segment << 16 | p.before_offset);
+    EXPECT_EQ(p.break_mask & 0x10, 0u);
+    EXPECT_EQ(p.break_mcr, MCR_DTR | MCR_RTS | MCR_OUT2);
+    EXPECT_EQ(p.after_segment << 16 | p.after_offset, p.before_segment << 16 | p.before_offset);
+    EXPECT_EQ(p.after_mask, p.before_mask | 0x10);
+    EXPECT_EQ(p.ier, 0u);
+    EXPECT_EQ(p.mcr, 0u);
     EXPECT_EQ(err_of(*pc_), "");
     EXPECT_FALSE(peer.received().empty());
     for (uint8_t b : peer.received())
@@ -295,8 +310,7 @@ TEST_F(DosProgramTest, TheOptInWordsWorkOnDos) {
         std::vector<std::string> target;
         std::string heard;
     } searches[] = {
-        {NEVER_ANSWERING,
-         "Nothing came back: check the wiring, the port, the speed and the board's power\n"},
+        {NEVER_ANSWERING, advice_lines::SEARCH_HEARD_NOTHING},
         {{"--garble"},
          "Bytes that are no answer came back (# bytes: 9C 1F C6 03 7A F8 31 8E ...): perhaps "
          "another speed; the bootloader's is fixed when it is built, see docs/firmware.md\n"},
@@ -498,5 +512,219 @@ TEST_F(DosProgramTest, ReadReplacesTheFileOnlyOnceComplete) {
     EXPECT_EQ(r.out, dos_text(BANNER));
     EXPECT_EQ(err_of(*pc_), dos_text("Can't write NODIR\\READ.$$$: Path not found\n"));
 }
+
+// --dtr-rts-off on the PC: the modem control register holds OUT2 alone while the search waits, as
+// the break shows it, and is cleared at the end; and a download with the word goes as without it.
+TEST_F(DosProgramTest, DtrRtsOffHoldsTheModemLinesOffAndTheDownloadGoes) {
+    {
+        target_process peer(NEVER_ANSWERING, TCP);
+        dos_machine::result r = run("RUNNER -BREAK ERR.TXT HEXPUSH.COM --dtr-rts-off WORKED", peer);
+        EXPECT_EQ(r.status, 1);
+        port_report p;
+        ASSERT_TRUE(read_port_report(r.out, &p)) << r.out;
+        EXPECT_EQ(p.break_mcr, MCR_OUT2);
+        EXPECT_EQ(p.mcr, 0u);
+        EXPECT_EQ(err_of(*pc_), "");
+    }
+    target_process peer(SILENT_TO_TWO_SYNCS, TCP);
+    dos_machine::result r = run("HEXPUSH --dtr-rts-off WORKED", peer);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, dos_text(BANNER + worked_example::console(0, "com1")));
+    EXPECT_EQ(peer.received(), worked_example::line_bytes());
+}
+
+// --strict's errors on the PC end the run after the banner, before the port is opened (the PC
+// here has no COM1 peer at all), each on standard error with the word it names.
+struct strict_case {
+    const char* name;
+    std::string command;
+    std::string err;
+};
+
+void PrintTo(const strict_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DosStrictTest : public DosProgramTest, public testing::WithParamInterface<strict_case> {};
+
+TEST_P(DosStrictTest, EndsTheRunBeforeThePortWithItsError) {
+    dos_machine::result r = pc_->run(GetParam().command, 0);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, dos_text(BANNER));
+    EXPECT_EQ(err_of(*pc_), dos_text(GetParam().err));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, DosStrictTest,
+    testing::Values(
+        strict_case{"UnknownWordWithItsSuggestion",
+                    "RUNNER ERR.TXT HEXPUSH.COM --strict --verfy WORKED",
+                    "Unknown argument \"--verfy\": did you mean --verify?\n"},
+        strict_case{
+            "UnknownWordInTheOptionsVariable",
+            "SET HEXPUSH_OPTIONS=--timout=5\nRUNNER ERR.TXT HEXPUSH.COM --strict WORKED",
+            "Unknown argument \"--timout=5\" in HEXPUSH_OPTIONS: did you mean --timeout=5?\n"},
+        strict_case{"SpeedNotInTheTable", "RUNNER ERR.TXT HEXPUSH.COM -S11520 --strict WORKED",
+                    "Speed not in the table \"-S11520\": did you mean -S115200?\n"},
+        strict_case{"SecondFile", "RUNNER ERR.TXT HEXPUSH.COM --strict WORKED OTHER",
+                    "Extra argument \"OTHER\": hexpush takes one HEX file\n"}),
+    case_name());
+
+// With --strict, a download of a file that holds a configuration word says once, on standard
+// error, that the chip keeps its own; the program's words are written as without it.
+TEST_F(DosProgramTest, StrictSaysOnceThatTheConfigurationWordIsNotWritten) {
+    pc_->copy_in(EXAMPLES_DIR "/blink.hex", "BLINK.HEX");
+    const word_map words = hex_file_words(EXAMPLES_DIR "/blink.hex");
+    ASSERT_EQ(words.count(0x2007), 1u);
+    target_process peer({}, TCP);
+    dos_machine::result r = run("RUNNER ERR.TXT HEXPUSH.COM --strict -S115200 BLINK.HEX", peer);
+    EXPECT_EQ(r.status, 0) << r.out;
+    char notice[128];
+    snprintf(notice, sizeof notice,
+             "The configuration word 0x%04X in BLINK.HEX is not written: the chip keeps the one "
+             "it was burned with\n",
+             words.at(0x2007));
+    EXPECT_EQ(err_of(*pc_), dos_text(notice));
+    EXPECT_EQ(peer.memory(), words);
+}
+
+// HEXPUSH.COM takes --check but has no room for its report: it says so on standard error,
+// without the banner, and ends with status 1 without opening the port.
+TEST_F(DosProgramTest, CheckSaysItIsNotInThisBuild) {
+    dos_machine::result r = pc_->run("RUNNER ERR.TXT HEXPUSH.COM --check WORKED", 0);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(err_of(*pc_),
+              dos_text("--check is not in this build of hexpush: run it on Linux or Windows\n"));
+}
+
+// The refusal bytes of our firmware on the PC: the phase's line on standard output, then one line
+// of advice on standard error, and nothing more sent after the refused frame.
+struct refusal_case {
+    const char* name;
+    std::vector<std::string> fault;  // the target's option for the refusal
+    std::string text;                // after the bootloader search
+    std::string advice;
+};
+
+void PrintTo(const refusal_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DosRefusalTest : public DosProgramTest, public testing::WithParamInterface<refusal_case> {};
+
+TEST_P(DosRefusalTest, EndsWithItsLineOfAdviceOnStandardError) {
+    target_process peer(GetParam().fault, TCP);
+    dos_machine::result r = run("RUNNER ERR.TXT HEXPUSH.COM WORKED", peer);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, dos_text(BANNER + "Looking for bootloader - . - OK\n" + GetParam().text));
+    EXPECT_EQ(err_of(*pc_), dos_text(GetParam().advice));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, DosRefusalTest,
+    testing::Values(refusal_case{"CountRefused",
+                                 {"--first-reply", "1:F1"},
+                                 "Writing: . - data error [F1]\n",
+                                 advice_lines::REFUSED_COUNT},
+                    refusal_case{"ChecksumRefused",
+                                 {"--corrupt", "2"},
+                                 "Writing: .. - data error [F2]\n",
+                                 advice_lines::REFUSED_CHECKSUM},
+                    refusal_case{"WriteFailed",
+                                 {"--second-reply", "2:F4"},
+                                 "Writing: .. - bad write [F4]\n",
+                                 advice_lines::WRITE_FAILED},
+                    refusal_case{"IncompleteFrameRefused",
+                                 {"--first-reply", "2:F5"},
+                                 "Writing: .. - data error [F5]\n",
+                                 advice_lines::REFUSED_INCOMPLETE},
+                    refusal_case{"StartRefusedForTheSession",
+                                 {"--run-reply", "F6"},
+                                 "Writing: ... - OK\nActivating program...bad write [F6]\n",
+                                 advice_lines::REFUSED_SESSION}),
+    case_name());
+
+// The lines of standard output after the banner, without their CR LF.
+std::vector<std::string> lines_after_banner(const std::string& out) {
+    std::vector<std::string> lines;
+    const std::string banner = dos_text(BANNER);
+    if (out.compare(0, banner.size(), banner) != 0)
+        return lines;
+    for (size_t at = banner.size(), end; (end = out.find("\r\n", at)) != std::string::npos;
+         at = end + 2)
+        lines.push_back(out.substr(at, end - at));
+    return lines;
+}
+
+// --progress with --verify and with --read on the PC, into a file (plain lines): each phase's
+// lines at each further tenth, the rate and time left masked, then its closing line. Figures that
+// depend on timing are written '#'.
+struct progress_case {
+    const char* name;
+    std::vector<std::string> target;
+    std::string command;
+    std::vector<std::string> lines;  // digits_masked past each line's fixed start
+};
+
+void PrintTo(const progress_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DosProgressTest : public DosProgramTest, public testing::WithParamInterface<progress_case> {};
+
+TEST_P(DosProgressTest, ShowsEachPhasesLinesAndItsClosingLine) {
+    const progress_case& c = GetParam();
+    target_process peer(c.target, TCP);
+    dos_machine::result r = run(c.command, peer);
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::vector<std::string> lines = lines_after_banner(r.out);
+    ASSERT_EQ(lines.size(), c.lines.size()) << r.out;
+    for (size_t i = 0; i < lines.size(); i++) {
+        const std::string& fixed = c.lines[i];
+        // A bar's line may end in the rate and the time left, once enough time was measured.
+        const std::string masked = digits_masked(lines[i]);
+        const bool bar = fixed.find('%') != std::string::npos;
+        if (bar) {
+            ASSERT_EQ(lines[i].compare(0, fixed.size(), fixed), 0) << lines[i];
+            const std::string rest = digits_masked(lines[i].substr(fixed.size()));
+            EXPECT_TRUE(rest.empty() || rest == "  # words/s  #:# left") << lines[i];
+        } else {
+            EXPECT_EQ(masked, digits_masked(fixed)) << lines[i];
+            EXPECT_EQ(lines[i].substr(0, fixed.find('#')), fixed.substr(0, fixed.find('#')))
+                << lines[i];
+        }
+    }
+}
+
+std::vector<std::string> read_lines() {
+    std::vector<std::string> lines = {"Looking for bootloader - . - OK"};
+    const char* const tenths[] = {" 10%  864",  " 20%  1696", " 30%  2560", " 40%  3392",
+                                  " 50%  4224", " 60%  5088", " 70%  5920", " 80%  6784",
+                                  " 90%  7616", "100%  8448"};
+    for (const char* tenth : tenths)
+        lines.push_back(std::string("Reading: ") + tenth + "/8448 words");
+    lines.push_back("Reading: 8448 words in 264 reads, #.# s - OK");
+    lines.push_back("Saved 0 program words and 0 EEPROM bytes to READ.HEX");
+    return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, DosProgressTest,
+    testing::Values(progress_case{"Verify",
+                                  SILENT_TO_TWO_SYNCS,
+                                  "HEXPUSH --progress --verify WORKED",
+                                  {"Looking for bootloader - ... - OK",
+                                   "Writing:  88%  16/18 words", "Writing:  94%  17/18 words",
+                                   "Writing: 100%  18/18 words",
+                                   "Writing: 18 words in 3 blocks, #.# s - OK",
+                                   "Verifying:  94%  17/18 words", "Verifying: 100%  18/18 words",
+                                   "Verifying: 18 words in 2 reads, #.# s - OK, 18 words verified",
+                                   "Activating program... - OK"}},
+                    progress_case{"Read",
+                                  {"--baud", "115200"},
+                                  "HEXPUSH --progress -S115200 --read=READ.HEX",
+                                  read_lines()}),
+    case_name());
 
 }  // namespace

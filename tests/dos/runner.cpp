@@ -7,10 +7,10 @@
 // output inherited and standard error (handle 2) going to ERRFILE. With -BREAK, the program's first
 // call of INT 21h function 0Bh issues INT 23h, as DOS does when it finds a Ctrl-C typed (DOSBox
 // never does for a key), and afterwards RUNNER prints the port's state before the run, at the break
-// and after the run:
+// (with the modem lines that the program had set) and after the run:
 //
 //   before 0C=SSSS:OOOO mask=MM
-//   break 0C=SSSS:OOOO mask=MM
+//   break 0C=SSSS:OOOO mask=MM MCR=CC
 //   after 0C=SSSS:OOOO mask=MM IER=II MCR=CC
 //
 // RUNNER ends with the program's return code, or 255 when it could not be run.
@@ -160,7 +160,9 @@ int main(int argc, char** argv) {
         if (far_read_byte(code_seg, static_cast<uint16_t>(record + 5)) != 0) {
             print_vector("break", far_read_word(code_seg, static_cast<uint16_t>(record + 2)),
                          far_read_word(code_seg, record));
-            printf(" mask=%2.2X\n", far_read_byte(code_seg, static_cast<uint16_t>(record + 4)));
+            printf(" mask=%2.2X MCR=%2.2X\n",
+                   far_read_byte(code_seg, static_cast<uint16_t>(record + 4)),
+                   far_read_byte(code_seg, static_cast<uint16_t>(record + 6)));
         }
         print_vector("after", far_read_word(0, 4 * COM1_VECTOR + 2),
                      far_read_word(0, 4 * COM1_VECTOR));

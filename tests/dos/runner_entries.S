@@ -41,8 +41,9 @@ saved_ss:
     .word 0
 
 // dos_call_hook: INT 21h while armed. The program's first call of function 0Bh (character input
-// status) first records vector 0x0C and the interrupt controller's mask as they are, then issues
-// INT 23h, as DOS does when that call finds a Ctrl-C typed. Every call then goes on to DOS.
+// status) first records vector 0x0C, the interrupt controller's mask and COM1's modem control
+// register as they are, then issues INT 23h, as DOS does when that call finds a Ctrl-C typed.
+// Every call then goes on to DOS.
     .section .text.dos_call_hook, "ax"
     .globl dos_call_hook, previous_dos_call, break_record
 dos_call_hook:
@@ -59,6 +60,11 @@ dos_call_hook:
     movl %eax, %cs:break_record
     inb $0x21, %al
     movb %al, %cs:break_record + 4
+    pushw %dx
+    movw $0x3FC, %dx
+    inb %dx, %al
+    movb %al, %cs:break_record + 6
+    popw %dx
     popw %ds
     popl %eax
     int $0x23
@@ -66,9 +72,9 @@ dos_call_hook:
     ljmp *%cs:previous_dos_call
 previous_dos_call:
     .long 0
-// vector 0x0C (offset, segment), mask, and whether the break was raised
+// vector 0x0C (offset, segment), mask, whether the break was raised, and COM1's MCR
 break_record:
     .long 0
-    .byte 0, 0
+    .byte 0, 0, 0
 
     .section .note.GNU-stack, "", @progbits

@@ -187,7 +187,7 @@ TEST_F(DownloadTest, HelpAndVersionAnswerAloneWithStatus0) {
         ASSERT_EQ(r.output.out.compare(0, USAGE.size(), USAGE), 0) << r.output.out;
         for (const char* option :
              {"-Sbaud_rate", "-PCOMn", "-DEBUG_MODE=1", "-DEBUG_MODE=2", "--timeout=SECONDS",
-              "--progress", "--reset=dtr, --reset=rts", "--help", "--version"}) {
+              "--progress", "--reset=dtr, --reset=rts", "--dtr-rts-off", "--help", "--version"}) {
             // The option opens a line of its own, followed by a blank or a comma.
             size_t at = r.output.out.find(std::string("\n  ") + option);
             size_t after = at + 3 + strlen(option);
@@ -208,7 +208,29 @@ TEST_F(DownloadTest, TimeoutEndsASilentSearchWithThePortPutBack) {
     EXPECT_EQ(after_banner(r.output.out), "Looking for bootloader - ..........\n");
     EXPECT_EQ(r.output.err,
               "No bootloader answered on COM2 in 1 s\n"
-              "Nothing came back: check the wiring, the port, the speed and the board's power\n");
+              "Nothing came back: check the wiring, the port, the speed and the board's power\n"
+              "After a download that ended well the board runs its program, which answers "
+              "nothing: reset it while hexpush calls; a bootloader built for another crystal "
+              "answers nothing either\n");
+    expect_port_restored(1, 0x08, 0x0B);
+}
+
+// With --dtr-rts-off both lines are off at every wait of the search and at the end; the run that
+// gives up ends with the port open, so the transmit FIFO is cleared before the port is closed.
+TEST_F(DownloadTest, HeldLinesStayOffAndAGiveUpDropsTheQueuedOutput) {
+    peer_.sync_answers = std::vector<peer_answer>(100);
+    std::vector<uint8_t> mcr_at_waits;
+    machine().on_wait = [&] { mcr_at_waits.push_back(machine().mcr[1]); };
+    run_result r = run_with({"--dtr-rts-off", "--timeout=1", "-PCOM2", dir_.file("absent.hex")});
+    EXPECT_EQ(r.status, 1);
+    ASSERT_FALSE(mcr_at_waits.empty());
+    EXPECT_EQ(mcr_at_waits, std::vector<uint8_t>(mcr_at_waits.size(), 0x08));
+    const std::vector<port_access>& log = machine().log;
+    const port_access clear = {port_access::write, 0x2FA, 0x05};
+    const port_access lines_off = {port_access::write, 0x2FC, 0x00};
+    auto cleared = std::find(log.begin(), log.end(), clear);
+    ASSERT_NE(cleared, log.end());
+    EXPECT_NE(std::find(cleared, log.end(), lines_off), log.end());
     expect_port_restored(1, 0x08, 0x0B);
 }
 

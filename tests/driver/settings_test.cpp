@@ -138,6 +138,7 @@ struct long_word_case {
     int inhx32 = 0;
     int verify = 0;
     const char* read_file = nullptr;
+    int lines_off = 0;
 };
 
 void PrintTo(const long_word_case& c, std::ostream* os) {
@@ -156,6 +157,7 @@ TEST_P(LongWordTest, SetsItsOwnSettingOnly) {
     EXPECT_EQ(reset_line_wanted, c.reset);
     EXPECT_EQ(inhx32_wanted, c.inhx32);
     EXPECT_EQ(verify_wanted, c.verify);
+    EXPECT_EQ(lines_held_off, c.lines_off);
     if (c.read_file == nullptr) {
         EXPECT_EQ(read_file_name, nullptr);
     } else {
@@ -207,6 +209,23 @@ INSTANTIATE_TEST_SUITE_P(
             RESET_LINE_RTS,
             unknown("--reset=DTR") + unknown("--reset=") + unknown("--reset") +
                 unknown("--reset=dsr") + unknown("--reset=dtr,rts")},
+        long_word_case{"DtrRtsOff",
+                       {"--dtr-rts-off", "--reset=dtr"},
+                       0,
+                       0,
+                       RESET_LINE_DTR,
+                       "",
+                       0,
+                       0,
+                       nullptr,
+                       1},
+        long_word_case{"DtrRtsOffSpelledOtherwise",
+                       {"--dtr-rts-off=1", "--DTR-RTS-OFF", "--dtr-off", "--rts-off"},
+                       0,
+                       0,
+                       RESET_LINE_NONE,
+                       unknown("--dtr-rts-off=1") + unknown("--DTR-RTS-OFF") +
+                           unknown("--dtr-off") + unknown("--rts-off")},
         long_word_case{"Inhx32", {"--inhx32", "--inhx32"}, 0, 0, RESET_LINE_NONE, "", 1},
         long_word_case{
             "Inhx32SpelledOtherwise",

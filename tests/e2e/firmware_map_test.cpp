@@ -13,6 +13,7 @@
 
 #include "simulators/common/event_log.h"
 #include "simulators/common/parts.h"
+#include "tests/support/advice_lines.h"
 #include "tests/support/case_names.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
@@ -162,7 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   false,
                                   1,
                                   FIRST_BLOCK,
-                                  false},
+                                  false,
+                                  {},
+                                  advice_lines::into_the_region(P16F877.boot_start + 0xFF,
+                                                                P16F877.boot_start + 0xFF)},
                     download_case{"IntoTheRegionOf4K",
                                   P16F874,
                                   joined(FIRST_BLOCK, run_of(P16F874.boot_start, 1)),
@@ -171,7 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   false,
                                   1,
                                   FIRST_BLOCK,
-                                  false},
+                                  false,
+                                  {},
+                                  advice_lines::into_the_region_of_4k(P16F874.boot_start,
+                                                                      P16F874.boot_start)},
                     download_case{"PastTheFlashOf4K",
                                   P16F873A,
                                   joined(FIRST_BLOCK, run_of(0x1000, 1)),
@@ -180,7 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   false,
                                   1,
                                   FIRST_BLOCK,
-                                  false},
+                                  false,
+                                  {},
+                                  advice_lines::into_the_region_of_4k(0x1000, 0x1000)},
                     download_case{"PastTheEepromOf4K",
                                   P16F874,
                                   joined(FIRST_BLOCK, run_of(0x2180, 1, 0x11)),
@@ -189,7 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   false,
                                   1,
                                   FIRST_BLOCK,
-                                  false},
+                                  false,
+                                  {},
+                                  advice_lines::into_the_marker(0x2180, 0x2180)},
                     // The last EEPROM byte that a download may write: the two above it hold
                     // the download marker, which frames cannot write.
                     download_case{"LastEepromByteOf4K",
@@ -209,7 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   false,
                                   1,
                                   FIRST_BLOCK,
-                                  false},
+                                  false,
+                                  {},
+                                  advice_lines::into_the_marker(0x217E, 0x217E)},
                     download_case{"EepromPastThe4KOn8K",
                                   P16F876A,
                                   run_of(0x2180, 1, 0x11),

@@ -59,7 +59,7 @@ void PrintTo(const map_case& c, std::ostream* os) {
     *os << c.name;
 }
 
-const map_case WHOLE_CHIP{"WholeChip", {}, 0x2000, 0x100};
+const map_case WHOLE_CHIP{"WholeChip", {"--whole-chip"}, 0x2000, 0x100};
 // A part of the parts table under the firmware's map: its program memory ends at the region.
 map_case firmware_case(const char* name, const char* option, const pic_part& part) {
     return {name, {option}, part.boot_start(), part.eeprom_bytes};
@@ -213,7 +213,7 @@ TEST_P(ReadTest, ReadsTheChipIntoAFileThatDownloadsBackUnchanged) {
             EXPECT_EQ(target.events(read_session, "refuse"), std::vector<std::string>{});
         }
     }
-    if (!c.options.empty()) {  // the firmware's map writes only the words that change
+    if (c.options != WHOLE_CHIP.options) {  // the firmware's map writes only the words that change
         EXPECT_NE(target.events(2, "write"), std::vector<std::string>{});
         EXPECT_EQ(target.events(4, "write"), std::vector<std::string>{});
         EXPECT_EQ(target.events(4, "marker"), std::vector<std::string>{});

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driver/version.h"
+#include "tests/support/advice_lines.h"
 #include "tests/support/masked_figures.h"
 #include "tests/support/session.h"
 
@@ -57,10 +58,8 @@ TEST(TimeoutWord, ASilentBootloaderEndsTheSearch) {
     EXPECT_EQ(search.substr(0, start.size()), start);
     EXPECT_EQ(search.find_first_not_of('.', start.size()), search.size() - 1) << search;
     EXPECT_EQ(search.back(), '\n');
-    EXPECT_EQ(
-        run.err,
-        "No bootloader answered on " + target.line() + " in 1 s\n" +
-            "Nothing came back: check the wiring, the port, the speed and the board's power\n");
+    EXPECT_EQ(run.err, "No bootloader answered on " + target.line() + " in 1 s\n" +
+                           advice_lines::SEARCH_HEARD_NOTHING);
     const std::vector<uint8_t> rx = target.received();
     ASSERT_FALSE(rx.empty());
     EXPECT_EQ(rx, std::vector<uint8_t>(rx.size(), 0xEA));

@@ -44,11 +44,10 @@ check LowerCasePortOption "-pcom" "-pcom1 -pcom2"
 check PortPathsAreFiles "-Pprograms/" "-Pprograms/led.hex"
 check DebugLevels "-DEB" "-DEBUG_MODE=1 -DEBUG_MODE=2"
 check ResetLines "--reset=" "--reset=dtr --reset=rts"
-check LongWords "--" "--timeout= --progress --reset=dtr --reset=rts --inhx32 --verify \
---skip-unchanged --read= \
---help --version"
+check LongWords "--" "--timeout= --progress --reset=dtr --reset=rts --dtr-rts-off --inhx32 \
+--verify --skip-unchanged --read= --strict --check --help --version"
 check EveryWord "-" "-S -P -DEBUG_MODE=1 -DEBUG_MODE=2 --timeout= --progress --reset=dtr \
---reset=rts --inhx32 --verify --skip-unchanged --read= --help --version"
+--reset=rts --dtr-rts-off --inhx32 --verify --skip-unchanged --read= --strict --check --help --version"
 check ReadIntoAnyFile "--read=" "--read=blink.hex --read=BOOT.HEX --read=notes.txt --read=programs"
 check ReadIntoAFolder "--read=programs/" "--read=programs/led.hex"
 check HexFilesAndFolders "" "blink.hex BOOT.HEX programs"

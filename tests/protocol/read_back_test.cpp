@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/progress.h"
 #include "image/word_image.h"
 #include "protocol/chip_reading.h"
 #include "protocol/read_request.h"
@@ -334,5 +335,78 @@ TEST_F(ReadBackTest, ADamagedReplyNeverEndsTheMemoryEarly) {
     EXPECT_TRUE(sunk.empty());
     EXPECT_NE(out.out.find("no intact reply to the read of 0x0000"), std::string::npos);
 }
+
+// --- With --progress ---
+
+// The read-back phases' bar, in the write phase's form, over the same peer: each reply comes a
+// tick after its request, the first read's probe's included, so that the rate grows from 291 to
+// 436 words a second over the verify's 3 reads of 96 words in 4 ticks. The verify names its
+// verdict after the closing figures; the read of a 4K part's memories counts against all that the
+// largest chip holds (8448 words), gets 3456 of them in 108 reads and ends with " - OK".
+struct bar_case {
+    const char* name;
+    bool verify;
+    progress_style style;
+    bool differs;  // the chip holds another word at 0x0041
+    std::string out;
+};
+
+void PrintTo(const bar_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReadBackBarTest : public ReadBackTest, public testing::WithParamInterface<bar_case> {};
+
+TEST_P(ReadBackBarTest, ShowsTheWordsDoneAndTheClosingFigures) {
+    const bar_case& c = GetParam();
+    set_progress_style(c.style);
+    sunk.clear();
+    int status = -1;
+    captured_output out;
+    if (c.verify) {
+        for (uint16_t a = 0x0000; a < 0x0060; a++) {
+            add_word(a, 0x2000);
+            peer.memory[a] = 0x2000;
+        }
+        if (c.differs)
+            peer.memory[0x0041] = 0x3FFF;
+        out = capture([] { verify_image(); }, &status);
+    } else {
+        peer.readable_end = 0x0D00;
+        peer.eeprom_end = 0x2180;
+        chip_contents contents;
+        out = capture([&] { (void)read_chip(sink, &contents); }, &status);
+    }
+    EXPECT_EQ(out.out, c.out);
+    EXPECT_EQ(status, c.differs ? 1 : -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, ReadBackBarTest,
+    testing::Values(
+        bar_case{"VerifyInLines", true, PROGRESS_LINES, false,
+                 "Verifying:  33%  32/96 words  291 words/s  0:01 left\n"
+                 "Verifying:  66%  64/96 words  388 words/s  0:01 left\n"
+                 "Verifying: 100%  96/96 words  436 words/s  0:00 left\n"
+                 "Verifying: 96 words in 3 reads, 0.2 s - OK, 96 words verified\n"},
+        bar_case{"VerifyRedrawn", true, PROGRESS_REDRAWN, false,
+                 "\rVerifying: [--------------------]   0%  0/96 words"
+                 "\rVerifying: [######--------------]  33%  32/96 words  291 words/s  0:01 left"
+                 "\rVerifying: [#############-------]  66%  64/96 words  388 words/s  0:01 left"
+                 "\rVerifying: [####################] 100%  96/96 words  436 words/s  0:00 left"
+                 "\nVerifying: 96 words in 3 reads, 0.2 s - OK, 96 words verified\n"},
+        bar_case{"VerifyThatDiffers", true, PROGRESS_LINES, true,
+                 "Verifying:  33%  32/96 words  291 words/s  0:01 left\n"
+                 "Verifying:  66%  64/96 words  388 words/s  0:01 left\n"
+                 "Verifying: 100%  96/96 words  436 words/s  0:00 left\n"
+                 "Verifying: 96 words in 3 reads, 0.2 s - 1 word of 96 differs; the first at "
+                 "0x0041: expected 0x2000, the chip holds 0x3FFF\n"},
+        bar_case{"ReadInLines", false, PROGRESS_LINES, false,
+                 "Reading:  10%  864/8448 words  561 words/s  0:14 left\n"
+                 "Reading:  20%  1696/8448 words  571 words/s  0:12 left\n"
+                 "Reading:  30%  2560/8448 words  575 words/s  0:11 left\n"
+                 "Reading:  40%  3392/8448 words  571 words/s  0:09 left\n"
+                 "Reading: 3456 words in 108 reads, 6.0 s - OK\n"}),
+    case_name());
 
 }  // namespace

@@ -33,7 +33,9 @@ const peer_answer kAccepted{{0xE7, 0xE4}};
 
 // The lines on what came back, when it was nothing.
 const std::string kSearchHeardNothing =
-    "Nothing came back: check the wiring, the port, the speed and the board's power\n";
+    "Nothing came back: check the wiring, the port, the speed and the board's power\n"
+    "After a download that ended well the board runs its program, which answers nothing: reset "
+    "it while hexpush calls; a bootloader built for another crystal answers nothing either\n";
 const std::string kReplyHeardNothing =
     "Nothing came back after the bootloader's last answer: the board may have reset or lost its "
     "power\n";

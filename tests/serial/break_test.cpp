@@ -1,6 +1,7 @@
 // The ending's port restoration, which the driver sets as the break routine: run while the port is
-// open (here in the middle of a receive wait, where a break is acted on), it must leave the port
-// as port_close does; run when the port is not open, it must not touch the port.
+// open (here in the middle of a receive wait, where a break is acted on), it must drop what the
+// UART holds to send and then leave the port as port_close does; run when the port is not open,
+// it must not touch the port.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,7 +59,12 @@ TEST_P(BreakRoutineTest, RestoresAnOpenPortAsPortCloseDoes) {
     const std::vector<port_access> closed = accesses_of_ending_in_a_wait(c.port_text, true);
     const std::vector<port_access> broken = accesses_of_ending_in_a_wait(c.port_text, false);
     ASSERT_FALSE(closed.empty());
-    EXPECT_EQ(broken, closed);
+    // The run ends unfinished: the transmit FIFO is cleared first, then the FIFOs left off.
+    const uint16_t fcr = static_cast<uint16_t>(c.uart == 0 ? 0x3FA : 0x2FA);
+    std::vector<port_access> dropped_then_closed = {{port_access::write, fcr, 0x05},
+                                                    {port_access::write, fcr, 0x00}};
+    dropped_then_closed.insert(dropped_then_closed.end(), closed.begin(), closed.end());
+    EXPECT_EQ(broken, dropped_then_closed);
 
     EXPECT_EQ(machine().ier[c.uart], 0);
     EXPECT_EQ(machine().mcr[c.uart], 0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "serial/byte_io.h"
+#include "serial/modem_lines.h"
 #include "tests/support/case_names.h"
 #include "tests/support/machine_double.h"
 #include "tests/support/port_log.h"
@@ -62,6 +63,24 @@ TEST_F(PortTest, DefaultOpenProgramsCom1At9600InOrder) {
     expect_port_log(log_without_attach(), open_sequence(0x3F8, 0x0C, 0xB8, 0xA8));
     EXPECT_EQ(saved_vector, machine_double::bios_vector(0x0C));
     EXPECT_EQ(machine().attached_text, "com1");
+}
+
+// With the lines held off, the MCR is written all off before the port is attached (a host may
+// open its device with the modem lines among its settings), with OUT2 alone before the line
+// settings (which a host may apply with the modem lines) and again in its usual place.
+TEST_F(PortTest, HeldLinesAreWrittenOffBeforeTheLineSettingsAndStayOff) {
+    hold_modem_lines_off(1);
+    port_open("com1", 9600);
+    std::vector<port_access> held = open_sequence(0x3F8, 0x0C, 0xB8, 0xA8);
+    held.insert(held.begin(), {W, 0x3FC, 0x00});
+    held.insert(held.begin() + 2, {W, 0x3FC, 0x08});
+    held[7] = {W, 0x3FC, 0x08};
+    expect_port_log(log_without_attach(), held);
+    ASSERT_GE(machine().log.size(), 2u);
+    EXPECT_EQ(machine().log[1].what, port_access::attach) << describe(machine().log[1]);
+    EXPECT_EQ(machine().mcr[0], 0x08);
+    port_close();
+    EXPECT_EQ(machine().mcr[0], 0x00);
 }
 
 TEST_F(PortTest, Com2OpenHooksVector0BAndUnmasksBit08) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "simulators/bootloader/firmware_map.h"
+#include "tests/support/advice_lines.h"
 #include "tests/support/session.h"
 
 namespace fault_matrix {
@@ -81,8 +82,7 @@ const std::string LOST = "Lost serial port PORT: the line hung up\n";
 const std::string FOUND = "Looking for bootloader - . - OK\n";
 const std::string DONE = "Writing: ... - OK\nActivating program... - OK\n";
 // What --timeout adds on the bytes that came back, after its own message.
-const std::string NOTHING_BACK =
-    "Nothing came back: check the wiring, the port, the speed and the board's power\n";
+const std::string NOTHING_BACK = advice_lines::SEARCH_HEARD_NOTHING;
 const std::string NOTHING_AFTER_AN_ANSWER =
     "Nothing came back after the bootloader's last answer: the board may have reset or lost its "
     "power\n";
@@ -134,7 +134,7 @@ inline std::vector<fault_row> rows(bool slow) {
          {},
          worked_example,
          FOUND + "Writing: .. - data error [F2]\n",
-         "",
+         advice_lines::REFUSED_CHECKSUM,
          1,
          HOLDS_BLOCK_1,
          false},
@@ -146,7 +146,7 @@ inline std::vector<fault_row> rows(bool slow) {
          {},
          into_the_bootloader,
          FOUND + "Writing: .. - data error [F3]\n",
-         "",
+         advice_lines::into_the_region(target::BOOT_REGION_START, target::BOOT_REGION_START + 7),
          1,
          target::BOOT_REGION_START,
          false,
@@ -192,6 +192,51 @@ inline std::vector<fault_row> rows(bool slow) {
          worked_example,
          FOUND + "Writing: ... - OK\nActivating program...bad write [E7]\n",
          "",
+         1,
+         HOLDS_ALL,
+         false,
+         3,
+         0xED},
+        // The refusal bytes of our firmware, each with its line of advice after the phase's.
+        {"CountRefused",
+         {"--first-reply", "1:F1"},
+         {},
+         worked_example,
+         FOUND + "Writing: . - data error [F1]\n",
+         advice_lines::REFUSED_COUNT,
+         1,
+         HOLDS_NOTHING,
+         false,
+         1,
+         0xFF},
+        {"IncompleteFrameRefused",
+         {"--first-reply", "2:F5"},
+         {},
+         worked_example,
+         FOUND + "Writing: .. - data error [F5]\n",
+         advice_lines::REFUSED_INCOMPLETE,
+         1,
+         HOLDS_BLOCK_1,
+         false,
+         2,
+         0x10},
+        {"WriteFailed",
+         {"--second-reply", "2:F4"},
+         {},
+         worked_example,
+         FOUND + "Writing: .. - bad write [F4]\n",
+         advice_lines::WRITE_FAILED,
+         1,
+         HOLDS_BLOCK_1,
+         false,
+         2,
+         0x10},
+        {"StartRefusedForTheSession",
+         {"--run-reply", "F6"},
+         {},
+         worked_example,
+         FOUND + "Writing: ... - OK\nActivating program...bad write [F6]\n",
+         advice_lines::REFUSED_SESSION,
          1,
          HOLDS_ALL,
          false,

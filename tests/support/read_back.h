@@ -42,7 +42,7 @@ inline word_map readable_words(const word_map& words) {
 }
 
 // What --read prints after the banner, lines ending in a line feed, when it has read
-// hexpush-target's whole memory (without --firmware-map: no identity, 0x0000-0x1FFF and
+// hexpush-target's whole memory (with --whole-chip: no identity, 0x0000-0x1FFF and
 // 0x2100-0x21FF), 32
 // words a request and a dot each, and saved the words of readable to file.
 inline std::string read_console(const word_map& readable, const std::string& file) {

@@ -15,9 +15,12 @@ constexpr double START_SECONDS = 10.0;
 
 }  // namespace
 
-target_process::target_process(const std::vector<std::string>& options, line_kind kind) {
+target_process::target_process(const std::vector<std::string>& options, line_kind kind,
+                               chip_model model) {
     std::vector<std::string> args = {"--log", folder_.file("log"), "--dump",
                                      folder_.file("dump.hex")};
+    if (model == whole_chip)
+        args.push_back("--whole-chip");
     if (kind == tcp_port)
         args.insert(args.end(), {"--listen", "127.0.0.1:0"});
     args.insert(args.end(), options.begin(), options.end());

@@ -17,11 +17,16 @@
 class target_process {
   public:
     enum line_kind { pseudo_terminal, tcp_port };
+    // What the target plays before its options: the whole chip (--whole-chip), which the
+    // download, fault and read-back tests are written for, every word where it is sent; or
+    // what hexpush-target plays without a word, the firmware's map. An option --firmware-map
+    // overrides the first, being the later word.
+    enum chip_model { whole_chip, target_default };
 
     // Starts the target with these options of its own (its faults, its speed) and waits until
     // it has said where its line is.
     explicit target_process(const std::vector<std::string>& options = {},
-                            line_kind kind = pseudo_terminal);
+                            line_kind kind = pseudo_terminal, chip_model model = whole_chip);
     ~target_process();
     target_process(const target_process&) = delete;
     target_process& operator=(const target_process&) = delete;

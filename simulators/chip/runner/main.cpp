@@ -21,6 +21,7 @@
 #include "simulators/chip/runner/stop_signals.h"
 #include "simulators/chip/runner/write_times.h"
 #include "simulators/common/intel_hex.h"
+#include "simulators/common/version_line.h"
 
 namespace {
 
@@ -287,6 +288,10 @@ int main(int argc, char** argv) {
     const parsed_options parsed = parse_options(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.help) {
         std::cout << HELP_TEXT;
+        return 0;
+    }
+    if (parsed.version) {
+        std::cout << version_line("hexpush-chip");
         return 0;
     }
     if (!parsed.error.empty()) {

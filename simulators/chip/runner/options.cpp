@@ -70,6 +70,7 @@ Output:
                      group as it is written), load program AAAA VVVV (on an A part, a word put
                      into the write buffer only), edge PIN CYCLE, end
   -h, --help         show this text
+      --version      show the version
 
 Exit status: 0 after a signal ended it; 1 when gpsim could not be started or ended by itself;
 2 when the command line or the --load file is wrong.
@@ -138,6 +139,7 @@ parsed_options parse_options(const std::vector<std::string>& args) {
         {"--real-time", &o.real_time},
         {"--help", &parsed.help},
         {"-h", &parsed.help},
+        {"--version", &parsed.version},
     };
     parsed.error = long_options::parse(args, table);
     return parsed;

@@ -7,7 +7,8 @@
 // keyboard.cpp, break.cpp, console.cpp, files.cpp), and helpers of its own beside them:
 //  - the line: the serial device behind the UART that the program chose, opened exclusively and
 //    set raw; line settings and modem lines applied; bytes read and written without blocking; a
-//    wait until it is readable, a deadline passes or a break arrives; and given back as found;
+//    wait until it is readable, a deadline passes or a break arrives; what it holds to send
+//    dropped; and given back as found;
 //  - the clock: the PC's tick count (1193182/65536 ticks a second) from a monotonic clock;
 //  - the keyboard: a key looked at and taken without echo, when standard input is a console;
 //  - the break: noted when it arrives (on any thread or in a signal handler) and acted on only
@@ -65,7 +66,9 @@ const char* line_name(void);
 // Applies settings; false with the reason (the system's text) when the device refused them or
 // runs the line otherwise.
 bool line_apply(const line_settings& settings, std::string* reason);
-// Sets DTR and RTS where the device has them; a device without them is left alone.
+// Sets DTR and RTS where the device has them; a device without them is left alone. Called before
+// line_open, it gives the lines to open with where the open itself sets them (Win32's settings);
+// a device whose open does not is set only by the calls once it is open.
 void line_set_modem_lines(bool dtr, bool rts);
 
 // Takes up to length received bytes without waiting: 0 when none are there or the line is gone
@@ -96,6 +99,9 @@ std::string line_lost_reason(void);
 
 // Waits until the device has sent what it was given; gives up on a device that is gone.
 void line_drain(void);
+// Drops what the device was given and has not sent yet, so that none of it goes out later; a
+// device that is gone is left alone.
+void line_discard_output(void);
 // Puts back the settings the device was found with and closes it; safe to call more than once.
 void line_release(void);
 

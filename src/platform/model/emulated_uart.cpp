@@ -36,17 +36,28 @@ void emulated_uart::write_register(uint16_t port, uint8_t value) {
             break;
         case UART_MCR:
             mcr_ = value & MCR_ALL;
+            mcr_written_ = true;
             if (attached_ && applied_mcr_ != (mcr_ & (MCR_DTR | MCR_RTS))) {
                 applied_mcr_ = mcr_ & (MCR_DTR | MCR_RTS);
                 line_set_modem_lines(mcr_ & MCR_DTR, mcr_ & MCR_RTS);
             }
             break;
+        case UART_FCR:
+            // A 16550 takes the clear bits only with the FIFOs enabled in the same write.
+            if ((value & FCR_FIFO_ENABLE) && (value & FCR_CLEAR_TRANSMIT))
+                discard_transmitter();
+            break;
         case UART_SCRATCH:
             scratch_ = value;
             break;
         default:
-            break;  // IIR/FCR, LSR and MSR take no writes that matter here
+            break;  // LSR and MSR take no writes that matter here
     }
+}
+
+void emulated_uart::offer_modem_lines() const {
+    if (mcr_written_ && !attached_)
+        line_set_modem_lines(mcr_ & MCR_DTR, mcr_ & MCR_RTS);
 }
 
 uint8_t emulated_uart::read_register(uint16_t port) {
@@ -130,6 +141,12 @@ void emulated_uart::flush_transmitter(bool wait) {
     for (size_t i = sent; i < tx_length_; i++)
         tx_[i - sent] = tx_[i];
     tx_length_ -= sent;
+}
+
+void emulated_uart::discard_transmitter() {
+    tx_length_ = 0;
+    if (attached_)
+        line_discard_output();
 }
 
 void emulated_uart::apply_line_settings() {

@@ -12,7 +12,10 @@
 // waits in the queue, or in the device, until the program reads RBR.
 //
 // Sent bytes are gathered and handed to the device before the program next waits or reads the
-// time, so a frame leaves in one write.
+// time, so a frame leaves in one write. FCR's transmit clear (with its FIFO enable, as a 16550
+// takes it) stands for the whole way out: the gathered bytes are dropped and so is what the
+// device still holds to send; the FIFOs' mode itself is not kept, since every byte goes through
+// the gathering anyway.
 #ifndef HEXPUSH_PLATFORM_MODEL_EMULATED_UART_H
 #define HEXPUSH_PLATFORM_MODEL_EMULATED_UART_H
 
@@ -33,6 +36,10 @@ class emulated_uart {
     bool decodes(uint16_t port) const { return port >= base_ && port < base_ + UART_REGISTERS; }
     // From now on this UART's registers drive the back end's line.
     void attach() { attached_ = true; }
+    // Just before the line is opened: modem lines that the program wrote into MCR before the
+    // attach are handed to the device, which opens with them where its open sets them. A UART
+    // whose MCR was never written hands nothing, and the device opens as it always does.
+    void offer_modem_lines() const;
 
     void write_register(uint16_t port, uint8_t value);
     uint8_t read_register(uint16_t port);
@@ -48,6 +55,8 @@ class emulated_uart {
     bool transmit_pending() const { return tx_length_ > 0; }
     // Hands gathered bytes to the device; with wait, until all are taken or the line is gone.
     void flush_transmitter(bool wait);
+    // Drops the gathered bytes and what the device holds to send.
+    void discard_transmitter();
 
     // Set when the device refused the line settings; cleared by reading it.
     bool take_settings_failure(unsigned long* baud, std::string* reason);
@@ -74,6 +83,7 @@ class emulated_uart {
     unsigned long failed_baud_ = 0;
     std::string failed_reason_;
     int applied_mcr_ = -1;
+    bool mcr_written_ = false;
 };
 
 #endif

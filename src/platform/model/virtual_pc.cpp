@@ -255,6 +255,10 @@ int attach_port(uint16_t base, const char* port_text) {
     install_break_handler();
     follow_console_output();
     start_keyboard();
+    for (const emulated_uart& uart : pc.uarts) {
+        if (uart.base() == base)
+            uart.offer_modem_lines();
+    }
     const line_open_result opened = line_open(base, port_text);
     if (opened.status != line_open_status::opened) {
         say_why_the_line_is_not_open(opened);

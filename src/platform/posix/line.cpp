@@ -128,6 +128,10 @@ void line_drain(void) {
     device.drain();
 }
 
+void line_discard_output(void) {
+    device.discard_output();
+}
+
 void line_release(void) {
     device.release();
 }

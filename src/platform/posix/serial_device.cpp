@@ -168,6 +168,11 @@ void serial_device::drain() {
         (void)tcdrain(fd_);
 }
 
+void serial_device::discard_output() {
+    if (fd_ >= 0 && !lost_)
+        (void)tcflush(fd_, TCOFLUSH);
+}
+
 void serial_device::release() {
     if (fd_ < 0)
         return;

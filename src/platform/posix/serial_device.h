@@ -42,6 +42,8 @@ class serial_device {
 
     // Waits until the device has sent what it was given; gives up on a device that is gone.
     void drain();
+    // Drops what the device was given and has not sent yet (TCOFLUSH).
+    void discard_output();
     // Puts back the saved settings and closes; safe to call more than once.
     void release();
     // The line is gone: later calls do nothing with it but close it. error is the errno that

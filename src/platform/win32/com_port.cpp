@@ -38,14 +38,16 @@ line_open_result com_port::open(const std::string& name) {
     dcb.fBinary = TRUE;
     dcb.fOutxCtsFlow = FALSE;
     dcb.fOutxDsrFlow = FALSE;
-    dcb.fDtrControl = DTR_CONTROL_ENABLE;
+    // DTR and RTS as the program last set them (on, unless it held them off before the open): a
+    // control of ENABLE here would raise a line held off until the next call.
+    dcb.fDtrControl = dtr_ ? DTR_CONTROL_ENABLE : DTR_CONTROL_DISABLE;
     dcb.fDsrSensitivity = FALSE;
     dcb.fTXContinueOnXoff = TRUE;
     dcb.fOutX = FALSE;
     dcb.fInX = FALSE;
     dcb.fErrorChar = FALSE;
     dcb.fNull = FALSE;
-    dcb.fRtsControl = RTS_CONTROL_ENABLE;
+    dcb.fRtsControl = rts_ ? RTS_CONTROL_ENABLE : RTS_CONTROL_DISABLE;
     dcb.fAbortOnError = FALSE;
     COMMTIMEOUTS timeouts = {0, 0, 0, 0, WRITE_TIMEOUT_MS};
     if (!SetCommState(h, &dcb) || !SetCommTimeouts(h, &timeouts)) {

@@ -39,6 +39,11 @@ class com_port {
         if (is_open() && !lost_)
             (void)FlushFileBuffers(handle_);
     }
+    // Drops what the driver holds to send and ends a write under way.
+    void discard_output() {
+        if (is_open() && !lost_)
+            (void)PurgeComm(handle_, PURGE_TXCLEAR | PURGE_TXABORT);
+    }
     void release();
 
     void mark_lost(DWORD error) {

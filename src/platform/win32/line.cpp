@@ -101,6 +101,10 @@ void line_drain(void) {
     port.drain();
 }
 
+void line_discard_output(void) {
+    port.discard_output();
+}
+
 void line_release(void) {
     port.release();
 }
