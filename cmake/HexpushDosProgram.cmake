@@ -19,6 +19,7 @@ set(HEXPUSH_DOS_FLAGS
   -nostdinc -isystem ${HEXPUSH_DOS_DIR}/include
   -I${PROJECT_SOURCE_DIR}/src -I${HEXPUSH_GENERATED_DIR} -I${HEXPUSH_DOS_DIR}
   -iquote ${PROJECT_SOURCE_DIR}
+  -DHEXPUSH_PATH_ROOM=128
 )
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # Else g++ turns the loops of memset and memcpy into calls of themselves.

@@ -10,7 +10,7 @@
 #include "serial/ending.h"
 
 static const char* final_path;
-static char beside_path[4096 + sizeof ".$$$"];
+static char beside_path[HEXPUSH_PATH_ROOM + sizeof ".$$$"];
 static FILE* beside_file;
 
 void reset_read_file_state(void) {

@@ -51,7 +51,7 @@ void set_diagnostic_level(int16_t level) {
 
 // The file name with ".HEX" added. A name too long for this buffer is cut, but what is kept is
 // still longer than any path the host can open, so a cut name can only fail to open.
-static char file_name_buffer[4096 + sizeof ".HEX"];
+static char file_name_buffer[HEXPUSH_PATH_ROOM + sizeof ".HEX"];
 
 static void set_file_name(const char* word) {
     if (strchr(word, '.') != nullptr) {

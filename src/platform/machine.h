@@ -22,6 +22,13 @@
 
 #include <stdint.h>
 
+// The longest path, in characters, that the file calls below take: the program's own copies of a
+// path (a file name with ".HEX" added, the name written beside a file) hold this many. The DOS
+// build sets 128, as MS-DOS takes no longer path and its command line is shorter still.
+#ifndef HEXPUSH_PATH_ROOM
+#define HEXPUSH_PATH_ROOM 4096
+#endif
+
 // A real-mode far address: segment in the upper 16 bits, offset in the lower 16.
 typedef uint32_t far_address;
 

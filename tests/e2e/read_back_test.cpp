@@ -72,8 +72,9 @@ const map_case MAP_16F874 =
     firmware_case("Firmware16f874", "--firmware-map=16f874", *pic_part_named("16f874"));
 
 // The firmware's map answers the identity; the whole-chip model does not.
+// The whole-chip model has no identity; the firmware's map has it.
 bool has_identity(const map_case& c) {
-    return !c.options.empty();
+    return c.options != std::vector<std::string>{"--whole-chip"};
 }
 
 // The dots of a whole-chip read: one for each request of 32 words. Without the identity, one

@@ -375,7 +375,7 @@ TEST_P(ReadBackBarTest, ShowsTheWordsDoneAndTheClosingFigures) {
         peer.readable_end = 0x0D00;
         peer.eeprom_end = 0x2180;
         chip_contents contents;
-        out = capture([&] { (void)read_chip(sink, &contents); }, &status);
+        out = capture([&] { (void)read_chip(sink, &contents, nullptr); }, &status);
     }
     EXPECT_EQ(out.out, c.out);
     EXPECT_EQ(status, c.differs ? 1 : -1);
