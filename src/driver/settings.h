@@ -37,8 +37,8 @@ extern uint8_t inhx32_wanted;       // the HEX file may hold the address records
 extern uint8_t verify_wanted;       // read the image back before the program is started
 extern const char* read_file_name;  // --read: the file the chip is read into; null for a download
 extern uint8_t skip_unchanged_wanted;  // send only the runs whose checksum differs from the chip's
-extern uint8_t strict_wanted;       // --strict: the quiet fallbacks are errors (driver/strict.h)
-extern uint8_t check_wanted;        // --check: describe the HEX file, open no port (driver/check.h)
+extern uint8_t strict_wanted;          // --strict: the quiet fallbacks are errors (driver/strict.h)
+extern uint8_t check_wanted;  // --check: describe the HEX file, open no port (driver/check.h)
 
 void set_default_settings(void);
 
