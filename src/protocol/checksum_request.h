@@ -1,16 +1,20 @@
 // One checksum of a range of the chip's words through the checksum command of our firmware
-// (CMD_CHECKSUM), asked again until a reply comes intact. Sent only to a bootloader whose
+// (CMD_CHECKSUM), against the words that the range should hold. Sent only to a bootloader whose
 // identity lists the command (protocol/identity_request.h): its bytes after CMD_CHECKSUM would
 // be commands to one without it.
 //
-// The request is CMD_CHECKSUM, the first word's address and the number of words, each two bytes,
-// high first. The reply is REPLY_CHECKSUM with the sums A and B (two bytes each, high first), or
-// a refusal byte alone, and then the check bytes (protocol/reply_check.h) over the request's four
-// bytes after CMD_CHECKSUM and the reply's before them. Over the range's words w in address
-// order, as a read gives them, A = A + w and then B = B + A, both from 0, modulo 65536. A reply
-// that has not begun within READ_REPLY_TICKS, that stops for READ_GAP_TICKS or whose check is
-// wrong is damaged: the line is let fall quiet, and the same request goes again, READ_TRIES times
-// in all.
+// The request is CMD_CHECKSUM, the first word's address (two bytes, high first) and the number of
+// words in one byte, 0 standing for 256. The reply is REPLY_CHECKSUM with A, the sum of the
+// range's words as a read gives them, modulo 65536 (two bytes, high first), or a refusal byte
+// alone; then the check bytes (protocol/reply_check.h), which run over the request's three bytes
+// after CMD_CHECKSUM, the reply's first byte, the words' bytes that a read of the range would
+// have sent (they are not sent) and A. So only a host that knows what the words should be can
+// check the reply: it computes A and the check bytes from those words and compares all four
+// bytes. Any difference (a changed word, words in another order, a damaged reply) says that the
+// range does not hold them; a changed range passes for an unchanged one only by a 2^-32 chance.
+// A refusal's check runs over the request and the refusal byte. A reply that has not begun
+// within READ_REPLY_TICKS, that stops for READ_GAP_TICKS or a refusal whose check is wrong is
+// damaged: the line is let fall quiet, and the same request goes again, READ_TRIES times in all.
 #ifndef HEXPUSH_PROTOCOL_CHECKSUM_REQUEST_H
 #define HEXPUSH_PROTOCOL_CHECKSUM_REQUEST_H
 
@@ -18,16 +22,16 @@
 
 #include "protocol/read_request.h"
 
-struct word_sums {
-    uint16_t a;
-    uint16_t b;
-};
+// The most words one checksum takes.
+enum { CHECKSUM_MAX_WORDS = 256 };
 
-// Adds the word w, the next in address order, to sums.
-void add_to_sums(word_sums* sums, uint16_t w);
+// A, the sum of count words modulo 65536.
+uint16_t sum_of_words(const uint16_t* words, uint16_t count);
 
-// READ_TAKEN with the chip's sums in *sums; READ_REFUSED with the refusal byte in read_refusal;
-// READ_DAMAGED or READ_SILENT when no intact reply came.
-read_outcome checksum_words(uint16_t address, uint16_t count, word_sums* sums);
+// The checksum of count words (1 to CHECKSUM_MAX_WORDS) from address, which should hold
+// expected. READ_TAKEN when a whole REPLY_CHECKSUM reply came, with *holds 1 when its A and check
+// bytes are those of expected, 0 when they are not; READ_REFUSED with the refusal byte in
+// read_refusal; READ_DAMAGED or READ_SILENT when no whole reply came.
+read_outcome checksum_words(uint16_t address, uint16_t count, const uint16_t* expected, int* holds);
 
 #endif

@@ -20,10 +20,10 @@ void verify_by_checksums(const bootloader_identity* identity) {
         const uint16_t last = static_cast<uint16_t>(run.first_address + run.words - 1);
         if (run_comparable(&run, identity)) {
             mark_compare(run.first_address, run.words);
-            word_sums held = {0, 0};
-            const read_outcome outcome = checksum_words(run.first_address, run.words, &held);
-            const word_sums wanted = run_sums(&run);
-            if (outcome == READ_TAKEN && held.a == wanted.a && held.b == wanted.b) {
+            int holds = 0;
+            const read_outcome outcome =
+                checksum_words(run.first_address, run.words, run_words(&run), &holds);
+            if (outcome == READ_TAKEN && holds) {
                 note_rows_verified(run.first_row, run.end_row);
                 mark_compare_done(count_rows_verified(run.first_row, run.end_row));
                 continue;

@@ -28,11 +28,11 @@ uint16_t chip_word(uint16_t row) {
     return static_cast<uint16_t>((word.high & 0x3F) << 8 | word.low);
 }
 
-word_sums run_sums(const image_run* run) {
-    word_sums sums = {0, 0};
+const uint16_t* run_words(const image_run* run) {
+    static uint16_t words[RUN_WORDS];
     for (uint16_t row = run->first_row; row < run->end_row; row++)
-        add_to_sums(&sums, chip_word(row));
-    return sums;
+        words[row - run->first_row] = chip_word(row);
+    return words;
 }
 
 // Where a checksum reaches: program memory below the region, or the EEPROM below the marker.

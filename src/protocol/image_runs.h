@@ -25,6 +25,7 @@
 
 enum { RUN_WORDS = 256 };
 static_assert(RUN_WORDS % (BLOCK_BYTES / 2) == 0, "a run is a whole number of blocks");
+static_assert(RUN_WORDS <= CHECKSUM_MAX_WORDS, "one checksum takes a run");
 
 struct image_run {
     uint16_t first_row;
@@ -40,8 +41,9 @@ uint16_t form_run(uint16_t first, image_run* run);
 // checksum gives it: a program word's 14 bits, an EEPROM word's low byte.
 uint16_t chip_word(uint16_t row);
 
-// The sums that the checksum command gives for the run on a chip that holds it.
-word_sums run_sums(const image_run* run);
+// The words that a chip holding the run gives for it, in address order: chip_word of each row,
+// in a buffer that the next call fills again.
+const uint16_t* run_words(const image_run* run);
 
 // Whether a checksum can prove that the chip holds the run (above).
 int run_comparable(const image_run* run, const bootloader_identity* identity);

@@ -28,14 +28,12 @@ static void send_run(uint16_t run) {
     run_sent[run >> 3] = static_cast<uint8_t>(run_sent[run >> 3] | (1 << (run & 7)));
 }
 
-// Whether the chip gave, intact, the sums of the run's words.
+// Whether the chip's checksum reply is that of the run's words.
 static bool chip_holds(const image_run* run) {
     mark_compare(run->first_address, run->words);
-    word_sums held = {0, 0};
-    if (checksum_words(run->first_address, run->words, &held) != READ_TAKEN)
-        return false;
-    const word_sums wanted = run_sums(run);
-    return held.a == wanted.a && held.b == wanted.b;
+    int holds = 0;
+    return checksum_words(run->first_address, run->words, run_words(run), &holds) == READ_TAKEN &&
+           holds;
 }
 
 void plan_image(const bootloader_identity* identity) {

@@ -90,43 +90,55 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The checksum ---
 
-TEST_F(SkipTest, ChecksumSendsAddressAndCountHighFirstAndTakesTheSums) {
+TEST_F(SkipTest, ChecksumSendsAddressAndOneCountByteAndChecksTheReplyAgainstTheWords) {
     peer.memory = {{0x0120, 0x2810}, {0x0121, 0x0001}};
-    word_sums sums = {0, 0};
-    ASSERT_EQ(checksum_words(0x0120, 0x0102, &sums), READ_TAKEN);
-    EXPECT_EQ(machine().sent, (bytes{0xE5, 0x01, 0x20, 0x01, 0x02}));
-    // 0x2810, 0x0001, then 256 erased words.
-    word_sums wanted = {0, 0};
-    add_to_sums(&wanted, 0x2810);
-    add_to_sums(&wanted, 0x0001);
-    for (int i = 0; i < 256; i++)
-        add_to_sums(&wanted, 0x3FFF);
-    EXPECT_EQ(sums.a, wanted.a);
-    EXPECT_EQ(sums.b, wanted.b);
+    // 0x2810, 0x0001, then 254 erased words: 256, sent as the count byte 0.
+    std::vector<uint16_t> words = {0x2810, 0x0001};
+    words.resize(256, 0x3FFF);
+    int holds = 0;
+    ASSERT_EQ(checksum_words(0x0120, 256, words.data(), &holds), READ_TAKEN);
+    EXPECT_EQ(machine().sent, (bytes{0xE5, 0x01, 0x20, 0x00}));
+    EXPECT_EQ(holds, 1);
+    EXPECT_EQ(sum_of_words(words.data(), 256), static_cast<uint16_t>(0x2811 + 254 * 0x3FFF));
 }
 
-TEST_F(SkipTest, ADamagedChecksumIsAskedAgainAndARefusalTakenAsSuch) {
+// Every way the chip's words can differ from the expected ones is told, by A or by the check
+// bytes that run over the words: one word changed, two swapped (A alike), a word moved by one.
+TEST_F(SkipTest, AChecksumTellsChangedSwappedAndShiftedWords) {
+    peer.memory = {{0x0040, 0x0001}, {0x0041, 0x0002}, {0x0042, 0x0003}};
+    const struct {
+        const char* name;
+        std::vector<uint16_t> expected;
+        int holds;
+    } cases[] = {
+        {"the same words", {0x0001, 0x0002, 0x0003}, 1},
+        {"one word changed", {0x0001, 0x0002, 0x0004}, 0},
+        {"two words swapped", {0x0002, 0x0001, 0x0003}, 0},
+        {"two words changed, the sum kept", {0x0000, 0x0003, 0x0003}, 0},
+        {"the words shifted", {0x3FFF, 0x0001, 0x0002}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int holds = -1;
+        ASSERT_EQ(checksum_words(0x0040, 3, c.expected.data(), &holds), READ_TAKEN);
+        EXPECT_EQ(holds, c.holds);
+    }
+}
+
+TEST_F(SkipTest, ADamagedChecksumIsTakenAsADifferenceAndARefusalAsSuch) {
+    const uint16_t erased = 0x3FFF;
     peer.damaged_checksums = 1;
-    word_sums sums = {0, 0};
-    ASSERT_EQ(checksum_words(0x0000, 1, &sums), READ_TAKEN);
-    EXPECT_EQ(sums.a, 0x3FFF);
-    EXPECT_EQ(peer.checksums.size(), 2u);
-    peer.damaged_checksums = 99;
-    EXPECT_EQ(checksum_words(0x0000, 1, &sums), READ_DAMAGED);
-    EXPECT_EQ(peer.checksums.size(), 2u + READ_TRIES);
-    EXPECT_EQ(checksum_words(0x1E00, 1, &sums), READ_REFUSED);
+    int holds = 1;
+    ASSERT_EQ(checksum_words(0x0000, 1, &erased, &holds), READ_TAKEN);
+    EXPECT_EQ(holds, 0);
+    EXPECT_EQ(peer.checksums.size(), 1u);  // a difference is not asked again
+    ASSERT_EQ(checksum_words(0x0000, 1, &erased, &holds), READ_TAKEN);
+    EXPECT_EQ(holds, 1);
+    const uint16_t none[4] = {0, 0, 0, 0};
+    EXPECT_EQ(checksum_words(0x1E00, 1, none, &holds), READ_REFUSED);
     EXPECT_EQ(read_refusal, 0xF3);
-}
-
-// Swapped words change B where A stays: the sums tell them apart.
-TEST(WordSumsTest, SwappedWordsChangeTheSecondSum) {
-    word_sums one = {0, 0}, other = {0, 0};
-    add_to_sums(&one, 0x0001);
-    add_to_sums(&one, 0x0002);
-    add_to_sums(&other, 0x0002);
-    add_to_sums(&other, 0x0001);
-    EXPECT_EQ(one.a, other.a);
-    EXPECT_NE(one.b, other.b);
+    EXPECT_EQ(checksum_words(0x2000, 4, none, &holds), READ_REFUSED);
+    EXPECT_EQ(read_refusal, 0xE6);
 }
 
 // --- The runs ---

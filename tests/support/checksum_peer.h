@@ -122,7 +122,7 @@ struct checksum_peer {
             take_frame();
         else if (kind == 0xE9 && request_.size() == 4)
             answer_read();
-        else if (kind == 0xE5 && request_.size() == 5)
+        else if (kind == 0xE5 && request_.size() == 4)
             answer_checksum();
     }
 
@@ -182,15 +182,17 @@ struct checksum_peer {
         reply(with_check(checked, out));
     }
 
+    // The checksum: one count byte (0 for 256 words); the reply EC and A, with the check bytes
+    // running over the words' bytes that a read would send, then A.
     void answer_checksum() {
         const uint32_t first = static_cast<uint32_t>(request_[1] << 8 | request_[2]);
-        const uint32_t count = static_cast<uint32_t>(request_[3] << 8 | request_[4]);
+        const uint32_t count = request_[3] == 0 ? 256u : request_[3];
         const bytes checked(request_.begin() + 1, request_.end());
         request_.clear();
         checksums.push_back({static_cast<uint16_t>(first), static_cast<uint16_t>(count)});
         const uint32_t last = first + count - 1;
-        if (count == 0 || last > 0xFFFF) {
-            reply(with_check(checked, {0xF1}));
+        if (first >= 0x2000 && last <= 0x2007) {
+            reply(with_check(checked, {0xE6}));
             return;
         }
         const bool program = first < region_first && last < region_first;
@@ -199,14 +201,20 @@ struct checksum_peer {
             reply(with_check(checked, {0xF3}));
             return;
         }
-        uint16_t a = 0, s = 0;
+        uint16_t a = 0;
+        bytes walked = checked;
+        walked.push_back(0xEC);
         for (uint32_t at = first; at <= last; at++) {
-            a = static_cast<uint16_t>(a + read_value(static_cast<uint16_t>(at)));
-            s = static_cast<uint16_t>(s + a);
+            const uint16_t w = read_value(static_cast<uint16_t>(at));
+            a = static_cast<uint16_t>(a + w);
+            walked.push_back(static_cast<uint8_t>(w >> 8));
+            walked.push_back(static_cast<uint8_t>(w));
         }
-        bytes out =
-            with_check(checked, {0xEC, static_cast<uint8_t>(a >> 8), static_cast<uint8_t>(a),
-                                 static_cast<uint8_t>(s >> 8), static_cast<uint8_t>(s)});
+        walked.push_back(static_cast<uint8_t>(a >> 8));
+        walked.push_back(static_cast<uint8_t>(a));
+        const bytes check = with_check(walked, {});
+        bytes out = {0xEC, static_cast<uint8_t>(a >> 8), static_cast<uint8_t>(a), check[0],
+                     check[1]};
         if (damaged_checksums > 0) {
             damaged_checksums--;
             out[2] ^= 0x01;
