@@ -33,10 +33,10 @@ checksum_answer with_check(const checksum_request& request, std::vector<std::uin
 checksum_answer answer_checksum(const memory_contents& memory, const memory_map& map,
                                 const checksum_request& request) {
     const std::uint32_t first = request.first();
-    const std::uint32_t count = request.count();
-    if (count == 0 || first + count - 1 > 0xFFFF)
-        return with_check(request, {REFUSE_COUNT}, true, "refuse count");
-    const std::uint32_t last = first + count - 1;
+    const std::uint32_t last = first + request.count() - 1;
+    // As the read answers there: the chip cannot see these words, and says so.
+    if (first >= ID_BASE && last <= CONFIG_ADDRESS)
+        return with_check(request, {REPLY_UNREADABLE}, true, "unreadable");
     if (!(in_program(map, first) && in_program(map, last)) &&
         !(in_eeprom(map, first) && in_eeprom(map, last))) {
         const std::uint32_t outside =

@@ -1,8 +1,9 @@
 // The firmware's identity (E1) and checksum (E5) commands under its map, byte for byte: the
 // identity of each memory size, the checksum's two sums over ranges of program words, the reset
-// words, EEPROM bytes and the marker's bytes, a single changed word changing A, the refusals, a
-// request cut short; and both as bytes that mean nothing to a closed session and to the whole
-// chip. The sums and the check bytes are worked out here again, as docs/protocol.md gives them.
+// words, EEPROM bytes and the marker's bytes, a count byte of 0 for 256 words, command bytes in the
+// request, a single changed word changing A, the refusals, a request cut short at each of its
+// bytes; and both as bytes that mean nothing to a closed session and to the whole chip. The sums
+// and the check bytes are worked out here again, as docs/protocol.md gives them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -84,13 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
             "P16f873aWithoutRead", "16f873a", false, {0x01, 0x10, 0x00, 0x00, 0x80, 0x02, 0x02}}),
     case_name());
 
-// A session of its own before: frames written and run. Then the checksum request, alone.
+// A session of its own before: frames written and run. Then the checksum request, alone: the
+// first word and the count byte, 0 standing for 256 words.
 struct checksum_case {
     const char* name;
     const char* part;
     std::vector<byte_list> frames;
     std::uint16_t first;
-    std::uint16_t count;
+    std::uint8_t count;
     std::uint8_t kind;
     std::vector<std::uint16_t> words;  // with REPLY_CHECKSUM: the values summed, in order
 };
@@ -99,8 +101,8 @@ void PrintTo(const checksum_case& c, std::ostream* os) {
     *os << c.name;
 }
 
-byte_list checksum_request(std::uint16_t first, std::uint16_t count) {
-    return byte_list{CMD_CHECKSUM} + high_low(first) + high_low(count);
+byte_list checksum_request(std::uint16_t first, std::uint8_t count) {
+    return byte_list{CMD_CHECKSUM} + high_low(first) + byte_list{count};
 }
 
 // A and B over words, as the reply carries them.
@@ -133,7 +135,7 @@ TEST_P(Checksum, SumsTheRangeOrRefusesIt) {
               checked(after_command, byte_list{c.kind} +
                                          (c.kind == REPLY_CHECKSUM ? sums(c.words) : byte_list{})));
     ASSERT_FALSE(heard.events.empty());
-    EXPECT_EQ(heard.events.front(), "checksum " + hex(c.first, 4) + ' ' + hex(c.count, 4));
+    EXPECT_EQ(heard.events.front(), "checksum " + hex(c.first, 4) + ' ' + hex(c.count, 2));
     EXPECT_EQ(chip.memory().cells().size(), before.size()) << "a checksum writes nothing";
 }
 
@@ -143,6 +145,23 @@ const std::vector<byte_list> EEPROM = {block_frame(0x2100, {0x3FE9, 0x00ED})};
 
 std::vector<std::uint16_t> erased(std::size_t count, std::uint16_t value = 0x3FFF) {
     return std::vector<std::uint16_t>(count, value);
+}
+
+// count erased words with the words of PROGRAM's second frame (0x0100-0x0102) at at.
+std::vector<std::uint16_t> erased_around_second_frame(std::size_t count, std::size_t at) {
+    std::vector<std::uint16_t> words = erased(count);
+    words[at] = 0x0E3A;
+    words[at + 2] = 0x00EA;
+    return words;
+}
+
+// An 8K part's 256 EEPROM bytes after EEPROM: its two bytes, then erased ones, the marker's two
+// last.
+std::vector<std::uint16_t> whole_eeprom_of_8k() {
+    std::vector<std::uint16_t> words = erased(0x100, 0x00FF);
+    words[0] = 0x00E9;
+    words[1] = 0x00ED;
+    return words;
 }
 
 // A 4K part's 128 EEPROM bytes after EEPROM: its two bytes, then erased ones up to the marker's
@@ -175,14 +194,22 @@ INSTANTIATE_TEST_SUITE_P(
                       5,
                       REPLY_CHECKSUM,
                       {0x3FFF, 0x0E3A, 0x3FFF, 0x00EA, 0x3FFF}},
-        // 8192 words of 3FFF: A wraps round 65536 many times over, B too.
-        checksum_case{"AllBelowTheRegion",
+        // The last 256 words below the region, count byte 0: A wraps round 65536, B many times.
+        checksum_case{"LastRunBelowTheRegion",
                       "16f877",
                       {},
-                      0x0000,
-                      static_cast<std::uint16_t>(BOOT_REGION_START),
+                      static_cast<std::uint16_t>(BOOT_REGION_START - 0x100),
+                      0,
                       REPLY_CHECKSUM,
-                      erased(BOOT_REGION_START)},
+                      erased(0x100)},
+        // From the reset words on, the reset slot erased as nothing was downloaded.
+        checksum_case{
+            "CountZeroIs256Words", "16f877", {}, 0x0000, 0, REPLY_CHECKSUM, erased(0x100)},
+        // The address low byte ED and the count byte E3 are the request's, not commands.
+        checksum_case{"CommandBytesInTheRequest", "16f877", PROGRAM, 0x00ED, 0xE3, REPLY_CHECKSUM,
+                      erased_around_second_frame(0xE3, 0x0100 - 0x00ED)},
+        checksum_case{"CountByteEA", "16f877", PROGRAM, 0x0100, 0xEA, REPLY_CHECKSUM,
+                      erased_around_second_frame(0xEA, 0)},
         checksum_case{"LastWordBelowTheRegionOf4K",
                       "16f874a",
                       {},
@@ -201,14 +228,15 @@ INSTANTIATE_TEST_SUITE_P(
         checksum_case{"MarkerBytesAsErased", "16f877", EEPROM, 0x21FD, 3, REPLY_CHECKSUM,
                       erased(3, 0x00FF)},
         checksum_case{"MarkerBytesAsErasedOf4K", "16f874", EEPROM, 0x2100, 0x80, REPLY_CHECKSUM,
-                      whole_eeprom_of_4k()}),
+                      whole_eeprom_of_4k()},
+        checksum_case{"WholeEepromWithCountZero", "16f877", EEPROM, 0x2100, 0, REPLY_CHECKSUM,
+                      whole_eeprom_of_8k()}),
     case_name());
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, Checksum,
     testing::Values(
-        checksum_case{"CountZero", "16f877", {}, 0x0000, 0, REFUSE_COUNT, {}},
-        checksum_case{"PastFFFF", "16f877", {}, 0xFFFF, 2, REFUSE_COUNT, {}},
+        checksum_case{"PastFFFF", "16f877", {}, 0xFFFF, 2, REFUSE_ADDRESS, {}},
         checksum_case{"IntoTheRegion",
                       "16f877",
                       {},
@@ -224,11 +252,25 @@ INSTANTIATE_TEST_SUITE_P(
                       REFUSE_ADDRESS,
                       {}},
         checksum_case{"Where8KPartsHaveProgramOn4K", "16f874", {}, 0x1000, 1, REFUSE_ADDRESS, {}},
-        checksum_case{"IdWords", "16f877", {}, 0x2000, 4, REFUSE_ADDRESS, {}},
-        checksum_case{"ConfigurationWord", "16f877", {}, 0x2007, 1, REFUSE_ADDRESS, {}},
-        checksum_case{"ProgramIntoEeprom", "16f877", {}, 0x0000, 0x2101, REFUSE_ADDRESS, {}},
+        // Up to the region with the count byte 0 taken as 256 words, not as none.
+        checksum_case{"IntoTheRegionWithCountZero",
+                      "16f877",
+                      {},
+                      static_cast<std::uint16_t>(BOOT_REGION_START - 0xFF),
+                      0,
+                      REFUSE_ADDRESS,
+                      {}},
+        checksum_case{"IdWords", "16f877", {}, 0x2000, 4, REPLY_UNREADABLE, {}},
+        checksum_case{"ConfigurationWord", "16f877", {}, 0x2007, 1, REPLY_UNREADABLE, {}},
+        checksum_case{
+            "IdWordsToTheConfigurationWord", "16f877", {}, 0x2000, 8, REPLY_UNREADABLE, {}},
+        checksum_case{"ProgramIntoTheIdWords", "16f877", {}, 0x1FFF, 2, REFUSE_ADDRESS, {}},
+        checksum_case{"ConfigurationWordIntoTheGap", "16f877", {}, 0x2007, 2, REFUSE_ADDRESS, {}},
+        checksum_case{"GapIntoTheEeprom", "16f877", {}, 0x20FF, 2, REFUSE_ADDRESS, {}},
         checksum_case{"PastTheEeprom", "16f877", {}, 0x21FF, 2, REFUSE_ADDRESS, {}},
-        checksum_case{"PastTheEepromOf4K", "16f874", {}, 0x2100, 0x81, REFUSE_ADDRESS, {}}),
+        checksum_case{"PastTheEepromOf4K", "16f874", {}, 0x2100, 0x81, REFUSE_ADDRESS, {}},
+        checksum_case{
+            "PastTheEepromWithCountZeroOf4K", "16f874", {}, 0x2100, 0, REFUSE_ADDRESS, {}}),
     case_name());
 
 // Any one word of a range changed, by any amount, changes A: a host that compares sums finds it.
@@ -252,26 +294,52 @@ TEST(ChecksumOfAChangedWord, ChangesA) {
 }
 
 // A refused checksum came whole: the session goes on as it was, and a run command after it is
-// taken.
+// taken. So for both refusals, the ID words' E6 and F3.
 TEST(ChecksumRefused, LeavesTheSessionAsItWas) {
-    simulated_bootloader chip{fault_settings{}, memory_map{&DEFAULT_PART}};
-    feed(chip, SYNC + block_frame(0x0010, {0x0001}), 1s);
-    const byte_list request = checksum_request(0x2007, 1);
-    const answers refused = feed(chip, request + byte_list{CMD_RUN}, 2s);
-    EXPECT_EQ(refused.bytes(),
-              checked(byte_list(request.begin() + 1, request.end()), byte_list{REFUSE_ADDRESS}) +
-                  byte_list{REPLY_DONE});
+    using refused_request = std::pair<byte_list, std::uint8_t>;
+    for (const auto& [request, refusal] :
+         {refused_request{checksum_request(0x2007, 1), REPLY_UNREADABLE},
+          refused_request{checksum_request(0x20FF, 2), REFUSE_ADDRESS}}) {
+        SCOPED_TRACE(hex(refusal, 2));
+        simulated_bootloader chip{fault_settings{}, memory_map{&DEFAULT_PART}};
+        feed(chip, SYNC + block_frame(0x0010, {0x0001}), 1s);
+        const answers refused = feed(chip, request + byte_list{CMD_RUN}, 2s);
+        EXPECT_EQ(refused.bytes(),
+                  checked(byte_list(request.begin() + 1, request.end()), byte_list{refusal}) +
+                      byte_list{REPLY_DONE});
+    }
 }
 
-// Cut short, the request is dropped in silence; the byte that is no command then draws F5.
-TEST(ChecksumCutShort, IsDroppedAndOwesF5) {
+// Cut short after any of its bytes, the request is dropped in silence; the byte that is no
+// command then draws F5.
+struct cut_case {
+    const char* name;
+    std::size_t bytes_sent;  // of the request's four, E5 first
+};
+
+void PrintTo(const cut_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChecksumCutShort : public testing::TestWithParam<cut_case> {};
+
+TEST_P(ChecksumCutShort, IsDroppedAndOwesF5) {
+    const cut_case& c = GetParam();
     simulated_bootloader chip{fault_settings{}, memory_map{&DEFAULT_PART}};
     feed(chip, SYNC, 1s);
     const byte_list request = checksum_request(0x0000, 4);
-    EXPECT_TRUE(feed(chip, byte_list(request.begin(), request.end() - 1), 1s).replies.empty());
-    EXPECT_EQ(chip.quiet_until(2s).events, std::vector<std::string>{"drop incomplete 3"});
+    EXPECT_TRUE(
+        feed(chip, byte_list(request.begin(), request.begin() + c.bytes_sent), 1s).replies.empty());
+    EXPECT_EQ(chip.quiet_until(2s).events,
+              std::vector<std::string>{"drop incomplete " + std::to_string(c.bytes_sent - 1)});
     EXPECT_EQ(feed(chip, {0x04}, 3s).bytes(), byte_list{REFUSE_INCOMPLETE});
 }
+
+INSTANTIATE_TEST_SUITE_P(Cuts, ChecksumCutShort,
+                         testing::Values(cut_case{"AfterTheCommandByte", 1},
+                                         cut_case{"AfterTheAddressHighByte", 2},
+                                         cut_case{"BeforeTheCountByte", 3}),
+                         case_name());
 
 // In a closed session both are stray bytes; to the whole chip, bytes that mean nothing.
 TEST(IdentityAndChecksumElsewhere, AreAnsweredWithNothing) {
@@ -280,7 +348,7 @@ TEST(IdentityAndChecksumElsewhere, AreAnsweredWithNothing) {
     const answers stray = feed(closed, both);
     EXPECT_TRUE(stray.replies.empty());
     EXPECT_EQ(stray.events, (std::vector<std::string>{"stray E1", "stray E5", "stray 00",
-                                                      "stray 00", "stray 00", "stray 01"}));
+                                                      "stray 00", "stray 01"}));
     simulated_bootloader whole{fault_settings{}};
     const answers ignored = feed(whole, SYNC + both);
     EXPECT_EQ(ignored.bytes(), byte_list{REPLY_SYNC});
