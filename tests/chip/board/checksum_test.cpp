@@ -1,0 +1,181 @@
+// The checksum command on the chip, byte for byte, after the test has downloaded a program
+// itself: ranges of program memory (0x0000-0x0003 from the reset slot) and of the data EEPROM
+// (the marker's two bytes seen as erased, 00FF), answered EC, A, B, S1 S2 as worked out from the
+// words a read gives; ranges that are empty or wrap (F1), or that are not all below the region
+// or all in the EEPROM (F3), refused with S1 S2. A single changed word changes A; a request cut
+// short is dropped without a word, and the next byte that is no command gets F5.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "firmware/replies.inc"
+#include "tests/chip/board/raw_download.h"
+#include "tests/chip/board/raw_query.h"
+#include "tests/chip/case_printer.h"
+#include "tests/chip/download.h"
+#include "tests/chip/raw_read.h"
+#include "tests/support/case_names.h"
+
+namespace {
+
+using case_printer::operator<<;
+
+constexpr unsigned long BAUD = 115200;
+// Well past the frame gap (40 ms) that ends a request whose bytes stop.
+constexpr useconds_t GAP_PASSED_MICROSECONDS = 300000;
+// A checksum of the whole program memory takes the chip a few hundred thousand cycles.
+constexpr double SUMS_SECONDS = 10.0;
+
+const family_case PARTS[] = {{"16f877", *pic_part_named("16f877")},
+                             {"16f874", *pic_part_named("16f874")},
+                             {"16f877a", *pic_part_named("16f877a")},
+                             {"16f874a", *pic_part_named("16f874a")}};
+
+// Reset words, words from 0x0004 on with command bytes among them, a word just below the
+// region, EEPROM bytes at both ends below the marker's.
+word_map program(const pic_part& part) {
+    word_map words = {{0x0000, 0x0000}, {0x0001, 0x2804}, {0x0002, 0x00ED}, {0x0003, 0x3FFF}};
+    for (uint32_t i = 0; i < 24; i++)
+        words[0x0004 + i] = static_cast<uint16_t>((0x00E1 + 0x0101 * i) & 0x3FFF);
+    words[part.boot_start() - 1] = 0x2ABC;
+    for (uint32_t i = 0; i < 8; i++) {
+        words[EEPROM_BASE + i] = static_cast<uint16_t>(0xE3 + i);
+        words[EEPROM_BASE + part.eeprom_bytes - MARKER_EEPROM_BYTES - 1 - i] = 0x10 * i;
+    }
+    return words;
+}
+
+struct range_case {
+    const char* name;
+    uint16_t (*address)(const pic_part&);
+    uint16_t (*count)(const pic_part&);
+    uint8_t refusal;  // 0: answered with the sums
+};
+
+const range_case RANGES[] = {
+    {"program_memory_below_the_region_on_", [](const pic_part&) -> uint16_t { return 0; },
+     [](const pic_part& p) -> uint16_t { return p.boot_start(); }, 0},
+    {"reset_words_on_", [](const pic_part&) -> uint16_t { return 0; },
+     [](const pic_part&) -> uint16_t { return 4; }, 0},
+    {"one_word_on_", [](const pic_part&) -> uint16_t { return 0x0009; },
+     [](const pic_part&) -> uint16_t { return 1; }, 0},
+    {"last_word_below_the_region_on_",
+     [](const pic_part& p) -> uint16_t { return p.boot_start() - 1; },
+     [](const pic_part&) -> uint16_t { return 1; }, 0},
+    {"whole_eeprom_on_", [](const pic_part&) -> uint16_t { return EEPROM_BASE; },
+     [](const pic_part& p) -> uint16_t { return p.eeprom_bytes; }, 0},
+    {"marker_bytes_on_",
+     [](const pic_part& p) -> uint16_t {
+         return EEPROM_BASE + p.eeprom_bytes - MARKER_EEPROM_BYTES;
+     },
+     [](const pic_part&) -> uint16_t { return MARKER_EEPROM_BYTES; }, 0},
+    {"no_words_on_", [](const pic_part&) -> uint16_t { return 0; },
+     [](const pic_part&) -> uint16_t { return 0; }, REFUSE_COUNT},
+    {"wrapping_past_ffff_on_", [](const pic_part&) -> uint16_t { return 0xFFFF; },
+     [](const pic_part&) -> uint16_t { return 2; }, REFUSE_COUNT},
+    {"into_the_region_on_", [](const pic_part& p) -> uint16_t { return p.boot_start() - 1; },
+     [](const pic_part&) -> uint16_t { return 2; }, REFUSE_ADDRESS},
+    {"in_the_region_on_", [](const pic_part& p) -> uint16_t { return p.boot_start(); },
+     [](const pic_part&) -> uint16_t { return 1; }, REFUSE_ADDRESS},
+    {"id_words_on_", [](const pic_part&) -> uint16_t { return ID_BASE; },
+     [](const pic_part&) -> uint16_t { return ID_COUNT; }, REFUSE_ADDRESS},
+    {"configuration_word_on_", [](const pic_part&) -> uint16_t { return CONFIG_ADDRESS; },
+     [](const pic_part&) -> uint16_t { return 1; }, REFUSE_ADDRESS},
+    {"program_memory_into_the_eeprom_on_", [](const pic_part&) -> uint16_t { return 0x0004; },
+     [](const pic_part&) -> uint16_t { return EEPROM_BASE - 0x0004 + 1; }, REFUSE_ADDRESS},
+    {"past_the_eeprom_on_", [](const pic_part&) -> uint16_t { return EEPROM_BASE; },
+     [](const pic_part& p) -> uint16_t { return p.eeprom_bytes + 1; }, REFUSE_ADDRESS},
+};
+
+// The chip with program downloaded by the test, its session left open on host.
+void download_program(chip_process& chip, chip_host& host, const word_map& words) {
+    host.send({0xEA});
+    ASSERT_EQ(host.receive(1, RAW_REPLY_SECONDS), std::vector<uint8_t>{0xEB}) << chip.account();
+    for (const auto& [address, frame] : group_frames(words)) {
+        ASSERT_EQ(send_frame(host, frame), (std::vector<uint8_t>{DATA_OK, DONE}))
+            << std::hex << address << chip.account();
+    }
+}
+
+std::vector<uint8_t> expected_reply(const word_map& held, uint16_t address, uint16_t count) {
+    return checksum_reply(address, read_words(held, address, count));
+}
+
+class checksum : public testing::TestWithParam<std::tuple<range_case, family_case>> {};
+
+TEST_P(checksum, of_a_range_is_answered_byte_for_byte) {
+    const range_case& c = std::get<0>(GetParam());
+    const pic_part& part = std::get<1>(GetParam()).chip;
+    chip_process chip(chip_options(part, BAUD));
+    ASSERT_FALSE(chip.line().empty()) << chip.account();
+    chip_host host(chip.line(), BAUD);
+    ASSERT_TRUE(host.is_open());
+    const word_map words = program(part);
+    download_program(chip, host, words);
+    if (HasFatalFailure())
+        return;
+    const uint16_t address = c.address(part), count = c.count(part);
+    const std::vector<uint8_t> expected = c.refusal != 0
+                                              ? checksum_refusal(address, count, c.refusal)
+                                              : expected_reply(words, address, count);
+    host.send(checksum_request(address, count));
+    EXPECT_EQ(host.receive(expected.size() + 1, SUMS_SECONDS), expected) << chip.account();
+}
+
+INSTANTIATE_TEST_SUITE_P(parts, checksum,
+                         testing::Combine(testing::ValuesIn(RANGES), testing::ValuesIn(PARTS)),
+                         combined_case_name());
+
+class checksum_of : public testing::TestWithParam<family_case> {};
+
+TEST_P(checksum_of, a_range_with_one_word_changed_has_another_A) {
+    const pic_part& part = GetParam().chip;
+    chip_process chip(chip_options(part, BAUD));
+    ASSERT_FALSE(chip.line().empty()) << chip.account();
+    chip_host host(chip.line(), BAUD);
+    ASSERT_TRUE(host.is_open());
+    word_map words = program(part);
+    download_program(chip, host, words);
+    if (HasFatalFailure())
+        return;
+    const uint16_t count = 0x40;
+    const std::vector<uint8_t> before = expected_reply(words, 0, count);
+    host.send(checksum_request(0, count));
+    ASSERT_EQ(host.receive(before.size(), SUMS_SECONDS), before) << chip.account();
+
+    words[0x0010] ^= 0x0100;
+    ASSERT_EQ(send_frame(host, raw_frame(0x0010, {words[0x0010]})),
+              (std::vector<uint8_t>{DATA_OK, DONE}))
+        << chip.account();
+    const std::vector<uint8_t> after = expected_reply(words, 0, count);
+    host.send(checksum_request(0, count));
+    EXPECT_EQ(host.receive(after.size(), SUMS_SECONDS), after) << chip.account();
+    EXPECT_NE(std::vector<uint8_t>(before.begin() + 1, before.begin() + 3),
+              std::vector<uint8_t>(after.begin() + 1, after.begin() + 3));
+}
+
+TEST_P(checksum_of, a_request_cut_short_is_dropped_and_the_next_stray_byte_gets_F5) {
+    const pic_part& part = GetParam().chip;
+    chip_process chip(chip_options(part, BAUD));
+    ASSERT_FALSE(chip.line().empty()) << chip.account();
+    chip_host host(chip.line(), BAUD);
+    ASSERT_TRUE(host.is_open());
+    host.send({0xEA});
+    ASSERT_EQ(host.receive(1, RAW_REPLY_SECONDS), std::vector<uint8_t>{0xEB}) << chip.account();
+    const std::vector<uint8_t> request = checksum_request(0, 4);
+    host.send(std::vector<uint8_t>(request.begin(), request.begin() + 3));
+    usleep(GAP_PASSED_MICROSECONDS);
+    EXPECT_EQ(host.receive(1, 0.2), std::vector<uint8_t>()) << chip.account();
+    host.send({0x00});
+    EXPECT_EQ(host.receive(2, 1.0), std::vector<uint8_t>{REFUSE_INCOMPLETE}) << chip.account();
+    usleep(GAP_PASSED_MICROSECONDS);
+    host.send(request);
+    const std::vector<uint8_t> expected = expected_reply({}, 0, 4);
+    EXPECT_EQ(host.receive(expected.size() + 1, 1.0), expected) << chip.account();
+}
+
+INSTANTIATE_TEST_SUITE_P(families, checksum_of, testing::ValuesIn(FAMILIES), case_name());
+
+}  // namespace

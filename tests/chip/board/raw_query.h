@@ -1,0 +1,77 @@
+// The identity and checksum commands as the host puts them on the line, and the replies the
+// bootloader owes them, worked out here from their definition: the request's bytes after the
+// command byte and every reply byte before S1 taken as S1 += b, S2 += S1 (both from 0, modulo
+// 256). Identity: E1, answered E0, version, flash words, the region's start, EEPROM bytes (each
+// two bytes high first), the marker's bytes, a commands byte, S1 S2. Checksum: E5, the first
+// word's address and the number of words N, answered EC, A and B (A += w, B += A over the words
+// as a read gives them, modulo 65536), S1 S2; or refused with a byte, then S1 S2.
+#ifndef HEXPUSH_TESTS_CHIP_BOARD_RAW_QUERY_H
+#define HEXPUSH_TESTS_CHIP_BOARD_RAW_QUERY_H
+
+#include <stdint.h>
+
+#include <vector>
+
+#include "firmware/memory_map.inc"
+#include "simulators/common/parts.h"
+
+constexpr uint8_t IDENTIFY = 0xE1, IDENTITY = 0xE0, CHECKSUM = 0xE5, SUMS = 0xEC;
+// The identity's version, and its commands byte's bits.
+constexpr uint8_t IDENTITY_VERSION_1 = 0x01, HAS_READ = 0x01, HAS_CHECKSUM = 0x02;
+
+// reply with S1 and S2 over request (less its command byte) and reply appended.
+inline std::vector<uint8_t> with_check_bytes(const std::vector<uint8_t>& request,
+                                             std::vector<uint8_t> reply) {
+    uint8_t s1 = 0, s2 = 0;
+    std::vector<uint8_t> checked(request.begin() + 1, request.end());
+    checked.insert(checked.end(), reply.begin(), reply.end());
+    for (const uint8_t b : checked) {
+        s1 = static_cast<uint8_t>(s1 + b);
+        s2 = static_cast<uint8_t>(s2 + s1);
+    }
+    reply.push_back(s1);
+    reply.push_back(s2);
+    return reply;
+}
+
+inline void push_word(std::vector<uint8_t>& bytes, uint32_t word) {
+    bytes.push_back(static_cast<uint8_t>(word >> 8));
+    bytes.push_back(static_cast<uint8_t>(word & 0xFF));
+}
+
+inline std::vector<uint8_t> identity_reply(const pic_part& part, uint8_t commands) {
+    std::vector<uint8_t> reply = {IDENTITY, IDENTITY_VERSION_1};
+    push_word(reply, part.flash_words);
+    push_word(reply, part.boot_start());
+    push_word(reply, part.eeprom_bytes);
+    reply.push_back(MARKER_EEPROM_BYTES);
+    reply.push_back(commands);
+    return with_check_bytes({IDENTIFY}, reply);
+}
+
+inline std::vector<uint8_t> checksum_request(uint16_t address, uint16_t count) {
+    std::vector<uint8_t> request = {CHECKSUM};
+    push_word(request, address);
+    push_word(request, count);
+    return request;
+}
+
+// The reply to checksum_request(address, words.size()) over these words.
+inline std::vector<uint8_t> checksum_reply(uint16_t address, const std::vector<uint16_t>& words) {
+    uint16_t a = 0, b = 0;
+    for (const uint16_t w : words) {
+        a = static_cast<uint16_t>(a + w);
+        b = static_cast<uint16_t>(b + a);
+    }
+    std::vector<uint8_t> reply = {SUMS};
+    push_word(reply, a);
+    push_word(reply, b);
+    return with_check_bytes(checksum_request(address, static_cast<uint16_t>(words.size())), reply);
+}
+
+// A refusal of checksum_request(address, count) with kind.
+inline std::vector<uint8_t> checksum_refusal(uint16_t address, uint16_t count, uint8_t kind) {
+    return with_check_bytes(checksum_request(address, count), {kind});
+}
+
+#endif
