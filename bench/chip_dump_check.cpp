@@ -1,9 +1,10 @@
 // bench-chip-check FIRMWARE.HEX DUMP.HEX WORDS: checks that DUMP.HEX, what the simulated chip
 // held after a download of bench-image's first WORDS words, is exactly the firmware with that
 // image beside it: words 0x0004 up where the image has them, the image's words 0x0000-0x0003 in
-// the bootloader's reset slot, the download marker done (the program started at the end), and
-// every other word as the firmware's file has it (erased words, 3FFF, are in neither file). Status
-// 0 when it is, else 1 with the first differences.
+// the bootloader's reset slot, the download marker in the EEPROM's top bytes complete (the program
+// started at the end), and every other word as the firmware's file has it (erased words, 3FFF,
+// and erased EEPROM bytes, FF, are in neither file). Status 0 when it is, else 1 with the first
+// differences.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,6 +19,7 @@ namespace {
 constexpr const pic_part& PART = *pic_part_named("16f877");
 static_assert(PART.flash_words == pic_part_named("16f877a")->flash_words, "the same memory");
 constexpr unsigned ERASED_WORD = 0x3FFF;
+constexpr unsigned ERASED_BYTE = 0xFF;
 
 bool read_words(const char* path, word_map& words) {
     std::string error;
@@ -41,8 +43,15 @@ int main(int argc, char** argv) {
         return 1;
     for (unsigned a = 0; a < words; a++)
         expected[a < RESET_WORDS ? PART.reset_slot() + a : a] = bench::image_word(a);
-    for (unsigned i = 0; i < MARKER_WORDS; i++)
-        expected[PART.marker() + i] = MARKER_DONE;
+    // The marker is complete when D is S ^ MARKER_KEY; S is what the chip holds (erased, FF, on
+    // a chip whose first download this was).
+    const unsigned s_address = EEPROM_BASE + EEPROM_MARKER_S(PART.eeprom_bytes);
+    const unsigned d_address = EEPROM_BASE + EEPROM_MARKER_D(PART.eeprom_bytes);
+    const auto s_found = dumped.find(s_address);
+    const unsigned s_byte = s_found == dumped.end() ? ERASED_BYTE : s_found->second & 0xFF;
+    if (s_byte != ERASED_BYTE)
+        expected[s_address] = s_byte;
+    expected[d_address] = s_byte ^ MARKER_KEY;
     for (auto it = expected.begin(); it != expected.end();)
         it = it->first < PART.flash_words && it->second == ERASED_WORD ? expected.erase(it) : ++it;
 

@@ -1,6 +1,8 @@
-// The bootloader's state machine and the faults that bend it.
+// The bootloader's state machine and the faults that bend it; the firmware's command loop and
+// its clock are in firmware_loop.cpp.
 #include "simulators/bootloader/bootloader.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 
@@ -59,7 +61,7 @@ std::string run_event(const word_run& run) {
 }  // namespace
 
 void simulated_bootloader::new_session() {
-    state_ = state::search;
+    state_ = map_.firmware() ? state::connected : state::search;
     syncs_seen_ = 0;
     block_ = 0;
     silent_ = false;
@@ -68,6 +70,8 @@ void simulated_bootloader::new_session() {
     frame_.clear();
     request_.clear();
     reads_ = 0;
+    session_ = firmware_session{};
+    heard_ = false;
 }
 
 step_result simulated_bootloader::feed(std::uint8_t byte, instant now) {
@@ -78,6 +82,11 @@ step_result simulated_bootloader::feed(std::uint8_t byte, instant now) {
         reply(step, faults_.echo ? byte : GARBLE_BYTES[garbled_++ % std::size(GARBLE_BYTES)], now);
         return step;
     }
+    if (map_.firmware()) {
+        catch_up(now, step);
+        on_firmware_byte(byte, now, step);
+        return step;
+    }
     switch (state_) {
         case state::search:
             on_search(byte, now, step);
@@ -86,19 +95,13 @@ step_result simulated_bootloader::feed(std::uint8_t byte, instant now) {
             on_connected(byte, now, step);
             break;
         case state::frame:
-            drop_overdue_frame(now, step);
-            if (state_ == state::frame)
-                on_frame_byte(byte, now, step);
-            else
-                on_connected(byte, now, step);
+            on_frame_byte(byte, now, step);
             break;
         case state::read:
-            drop_overdue_frame(now, step);
-            if (state_ == state::read)
-                on_read_byte(byte, now, step);
-            else
-                on_connected(byte, now, step);
+            on_read_byte(byte, now, step);
             break;
+        case state::checksum:
+        case state::drain:
         case state::started:
             ignore(byte, step);
             break;
@@ -106,40 +109,17 @@ step_result simulated_bootloader::feed(std::uint8_t byte, instant now) {
     return step;
 }
 
-std::optional<instant> simulated_bootloader::frame_deadline() const {
-    if (!map_.firmware() || (state_ != state::frame && state_ != state::read) || faults_.echo ||
-        faults_.garble)
-        return std::nullopt;
-    return frame_last_ + FRAME_GAP;
-}
-
 step_result simulated_bootloader::quiet_until(instant now) {
     step_result step;
-    drop_overdue_frame(now, step);
+    catch_up(now, step);
     return step;
 }
 
-// The firmware gives up on the frame when the gap ends; its refusal is due then, however late
-// the byte or the caller that tells of it.
-void simulated_bootloader::drop_overdue_frame(instant now, step_result& step) {
-    const std::optional<instant> deadline = frame_deadline();
-    if (!deadline || now < *deadline)
+void simulated_bootloader::reply(step_result& step, std::uint8_t byte, instant due) {
+    if (silent_)
         return;
-    std::size_t taken = request_.size();
-    if (state_ == state::frame) {
-        ++tally_.blocks_refused;
-        taken = frame_.size();
-    }
-    state_ = state::connected;
-    step.events.push_back("refuse incomplete " + std::to_string(taken));
-    reply(step, REFUSE_INCOMPLETE, *deadline);
-    frame_.clear();
-    request_.clear();
-}
-
-void simulated_bootloader::reply(step_result& step, std::uint8_t byte, instant due) const {
-    if (!silent_)
-        step.replies.push_back({byte, due + faults_.reply_delay});
+    step.replies.push_back({byte, due + faults_.reply_delay});
+    replies_end_ = std::max(replies_end_, due + faults_.reply_delay);
 }
 
 void simulated_bootloader::ignore(std::uint8_t byte, step_result& step) {
@@ -174,22 +154,30 @@ void simulated_bootloader::on_search(std::uint8_t byte, instant now, step_result
     state_ = state::connected;
 }
 
+void simulated_bootloader::begin_frame(instant now, step_result& step) {
+    ++block_;
+    ++tally_.blocks;
+    frame_.clear();
+    frame_start_ = now;
+    frame_last_ = now;
+    state_ = state::frame;
+    if (block_ == faults_.silent_from && !silent_) {
+        silent_ = true;
+        step.events.push_back("fault silent");
+    }
+}
+
+void simulated_bootloader::begin_read(instant now) {
+    request_.clear();
+    frame_last_ = now;
+    state_ = state::read;
+}
+
 void simulated_bootloader::on_connected(std::uint8_t byte, instant now, step_result& step) {
     if (byte == CMD_WRITE) {
-        ++block_;
-        ++tally_.blocks;
-        frame_.clear();
-        frame_start_ = now;
-        frame_last_ = now;
-        state_ = state::frame;
-        if (block_ == faults_.silent_from && !silent_) {
-            silent_ = true;
-            step.events.push_back("fault silent");
-        }
+        begin_frame(now, step);
     } else if (byte == CMD_READ && !faults_.no_read_command) {
-        request_.clear();
-        frame_last_ = now;
-        state_ = state::read;
+        begin_read(now);
     } else if (byte == CMD_RUN) {
         on_run(now, step);
     } else if (byte == CMD_SYNC && faults_.answer_every_sync) {
@@ -213,14 +201,26 @@ void simulated_bootloader::on_run(instant now, step_result& step) {
         reply(step, *faults_.run_reply, now);
         return;
     }
-    if (map_.firmware()) {
-        const std::vector<std::string> marked = mark_done(memory_, map_);
-        step.events.insert(step.events.end(), marked.begin(), marked.end());
-    }
     reply(step, REPLY_DONE, now);
+    start_program(step);
+}
+
+void simulated_bootloader::start_program(step_result& step) {
     step.events.push_back("start");
     state_ = state::started;
     ++tally_.sessions_started;
+}
+
+// The --drop fault: the frame's last byte never reaches the bootloader.
+bool simulated_bootloader::lost_on_the_line(std::uint8_t byte, step_result& step) {
+    const bool count_known = frame_.size() > COUNT_AT;
+    const std::size_t length = count_known ? HEADER_SIZE + frame_[COUNT_AT] : 0;
+    if (state_ != state::frame || block_ != faults_.drop || dropped_ || !count_known ||
+        frame_.size() + 1 != length)
+        return false;
+    dropped_ = true;
+    step.events.push_back("fault drop " + hex(byte, 2));
+    return true;
 }
 
 void simulated_bootloader::on_frame_byte(std::uint8_t byte, instant now, step_result& step) {
@@ -231,11 +231,8 @@ void simulated_bootloader::on_frame_byte(std::uint8_t byte, instant now, step_re
         step.events.push_back("fault corrupt " + hex(byte, 2) + ' ' + hex(flipped, 2));
         byte = flipped;
     }
-    if (block_ == faults_.drop && !dropped_ && count_known && frame_.size() + 1 == length) {
-        dropped_ = true;
-        step.events.push_back("fault drop " + hex(byte, 2));
+    if (lost_on_the_line(byte, step))
         return;
-    }
     frame_last_ = now;
     frame_.push_back(byte);
     // A wrong count leaves the frame's length unknown: it ends here, and the bytes that follow
@@ -281,6 +278,9 @@ void simulated_bootloader::answer_read_request(instant now, step_result& step) {
         step.events.push_back("fault cut-read");
         bytes.resize(1 + answer.data.size() / 2);  // the kind and half of the words' bytes
     }
+    // A refused read leaves the session as it was: its request came whole and has a fixed
+    // length, so nothing of it is left on the line, and hexpush --read asks on at once after the
+    // F3 that ends program memory.
     for (std::uint8_t b : bytes)
         reply(step, b, now);
 }
@@ -317,6 +317,8 @@ bool simulated_bootloader::refused(instant now, step_result& step) {
     ++tally_.blocks_refused;
     step.events.push_back("refuse " + why);
     reply(step, answer, now);
+    if (map_.firmware())
+        drain_after_refusal();
     return true;
 }
 
@@ -381,8 +383,10 @@ void simulated_bootloader::write_words(step_result& step) {
             runs.push_back({to.placement, to.address, to.address});
     }
     if (map_.firmware()) {
-        const std::vector<std::string> written = write_frame(memory_, map_, stored);
+        const std::vector<std::string> written =
+            write_frame(memory_, map_, stored, session_.slot_brought);
         step.events.insert(step.events.end(), written.begin(), written.end());
+        session_.frames = true;
     }
     for (const word_run& run : runs)
         step.events.push_back(run_event(run));

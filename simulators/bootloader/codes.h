@@ -29,12 +29,23 @@ constexpr std::uint8_t REPLY_WORDS = 0xE8;
 constexpr std::uint8_t REPLY_UNREADABLE = 0xE6;
 constexpr unsigned READ_MAX_WORDS = 32;
 
+// The commands of the firmware's second version, which only --firmware-map knows (without it they
+// are bytes that mean nothing, as to a bootloader without them). Identity: E1 alone, answered
+// REPLY_IDENTITY, what the bootloader is (identity_command.h). Checksum: E5, the first word's
+// address and a count of words (each two bytes, high first), answered REPLY_CHECKSUM and two
+// sums over the words (checksum_command.h). Both replies end with S1 and S2, as a read's.
+constexpr std::uint8_t CMD_IDENTIFY = 0xE1;
+constexpr std::uint8_t REPLY_IDENTITY = 0xE0;
+constexpr std::uint8_t CMD_CHECKSUM = 0xE5;
+constexpr std::uint8_t REPLY_CHECKSUM = 0xEC;
+
 // The answers to a frame that is not taken are replies.inc's, under its names: REFUSE_COUNT when
 // its byte count is not even and 2 to 32 (sent at once after the count byte, as the frame's
 // length is then unknown), REFUSE_CHECKSUM when its checksum is wrong, and REFUSE_ADDRESS when,
 // with the firmware's memory map, a word's address is one the firmware does not take, and, with
-// that map too, REFUSE_INCOMPLETE when the frame's next byte does not come in time (the frame is
-// dropped and the command loop resumes).
+// that map too, REFUSE_INCOMPLETE for a frame that was dropped when its next byte did not come in
+// time (at the next byte that is no command), and REFUSE_SESSION for a run command in a session
+// that was not clean.
 // What --noise sends: alternating bits, and none of the replies the host waits for.
 constexpr std::uint8_t NOISE_BYTE = 0x55;
 // What --garble answers, one byte to a byte, in turn and again from the start: a fixed run, so

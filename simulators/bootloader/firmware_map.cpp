@@ -18,7 +18,8 @@ word_destination destination(const memory_map& map, std::uint32_t word_address) 
     }
     if ((word_address >= ID_BASE && word_address < ID_END) || word_address == CONFIG_ADDRESS)
         return {placement_kind::skipped, word_address};
-    if (word_address >= EEPROM_BASE && word_address < EEPROM_BASE + part.eeprom_bytes)
+    if (word_address >= EEPROM_BASE && word_address < EEPROM_BASE + part.eeprom_bytes &&
+        !map.marker_byte(word_address))
         return {placement_kind::stored, word_address};
     return {placement_kind::refused, word_address};
 }

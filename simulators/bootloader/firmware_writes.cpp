@@ -1,5 +1,7 @@
-// The firmware's writes: changed words only, per group, behind the download marker.
+// The firmware's writes: groups that differ, EEPROM bytes that differ, behind the EEPROM marker.
 #include "simulators/bootloader/firmware_writes.h"
+
+#include <array>
 
 #include "simulators/bootloader/text.h"
 
@@ -7,11 +9,11 @@ namespace target {
 
 namespace {
 
-// The log lines of one call, with runs of written addresses kept open to be joined.
+// The log lines of one call, with runs of written EEPROM addresses kept open to be joined.
 class write_lines {
   public:
-    // A word at address was written; it joins the open run when it follows it.
-    void word(std::uint32_t address) {
+    // A byte at address was written; it joins the open run when it follows it.
+    void byte(std::uint32_t address) {
         if (open_ && last_ + 1 == address) {
             last_ = address;
             return;
@@ -53,66 +55,84 @@ bool holds(const memory_contents& memory, std::uint32_t address, std::uint16_t w
     return memory.read(address) == stored_value(address, word);
 }
 
-// The marker's four words set to value, as the firmware writes them: the group whole on an A part,
-// the words that differ on the others; either way the cells of those that differ change.
-void write_marker(memory_contents& memory, const memory_map& map, std::uint16_t value) {
-    for (std::uint32_t a = map.marker(); a < map.marker() + MARKER_WORDS; ++a) {
-        if (!holds(memory, a, value))
-            memory.write(a, value);
-    }
+// One EEPROM byte set to value, unless it holds it.
+void write_byte(memory_contents& memory, std::uint32_t address, std::uint8_t value) {
+    if (!holds(memory, address, value))
+        memory.write(address, value);
+}
+
+std::uint8_t byte_at(const memory_contents& memory, std::uint32_t address) {
+    return static_cast<std::uint8_t>(memory.read(address) & 0xFF);
+}
+
+// Before a change: a complete marker made incomplete by the next session count.
+void clear_marker(memory_contents& memory, const memory_map& map, write_lines& lines) {
+    if (!marker_complete(memory, map))
+        return;
+    write_byte(memory, map.marker_s(),
+               static_cast<std::uint8_t>(byte_at(memory, map.marker_s()) + 1));
+    lines.note("marker cleared");
 }
 
 }  // namespace
 
-bool marker_done(const memory_contents& memory, const memory_map& map) {
-    return memory.read(map.marker()) == MARKER_DONE;
+bool marker_complete(const memory_contents& memory, const memory_map& map) {
+    return byte_at(memory, map.marker_d()) == (byte_at(memory, map.marker_s()) ^ MARKER_KEY);
 }
 
 std::vector<std::string> mark_done(memory_contents& memory, const memory_map& map) {
-    if (marker_done(memory, map))
+    if (marker_complete(memory, map))
         return {};
-    write_marker(memory, map, MARKER_DONE);
+    write_byte(memory, map.marker_d(),
+               static_cast<std::uint8_t>(byte_at(memory, map.marker_s()) ^ MARKER_KEY));
     return {"marker done"};
 }
 
 std::vector<std::string> write_frame(memory_contents& memory, const memory_map& map,
-                                     const std::vector<placed_word>& words) {
+                                     const std::vector<placed_word>& words,
+                                     std::uint8_t& slot_brought) {
     write_lines lines;
-    const auto before_a_change = [&]() {
-        if (memory.read(map.marker()) == MARKER_CLEARED)
-            return;
-        write_marker(memory, map, MARKER_CLEARED);
-        lines.note("marker cleared");
-    };
     for (std::size_t i = 0; i < words.size();) {
         const std::uint32_t at = words[i].address;
         if (region_of(at) == memory_region::eeprom) {
             if (!holds(memory, at, words[i].word)) {
-                before_a_change();
+                clear_marker(memory, map, lines);
                 memory.write(at, words[i].word);
-                lines.word(at);
+                lines.byte(at);
             }
             ++i;
             continue;
         }
-        // The frame's words in this group: those that follow in the frame at its addresses.
+        // The group's image: the frame's words in it (those that follow in the frame at its
+        // addresses), the rest merged from the flash, or 3FFF in the slot for words that no
+        // frame of the session brought.
         const std::uint32_t group = group_of(at);
+        const bool slot = group == map.reset_slot();
+        std::array<std::uint16_t, GROUP_WORDS> image;
+        std::array<bool, GROUP_WORDS> brought{};
         std::size_t end = i;
-        bool changes = false;
         for (; end < words.size() && group_of(words[end].address) == group &&
                region_of(words[end].address) == memory_region::program;
-             ++end)
-            changes = changes || !holds(memory, words[end].address, words[end].word);
-        if (changes) {
-            before_a_change();
-            if (map.part->group_writes())
-                lines.group(group);
-            for (std::size_t k = i; k < end; ++k) {
-                if (holds(memory, words[k].address, words[k].word))
-                    continue;
-                memory.write(words[k].address, words[k].word);
-                if (!map.part->group_writes())
-                    lines.word(words[k].address);
+             ++end) {
+            const std::uint32_t k = words[end].address - group;
+            image[k] = stored_value(words[end].address, words[end].word);
+            brought[k] = true;
+            if (slot)
+                slot_brought = static_cast<std::uint8_t>(slot_brought | (1u << k));
+        }
+        bool differs = false;
+        for (std::uint32_t k = 0; k < GROUP_WORDS; ++k) {
+            if (!brought[k])
+                image[k] =
+                    slot && (slot_brought & (1u << k)) == 0 ? 0x3FFF : memory.read(group + k);
+            differs = differs || !holds(memory, group + k, image[k]);
+        }
+        if (differs) {
+            clear_marker(memory, map, lines);
+            lines.group(group);
+            for (std::uint32_t k = 0; k < GROUP_WORDS; ++k) {
+                if (!holds(memory, group + k, image[k]))
+                    memory.write(group + k, image[k]);
             }
         }
         i = end;

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     using namespace target;
     const parsed_options parsed = parse_options(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.help) {
-        fputs(HELP_TEXT, stdout);
+        fputs(help_text().c_str(), stdout);
         return 0;
     }
     if (!parsed.error.empty()) {

@@ -8,11 +8,14 @@
 #include <iterator>
 #include <optional>
 
+#include "simulators/bootloader/text.h"
 #include "simulators/common/long_options.h"
 
 namespace target {
 
-const char HELP_TEXT[] = R"(Usage: hexpush-target [OPTION]...
+namespace {
+
+const char HELP_OPTIONS[] = R"(Usage: hexpush-target [OPTION]...
 A simulated PIC16F877 serial bootloader for hexpush, on a pseudo-terminal whose
 path it prints (with --listen: on TCP). The whole of it: man hexpush-target.
 
@@ -28,6 +31,7 @@ Output:
   --log FILE              write one line per event
 Chip:
   --firmware-map[=PART]   take frames as the firmware on PART (default 16f877)
+  --idle-ms MS            with it: close a session MS ms quiet (default 3000)
 Faults (block K: a session's K-th frame; read reply K: its K-th; BYTE in hex):
   --ignore-syncs N        stay silent to the first N syncs
   --sync-delay MS         answer a sync MS milliseconds late
@@ -53,11 +57,31 @@ Faults (block K: a session's K-th frame; read reply K: its K-th; BYTE in hex):
 
 A frame is refused with F1 when its byte count is not even and 2 to 32 and with
 F2 when its checksum is wrong; with --firmware-map also with F3 when a word lies
-where the firmware refuses it, and it is refused with F5 when the frame's next
-byte is 40 ms late. On an 8K part the map has the region 0x1D00-0x1FFF, the
-reset slot 0x1D04-0x1D07 and the download marker (0x1FFC-0x1FFF), cleared (0000)
-at a session's first change and done (25A5) at the run command.
+where the firmware refuses it. With --firmware-map a frame whose next byte is
+40 ms late is dropped, and the next byte that is no command is refused with F5;
+ED in a session that was not clean is refused with F6; after the refusal of a
+frame or of ED, bytes are dropped until the line has been quiet for 40 ms; after
+the idle time with no byte the session closes and a complete program starts. It
+also answers the identity (E1) and checksum (E5) commands, which a plain target
+ignores like any byte that means nothing.
 )";
+
+std::string hex_range(std::uint32_t first, std::uint32_t last) {
+    return "0x" + hex(first, 4) + "-0x" + hex(last, 4);
+}
+
+}  // namespace
+
+// The figures of the map come from the firmware's own definitions, and the text reflows them
+// into lines of at most 80 characters as the summary above is.
+std::string help_text() {
+    const memory_map map{&DEFAULT_PART};
+    return std::string(HELP_OPTIONS) + "On an 8K part the map has the region " +
+           hex_range(BOOT_REGION_START, PROGRAM_END - 1) + ", the reset slot\n" +
+           hex_range(RESET_SLOT_START, RESET_SLOT_START + RESET_WORDS - 1) +
+           " and the download marker in EEPROM: S at 0x" + hex(map.marker_s(), 4) + " and D at 0x" +
+           hex(map.marker_d(), 4) + ",\ncomplete when D is S ^ " + hex(MARKER_KEY, 2) + ".\n";
+}
 
 namespace {
 
@@ -244,6 +268,7 @@ parsed_options parse_options(const std::vector<std::string>& args) {
         {"--corrupt-read", block(f.corrupt_read)},
         {"--corrupt-reads-from", block(f.corrupt_reads_from)},
         {"--cut-read", block(f.cut_read)},
+        {"--idle-ms", duration(o.idle)},
     };
     table.flags = {
         {"--pace", &o.pace},

@@ -9,6 +9,7 @@
 
 #include "simulators/bootloader/faults.h"
 #include "simulators/bootloader/firmware_map.h"
+#include "simulators/bootloader/firmware_session.h"
 #include "simulators/common/long_options.h"
 
 namespace target {
@@ -28,6 +29,8 @@ struct target_options {
     bool keep_going = false;
     // The part whose bootloader firmware's memory map frames are taken by; nullptr: the whole chip.
     const pic_part* firmware_map = nullptr;
+    // With the firmware's map: the silence after which its session closes (its IDLE_MS).
+    std::chrono::milliseconds idle = DEFAULT_IDLE;
     std::string dump;
     std::string log;
     fault_settings faults;
@@ -37,7 +40,8 @@ using parsed_options = long_options::parsed<target_options>;
 
 parsed_options parse_options(const std::vector<std::string>& args);
 
-extern const char HELP_TEXT[];
+// The summary that --help shows, with the firmware's figures for the default part.
+std::string help_text();
 
 }  // namespace target
 

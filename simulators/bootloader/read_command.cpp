@@ -1,6 +1,7 @@
 // The read command's answer, from memory as the chip holds it.
 #include "simulators/bootloader/read_command.h"
 
+#include "simulators/bootloader/check_sums.h"
 #include "simulators/bootloader/codes.h"
 #include "simulators/bootloader/text.h"
 
@@ -46,25 +47,24 @@ read_answer answer_read(const memory_contents& memory, const memory_map& map,
     }
     read_answer answer{REPLY_WORDS, {}, ""};
     for (std::uint32_t a = first; a <= last; ++a) {
-        const std::uint16_t word = memory.read(*read_source(map, a));
+        const std::uint16_t word = read_value(memory, map, *read_source(map, a));
         answer.data.push_back(static_cast<std::uint8_t>(word >> 8));
         answer.data.push_back(static_cast<std::uint8_t>(word & 0xFF));
     }
     return answer;
 }
 
+std::uint16_t read_value(const memory_contents& memory, const memory_map& map,
+                         std::uint32_t source) {
+    return map.marker_byte(source) ? erased_value(source) : memory.read(source);
+}
+
 std::array<std::uint8_t, 2> read_check(const read_request& request, std::uint8_t kind,
                                        const std::vector<std::uint8_t>& data) {
-    std::uint8_t s1 = 0, s2 = 0;
-    const auto add = [&](std::uint8_t b) {
-        s1 = static_cast<std::uint8_t>(s1 + b);
-        s2 = static_cast<std::uint8_t>(s2 + s1);
-    };
-    for (std::uint8_t b : {request.address_high, request.address_low, request.count, kind})
-        add(b);
-    for (std::uint8_t b : data)
-        add(b);
-    return {s1, s2};
+    check_sums check;
+    check.add({request.address_high, request.address_low, request.count, kind});
+    check.add(data);
+    return check.bytes();
 }
 
 }  // namespace target

@@ -9,7 +9,7 @@
 // request wholly within the ID locations and the configuration word is REPLY_UNREADABLE, a count
 // of 0 or above READ_MAX_WORDS is REFUSE_COUNT, and any other request whose first or last word
 // is not readable is REFUSE_ADDRESS. A word never written reads as erased: 3FFF, or 00 FF in
-// EEPROM. Reading changes nothing.
+// EEPROM, and so do the firmware's two marker bytes, whatever they hold. Reading changes nothing.
 #ifndef HEXPUSH_SIMULATORS_BOOTLOADER_READ_COMMAND_H
 #define HEXPUSH_SIMULATORS_BOOTLOADER_READ_COMMAND_H
 
@@ -41,6 +41,10 @@ struct read_answer {
 
 // Where the word at word_address is read from under map; nothing when it is not readable.
 std::optional<std::uint32_t> read_source(const memory_map& map, std::uint32_t word_address);
+
+// What a read gives for the word at source, a place that read_source names.
+std::uint16_t read_value(const memory_contents& memory, const memory_map& map,
+                         std::uint32_t source);
 
 read_answer answer_read(const memory_contents& memory, const memory_map& map,
                         const read_request& request);

@@ -31,7 +31,7 @@ line_server::line_server(const target_options& options, target_line& line, event
     : options_(options),
       line_(line),
       log_(log),
-      bootloader_(options.faults, memory_map{options.firmware_map}),
+      bootloader_(options.faults, memory_map{options.firmware_map}, options.idle),
       rx_pacer_(options.pace ? options.baud : 0),
       tx_pacer_(options.pace ? options.baud : 0) {}
 
@@ -81,9 +81,9 @@ line_server::loop_event line_server::take_due(instant now) {
         if (take_step(bootloader_.feed(in.byte, in.take)) == loop_event::target_hangup)
             return loop_event::target_hangup;
     }
-    // Every byte up to now is taken, and those still queued come later: the frame under way has
-    // heard nothing since its last byte.
-    const std::optional<instant> deadline = bootloader_.frame_deadline();
+    // Every byte up to now is taken, and those still queued come later: the bootloader has heard
+    // nothing since the last of them.
+    const std::optional<instant> deadline = bootloader_.deadline();
     if (deadline && *deadline <= now)
         return take_step(bootloader_.quiet_until(now));
     return loop_event::none;
@@ -123,9 +123,9 @@ line_server::loop_event line_server::wait_and_read(instant now, const stop_signa
         deadline = incoming_.front().take;
     if (!outgoing_.empty() && !wait_writable_ && (!deadline || outgoing_.front().due < *deadline))
         deadline = outgoing_.front().due;
-    if (const std::optional<instant> frame = bootloader_.frame_deadline();
-        frame && (!deadline || *frame < *deadline))
-        deadline = frame;
+    if (const std::optional<instant> due = bootloader_.deadline();
+        due && (!deadline || *due < *deadline))
+        deadline = due;
 
     timespec timeout;
     if (deadline) {

@@ -1,6 +1,6 @@
 // The bootloader firmware's memory map for each part: where each address goes at the boundaries
-// of its parts on the 8K and the 4K parts, and whole frames under it, refused as a whole or
-// stored with the reset words in their slot.
+// of its parts on the 8K and the 4K parts, the download marker's two EEPROM bytes included, and
+// whole frames under it, refused as a whole or stored with the reset words in their slot.
 #include "simulators/bootloader/firmware_map.h"
 
 #include <gtest/gtest.h>
@@ -64,9 +64,9 @@ constexpr placement_kind REFUSED = placement_kind::refused;
 constexpr const pic_part& PART_4K = *pic_part_named("16f874");
 constexpr std::uint32_t REGION_4K = PART_4K.boot_start();
 constexpr std::uint32_t SLOT_4K = PART_4K.reset_slot();
-constexpr std::uint32_t MARKER_4K = PART_4K.marker();
 
-// The region's first word, its slot, its lower half and its marker all refuse the frame.
+// The region's first word, its slot, its lower half and its top all refuse the frame, and so do
+// the marker's bytes at the top of the EEPROM.
 INSTANTIATE_TEST_SUITE_P(
     Boundaries8K, FirmwareMapPlace,
     testing::Values(place_case{"16f877", 0x0000, STORED, RESET_SLOT_START},
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                     place_case{"16f877", RESET_SLOT_START, REFUSED, RESET_SLOT_START},
                     place_case{"16f877", 0x1EFF, REFUSED, 0x1EFF},
                     place_case{"16f877", 0x1F00, REFUSED, 0x1F00},
-                    place_case{"16f877", MARKER_START, REFUSED, MARKER_START},
+                    place_case{"16f877", PROGRAM_END - 4, REFUSED, PROGRAM_END - 4},
                     place_case{"16f877", PROGRAM_END - 1, REFUSED, PROGRAM_END - 1},
                     place_case{"16f877", 0x2000, SKIPPED, 0x2000},
                     place_case{"16f877", 0x2003, SKIPPED, 0x2003},
@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                     place_case{"16f877", 0x2008, REFUSED, 0x2008},
                     place_case{"16f877", 0x20FF, REFUSED, 0x20FF},
                     place_case{"16f877", 0x2100, STORED, 0x2100},
-                    place_case{"16f877", 0x21FF, STORED, 0x21FF},
+                    place_case{"16f877", 0x21FD, STORED, 0x21FD},
+                    place_case{"16f877", 0x21FE, REFUSED, 0x21FE},
+                    place_case{"16f877", 0x21FF, REFUSED, 0x21FF},
                     place_case{"16f877", 0x2200, REFUSED, 0x2200},
                     place_case{"16f877", 0xFFFF, REFUSED, 0xFFFF},
                     place_case{"16f876", 0x0000, STORED, RESET_SLOT_START},
@@ -104,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Boundaries4K, FirmwareMapPlace,
                                          place_case{"16f874", REGION_4K, REFUSED, REGION_4K},
                                          place_case{"16f874", SLOT_4K, REFUSED, SLOT_4K},
                                          place_case{"16f874", 0x0EFF, REFUSED, 0x0EFF},
-                                         place_case{"16f874", MARKER_4K, REFUSED, MARKER_4K},
+                                         place_case{"16f874", 0x0FFC, REFUSED, 0x0FFC},
                                          place_case{"16f874", 0x0FFF, REFUSED, 0x0FFF},
                                          place_case{"16f874", 0x1000, REFUSED, 0x1000},
                                          place_case{"16f874", BOOT_REGION_START - 1, REFUSED,
@@ -113,19 +115,22 @@ INSTANTIATE_TEST_SUITE_P(Boundaries4K, FirmwareMapPlace,
                                          place_case{"16f874", 0x2000, SKIPPED, 0x2000},
                                          place_case{"16f874", 0x2007, SKIPPED, 0x2007},
                                          place_case{"16f874", 0x2100, STORED, 0x2100},
-                                         place_case{"16f874", 0x217F, STORED, 0x217F},
+                                         place_case{"16f874", 0x217D, STORED, 0x217D},
+                                         place_case{"16f874", 0x217E, REFUSED, 0x217E},
+                                         place_case{"16f874", 0x217F, REFUSED, 0x217F},
                                          place_case{"16f874", 0x2180, REFUSED, 0x2180},
                                          place_case{"16f874", 0x21FF, REFUSED, 0x21FF},
                                          place_case{"16f873", 0x0000, STORED, SLOT_4K},
                                          place_case{"16f873", 0x1000, REFUSED, 0x1000}),
                          named_by_function());
 
-// Feeds a sync and then bytes; the bytes the chip answered after its sync answer.
-byte_list answers(simulated_bootloader& chip, const byte_list& bytes) {
+// Feeds bytes at instant at, a sync first when at is 0; the bytes the chip answered after its
+// sync answer.
+byte_list answers(simulated_bootloader& chip, const byte_list& bytes, instant at = instant{0}) {
     byte_list out;
-    bool synced = false;
-    for (std::uint8_t b : byte_list{CMD_SYNC} + bytes) {
-        for (const due_reply& r : chip.feed(b, instant{0}).replies) {
+    bool synced = at != instant{0};
+    for (std::uint8_t b : (synced ? byte_list{} : byte_list{CMD_SYNC}) + bytes) {
+        for (const due_reply& r : chip.feed(b, at).replies) {
             if (synced)
                 out.push_back(r.byte);
             synced = true;
@@ -134,21 +139,13 @@ byte_list answers(simulated_bootloader& chip, const byte_list& bytes) {
     return out;
 }
 
-// The marker as the firmware leaves it before the first word that it changes in a session.
-word_map marker_cleared(const pic_part& p) {
-    word_map words;
-    for (std::uint32_t i = 0; i < MARKER_WORDS; ++i)
-        words[memory_map{&p}.marker() + i] = MARKER_CLEARED;
-    return words;
-}
-
 struct frame_case {
     const char* name;
     const char* part;
     std::uint16_t first;
     std::vector<std::uint16_t> words;
     byte_list replies;
-    word_map held;  // besides the good frame after it and the marker
+    word_map held;  // besides the good frame after it
 };
 
 void PrintTo(const frame_case& c, std::ostream* os) {
@@ -157,20 +154,19 @@ void PrintTo(const frame_case& c, std::ostream* os) {
 
 class FirmwareMapFrames : public testing::TestWithParam<frame_case> {};
 
-// Each frame is followed by a good one, which must be taken whatever became of the first; as it
-// changes a word, the marker is cleared. Both families take and place alike.
+// Each frame is followed, once the line has been quiet, by a good one, which must be taken
+// whatever became of the first (a refusal drains the line until it is quiet). The marker of a
+// fresh chip is not complete, so nothing clears it. Both families take and place alike.
 TEST_P(FirmwareMapFrames, TakesOrRefusesTheWholeFrame) {
     const frame_case& c = GetParam();
     for (const std::string& name : {std::string(c.part), std::string(c.part) + "a"}) {
         SCOPED_TRACE(name);
         simulated_bootloader chip{fault_settings{}, memory_map{&part(name.c_str())}};
-        const byte_list after = block_frame(0x0800, {0x0ABC});
-        EXPECT_EQ(answers(chip, block_frame(c.first, c.words) + after),
-                  (c.replies + byte_list{REPLY_DATA_OK, REPLY_DONE}));
+        EXPECT_EQ(answers(chip, block_frame(c.first, c.words)), c.replies);
+        EXPECT_EQ(answers(chip, block_frame(0x0800, {0x0ABC}), std::chrono::seconds(1)),
+                  (byte_list{REPLY_DATA_OK, REPLY_DONE}));
         word_map want = c.held;
         want[0x0800] = 0x0ABC;
-        for (const auto& [address, word] : marker_cleared(part(name.c_str())))
-            want[address] = word;
         EXPECT_EQ(held(chip), want);
     }
 }
@@ -211,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                    ADDRESS_REFUSED,
                    {}},
         frame_case{"IntoTheSlot", "16f877", RESET_SLOT_START, {0x2801}, ADDRESS_REFUSED, {}},
-        frame_case{"IntoTheMarker", "16f877", MARKER_START, {0x25A5}, ADDRESS_REFUSED, {}},
+        frame_case{"IntoTheRegionsTop", "16f877", PROGRAM_END - 4, {0x25A5}, ADDRESS_REFUSED, {}},
         frame_case{
             "IdWordsAndAHole", "16f877", 0x2002, {0x0001, 0x0002, 0x0003}, ADDRESS_REFUSED, {}},
         frame_case{"IdAndConfigurationWords",
@@ -225,11 +221,13 @@ INSTANTIATE_TEST_SUITE_P(
             "ConfigurationWordAndAHole", "16f877", 0x2007, {0x3F72, 0x0001}, ADDRESS_REFUSED, {}},
         frame_case{"EepromKeepsTheLowByte",
                    "16f877",
-                   0x21FE,
+                   0x21FC,
                    {0x3FAB, 0x00CD},
                    TAKEN,
-                   {{0x21FE, 0x00AB}, {0x21FF, 0x00CD}}},
-        frame_case{"PastTheEeprom", "16f877", 0x21FF, {0x0001, 0x0002}, ADDRESS_REFUSED, {}},
+                   {{0x21FC, 0x00AB}, {0x21FD, 0x00CD}}},
+        frame_case{"IntoTheMarkersBytes", "16f877", 0x21FD, {0x0001, 0x0002}, ADDRESS_REFUSED, {}},
+        frame_case{"IntoTheMarkersDByte", "16f877", 0x21FF, {0x00A5}, ADDRESS_REFUSED, {}},
+        frame_case{"PastTheEeprom", "16f877", 0x2200, {0x0001}, ADDRESS_REFUSED, {}},
         frame_case{"ResetWordsIntoTheSlotOf4K",
                    "16f874",
                    0x0002,
@@ -255,11 +253,12 @@ INSTANTIATE_TEST_SUITE_P(
             "WhereThe8KRegionIsOn4K", "16f874", RESET_SLOT_START, {0x2801}, ADDRESS_REFUSED, {}},
         frame_case{"LastEepromBytesOf4K",
                    "16f874",
-                   0x217E,
+                   0x217C,
                    {0x0012, 0x0034},
                    TAKEN,
-                   {{0x217E, 0x0012}, {0x217F, 0x0034}}},
-        frame_case{"PastTheEepromOf4K", "16f874", 0x217F, {0x0001, 0x0002}, ADDRESS_REFUSED, {}}),
+                   {{0x217C, 0x0012}, {0x217D, 0x0034}}},
+        frame_case{"IntoTheMarkersSByteOf4K", "16f874", 0x217E, {0x0001}, ADDRESS_REFUSED, {}},
+        frame_case{"PastTheEepromOf4K", "16f874", 0x2180, {0x0001}, ADDRESS_REFUSED, {}}),
     case_name());
 
 struct log_case {
@@ -295,17 +294,17 @@ std::string slot_written(std::uint32_t first, std::uint32_t last) {
     return "write " + hex(RESET_SLOT_START + first, 4) + ' ' + hex(RESET_SLOT_START + last, 4);
 }
 
-// The words the other parts write one by one, an A part writes as the groups that hold them.
-INSTANTIATE_TEST_SUITE_P(
-    Families, FirmwareMapLog,
-    testing::Values(log_case{"WordByWord",
-                             "16f877",
-                             {"sync", "marker cleared", slot_written(2, 3), "write 0004 0005",
-                              "skip 2000 2003", "refuse address 1FF0"}},
-                    log_case{"GroupByGroup",
-                             "16f877a",
-                             {"sync", "marker cleared", slot_written(0, 3), "write 0004 0007",
-                              "skip 2000 2003", "refuse address 1FF0"}}),
-    case_name());
+// Both families write the groups that hold the frame's words, and the log names them so; the
+// marker of a fresh chip is not complete, so nothing clears it.
+INSTANTIATE_TEST_SUITE_P(Families, FirmwareMapLog,
+                         testing::Values(log_case{"WordByWord",
+                                                  "16f877",
+                                                  {"sync", slot_written(0, 3), "write 0004 0007",
+                                                   "skip 2000 2003", "refuse address 1FF0"}},
+                                         log_case{"GroupByGroup",
+                                                  "16f877a",
+                                                  {"sync", slot_written(0, 3), "write 0004 0007",
+                                                   "skip 2000 2003", "refuse address 1FF0"}}),
+                         case_name());
 
 }  // namespace

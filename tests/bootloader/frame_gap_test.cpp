@@ -1,7 +1,8 @@
 // The firmware's limit on the wait inside a frame, on the bootloader's own clock: each byte fed
 // with the instant it was taken, and the quiet line told at an instant. A frame whose next byte
-// is overdue is dropped and refused with F5 when the gap ends, and the command loop goes on;
-// without a firmware's map the frame waits for its bytes however long they take.
+// is overdue is dropped without a word when the gap ends; the next byte, unless it is a command,
+// is refused with F5, and the line is drained until it has been quiet for the gap. Without a
+// firmware's map the frame waits for its bytes however long they take.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,7 +35,7 @@ struct gap_case {
     instant late;
     byte_list replies;         // after the sync answer
     std::vector<instant> due;  // of each, from T0
-    word_map held;
+    word_map held;             // the marker of a fresh chip is never written by frames
 };
 
 void PrintTo(const gap_case& c, std::ostream* os) {
@@ -65,68 +66,62 @@ TEST_P(FrameGap, DropsAFrameWhoseNextByteIsOverdue) {
     }
     EXPECT_EQ(bytes, c.replies);
     EXPECT_EQ(due, c.due);
-    word_map want = c.held;
-    want[0x0020] = 0x0ABC;
-    if (c.firmware) {
-        for (std::uint32_t i = 0; i < MARKER_WORDS; ++i)
-            want[FIRMWARE.marker() + i] = MARKER_CLEARED;
-    }
-    EXPECT_EQ(held(chip), want);
+    EXPECT_EQ(held(chip), c.held);
 }
 
 const byte_list BOTH_TAKEN = {REPLY_DATA_OK, REPLY_DONE, REPLY_DATA_OK, REPLY_DONE};
-const byte_list FIRST_DROPPED = {REFUSE_INCOMPLETE, REPLY_DATA_OK, REPLY_DONE};
-const word_map FRAME_HELD = {{0x10, 0x1234}, {0x11, 0x0567}};
+const byte_list FIRST_DROPPED = {REFUSE_INCOMPLETE};
+const word_map BOTH_HELD = {{0x10, 0x1234}, {0x11, 0x0567}, {0x20, 0x0ABC}};
 
 // On time, FRAME's bytes come 1 ms apart from 1 ms after T0, its last at 9 ms, and NEXT's from
-// 1 ms after that, its last at 16 ms. A dropped frame's late byte and the rest of it are then
-// bytes between frames (none of them a command), and NEXT is taken after them.
+// 1 ms after that, its last at 16 ms. A dropped frame's late byte (none of them a command) is
+// refused with F5 when it comes, and the rest of it and NEXT, which follow within the gap, are
+// drained.
 INSTANTIATE_TEST_SUITE_P(
     Cases, FrameGap,
-    testing::Values(
-        gap_case{"OnTime", true, 0, 1ms, BOTH_TAKEN, {9ms, 9ms, 16ms, 16ms}, FRAME_HELD},
-        gap_case{"JustInTime",
-                 true,
-                 5,
-                 FRAME_GAP - 1ns,
-                 BOTH_TAKEN,
-                 {FRAME_GAP + 8ms - 1ns, FRAME_GAP + 8ms - 1ns, FRAME_GAP + 15ms - 1ns,
-                  FRAME_GAP + 15ms - 1ns},
-                 FRAME_HELD},
-        gap_case{"AddressAfterTheCommandTooLate",
-                 true,
-                 1,
-                 FRAME_GAP,
-                 FIRST_DROPPED,
-                 {1ms + FRAME_GAP, FRAME_GAP + 15ms, FRAME_GAP + 15ms},
-                 {}},
-        gap_case{
-            "LastDataByteTooLate", true, 8, 50ms, FIRST_DROPPED, {8ms + FRAME_GAP, 65ms, 65ms}, {}},
-        gap_case{"WholeChipWaits",
-                 false,
-                 8,
-                 5s,
-                 BOTH_TAKEN,
-                 {5s + 8ms, 5s + 8ms, 5s + 15ms, 5s + 15ms},
-                 FRAME_HELD}),
+    testing::Values(gap_case{"OnTime", true, 0, 1ms, BOTH_TAKEN, {9ms, 9ms, 16ms, 16ms}, BOTH_HELD},
+                    gap_case{"JustInTime",
+                             true,
+                             5,
+                             FRAME_GAP - 1ns,
+                             BOTH_TAKEN,
+                             {FRAME_GAP + 8ms - 1ns, FRAME_GAP + 8ms - 1ns, FRAME_GAP + 15ms - 1ns,
+                              FRAME_GAP + 15ms - 1ns},
+                             BOTH_HELD},
+                    gap_case{"AddressAfterTheCommandTooLate",
+                             true,
+                             1,
+                             FRAME_GAP,
+                             FIRST_DROPPED,
+                             {1ms + FRAME_GAP},
+                             {}},
+                    gap_case{"LastDataByteTooLate", true, 8, 50ms, FIRST_DROPPED, {58ms}, {}},
+                    gap_case{"WholeChipWaits",
+                             false,
+                             8,
+                             5s,
+                             BOTH_TAKEN,
+                             {5s + 8ms, 5s + 8ms, 5s + 15ms, 5s + 15ms},
+                             BOTH_HELD}),
     case_name());
 
-TEST(FrameGapOnAQuietLine, RefusesWhenTheGapEndsAndTakesTheNextFrame) {
+// Told of the quiet line, the bootloader drops the frame when the gap ends and says nothing: a
+// cut frame puts no byte on the line. The next frame, whose first byte is a command, is taken
+// (the session is no longer clean, but frames are taken in it all the same).
+TEST(FrameGapOnAQuietLine, DropsTheFrameSilentlyAndTakesTheNextFrame) {
     simulated_bootloader chip{fault_settings{}, FIRMWARE};
     chip.feed(CMD_SYNC, T0);
-    EXPECT_EQ(chip.frame_deadline(), std::nullopt) << "no frame under way";
     for (std::size_t i = 0; i < 4; ++i)
         chip.feed(FRAME[i], T0 + i * 1ms);
     const instant deadline = T0 + 3ms + FRAME_GAP;
-    EXPECT_EQ(chip.frame_deadline(), std::optional<instant>(deadline));
+    EXPECT_EQ(chip.deadline(), std::optional<instant>(deadline));
 
-    EXPECT_TRUE(chip.quiet_until(deadline - 1ns).replies.empty());
-    const step_result step = chip.quiet_until(deadline + 30ms);  // told late: due all the same
-    ASSERT_EQ(step.replies.size(), 1u);
-    EXPECT_EQ(step.replies[0].byte, REFUSE_INCOMPLETE);
-    EXPECT_EQ(step.replies[0].due, deadline);
-    EXPECT_EQ(step.events, std::vector<std::string>{"refuse incomplete 3"});
-    EXPECT_EQ(chip.frame_deadline(), std::nullopt);
+    EXPECT_TRUE(chip.quiet_until(deadline - 1ns).events.empty());
+    const step_result step = chip.quiet_until(deadline + 30ms);  // told late: dropped all the same
+    EXPECT_TRUE(step.replies.empty());
+    EXPECT_EQ(step.events, std::vector<std::string>{"drop incomplete 3"});
+    // Now the command loop counts silence from the gap's end, for its idle end.
+    EXPECT_EQ(chip.deadline(), std::optional<instant>(deadline + DEFAULT_IDLE));
     EXPECT_TRUE(chip.quiet_until(deadline + 1s).replies.empty());
     EXPECT_EQ(chip.tally().blocks, 1u);
     EXPECT_EQ(chip.tally().blocks_refused, 1u);
@@ -140,9 +135,10 @@ TEST(FrameGapOnAQuietLine, RefusesWhenTheGapEndsAndTakesTheNextFrame) {
     EXPECT_EQ(replies, (byte_list{REPLY_DATA_OK, REPLY_DONE}));
 }
 
-// A byte lost on the line leaves the frame short: the firmware gives up on it, and the byte that
-// the host sends again later is one between frames. The reply delay holds F5 back as any reply.
-TEST(FrameGapOnAQuietLine, GivesUpOnAFrameThatLostAByte) {
+// A byte lost on the line leaves the frame short: the firmware gives up on it in silence, and
+// the byte that the host sends again later, no command, draws the F5 still owed. The reply delay
+// holds F5 back as any reply.
+TEST(FrameGapOnAQuietLine, RefusesTheByteSentAgainAfterAFrameThatLostOne) {
     fault_settings faults;
     faults.drop = 1;
     faults.reply_delay = 16ms;
@@ -151,13 +147,13 @@ TEST(FrameGapOnAQuietLine, GivesUpOnAFrameThatLostAByte) {
     for (std::size_t i = 0; i < FRAME.size(); ++i)
         chip.feed(FRAME[i], T0 + i * 1ms);
     const instant deadline = T0 + (FRAME.size() - 2) * 1ms + FRAME_GAP;
-    EXPECT_EQ(chip.frame_deadline(), std::optional<instant>(deadline));
-    const step_result step = chip.quiet_until(deadline);
-    ASSERT_EQ(step.replies.size(), 1u);
-    EXPECT_EQ(step.replies[0].byte, REFUSE_INCOMPLETE);
-    EXPECT_EQ(step.replies[0].due, deadline + 16ms);
-    EXPECT_EQ(chip.feed(FRAME.back(), deadline + 1s).events,
-              std::vector<std::string>{"ignore " + hex(FRAME.back(), 2)});
+    EXPECT_EQ(chip.deadline(), std::optional<instant>(deadline));
+    EXPECT_TRUE(chip.quiet_until(deadline).replies.empty());
+    const step_result again = chip.feed(FRAME.back(), deadline + 1s);
+    ASSERT_EQ(again.replies.size(), 1u);
+    EXPECT_EQ(again.replies[0].byte, REFUSE_INCOMPLETE);
+    EXPECT_EQ(again.replies[0].due, deadline + 1s + 16ms);
+    EXPECT_EQ(again.events, std::vector<std::string>{"refuse incomplete"});
 }
 
 }  // namespace

@@ -82,22 +82,41 @@ TEST(Options, TakesShortHLikeHelp) {
 // takes from the firmware's own definitions.
 TEST(Options, HelpTextGivesTheFirmwaresRegionSlotAndRefusalBytes) {
     std::string help;  // with every run of spaces and line breaks as one space
-    for (const char* c = HELP_TEXT; *c != '\0'; ++c) {
-        const bool space = *c == ' ' || *c == '\n';
+    for (char c : help_text()) {
+        const bool space = c == ' ' || c == '\n';
         if (!space || help.empty() || help.back() != ' ')
-            help += space ? ' ' : *c;
+            help += space ? ' ' : c;
     }
+    const memory_map map{&DEFAULT_PART};
     for (const std::string& fact :
          {"region 0x" + hex(BOOT_REGION_START, 4) + "-0x" + hex(PROGRAM_END - 1, 4),
           "slot 0x" + hex(RESET_SLOT_START, 4) + "-0x" + hex(RESET_SLOT_START + RESET_WORDS - 1, 4),
-          "(0x" + hex(MARKER_START, 4) + "-0x" + hex(MARKER_START + MARKER_WORDS - 1, 4),
-          "cleared (" + hex(MARKER_CLEARED, 4) + ")", "done (" + hex(MARKER_DONE, 4) + ")",
-          "refused with " + hex(REFUSE_INCOMPLETE, 2),
-          "with " + hex(REFUSE_INCOMPLETE, 2) + " when the frame's next byte",
+          "S at 0x" + hex(map.marker_s(), 4), "D at 0x" + hex(map.marker_d(), 4),
+          "D is S ^ " + hex(MARKER_KEY, 2), "refused with " + hex(REFUSE_INCOMPLETE, 2),
+          "is refused with " + hex(REFUSE_SESSION, 2),
           "with " + hex(REFUSE_COUNT, 2) + " when its byte",
           "with " + hex(REFUSE_CHECKSUM, 2) + " when its checksum",
-          "with " + hex(REFUSE_ADDRESS, 2) + " when a"})
+          "with " + hex(REFUSE_ADDRESS, 2) + " when a", "identity (" + hex(CMD_IDENTIFY, 2) + ")",
+          "checksum (" + hex(CMD_CHECKSUM, 2) + ")"})
         EXPECT_NE(help.find(fact), std::string::npos) << fact;
+}
+
+// The summary keeps to the width of a terminal.
+TEST(Options, HelpTextLinesFitIn80Columns) {
+    const std::string help = help_text();
+    std::size_t start = 0;
+    for (std::size_t end = help.find('\n'); end != std::string::npos;
+         start = end + 1, end = help.find('\n', start))
+        EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+    EXPECT_EQ(start, help.size()) << "the text ends with a line break";
+}
+
+// The firmware's idle time is 3 s unless told; it takes milliseconds.
+TEST(Options, TakesTheIdleTimeInMilliseconds) {
+    EXPECT_EQ(parse({"--firmware-map"}).values.idle, std::chrono::milliseconds(3000));
+    const parsed_options p = parse({"--firmware-map", "--idle-ms", "250"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.values.idle, std::chrono::milliseconds(250));
 }
 
 // --firmware-map takes the parts as hexpush-chip's --chip names them; alone it is the 16F877's.
@@ -211,6 +230,9 @@ INSTANTIATE_TEST_SUITE_P(
                     refused_case{"FirmwareMapPartInCapitals", {"--firmware-map=16F877"}},
                     refused_case{"FirmwareMapPartAsTheNextWord", {"--firmware-map", "16f874"}},
                     refused_case{"EchoAndGarbleTogether", {"--echo", "--garble"}},
+                    refused_case{"IdleWithoutValue", {"--idle-ms"}},
+                    refused_case{"IdleNegative", {"--idle-ms", "-1"}},
+                    refused_case{"IdleInSeconds", {"--idle-ms", "3s"}},
                     refused_case{"UnknownOption", {"--sideways"}},
                     refused_case{"ListenWithoutPort", {"--listen", "127.0.0.1"}},
                     refused_case{"ListenWithoutHost", {"--listen", ":5000"}},

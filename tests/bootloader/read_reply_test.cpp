@@ -142,11 +142,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {0x2ABC}},
         read_case{"IntoTheRegion", "16f877", {}, BOOT_REGION_START - 1, 2, REFUSE_ADDRESS, {}},
         read_case{"TheSlot", "16f877", PROGRAM, RESET_SLOT_START, 4, REFUSE_ADDRESS, {}},
-        read_case{"TheMarker", "16f877", PROGRAM, MARKER_START, 4, REFUSE_ADDRESS, {}},
+        read_case{"TheRegionsTop", "16f877", PROGRAM, PROGRAM_END - 4, 4, REFUSE_ADDRESS, {}},
         read_case{"IdWords", "16f877", {}, 0x2000, 4, REPLY_UNREADABLE, {}},
         read_case{"CountAbove32", "16f877", {}, 0x0100, 0xFF, REFUSE_COUNT, {}},
         read_case{"NoMemory", "16f877", {}, 0x20FF, 1, REFUSE_ADDRESS, {}},
         read_case{"EepromBytes", "16f877", EEPROM, 0x2100, 2, REPLY_WORDS, {0x00AB, 0x0000}},
+        // The download before set the marker's D byte; a read sees both bytes erased.
+        read_case{"MarkerBytesAsErased",
+                  "16f877",
+                  EEPROM,
+                  0x21FC,
+                  4,
+                  REPLY_WORDS,
+                  {0x00FF, 0x00FF, 0x00FF, 0x00FF}},
         read_case{"PastTheEeprom", "16f877", {}, 0x21FF, 2, REFUSE_ADDRESS, {}}),
     case_name());
 
@@ -166,6 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
         read_case{"Where8KPartsHaveProgram", "16f874", {}, 0x1000, 1, REFUSE_ADDRESS, {}},
         read_case{"ConfigurationWord", "16f874", {}, 0x2007, 1, REPLY_UNREADABLE, {}},
         read_case{"LastEepromByte", "16f874", {}, 0x217F, 1, REPLY_WORDS, {0x00FF}},
+        read_case{"MarkerBytesAsErased",
+                  "16f874a",
+                  {block_frame(0x217D, {0x0012})},
+                  0x217D,
+                  3,
+                  REPLY_WORDS,
+                  {0x0012, 0x00FF, 0x00FF}},
         read_case{"PastTheEeprom", "16f874", {}, 0x2180, 1, REFUSE_ADDRESS, {}}),
     case_name());
 

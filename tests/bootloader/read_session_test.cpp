@@ -1,7 +1,9 @@
 // The read command within a session: a read between frames leaves the download as it would be
 // without it, the fault options damage the read replies they name and no others, a bootloader
-// without the command takes the request's bytes as any bytes between frames, and with the
-// firmware's map a request cut short is refused with F5 alone.
+// without the command takes the request's bytes as any bytes between frames (under the
+// firmware's map: stray bytes, which leave the session unclean), and with the firmware's map a
+// request cut short is dropped in silence and the next byte that is no command refused with F5
+// alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -157,13 +159,13 @@ TEST(ReadSession, TheReplyDelayHoldsEveryByteBack) {
 TEST(ReadSessionWithoutTheCommand, IgnoresTheRequestAndStillRuns) {
     fault_settings faults;
     faults.no_read_command = true;
-    simulated_bootloader chip{faults, FIRMWARE};
+    simulated_bootloader chip{faults};
     feed(chip, SYNC + BLOCK_1);
     const answers request = feed(chip, READ_0);
     EXPECT_TRUE(request.replies.empty());
     EXPECT_EQ(request.events,
               (std::vector<std::string>{"ignore E9", "ignore 00", "ignore 00", "ignore 02"}));
-    EXPECT_EQ(chip.frame_deadline(), std::nullopt) << "no request under way";
+    EXPECT_EQ(chip.deadline(), std::nullopt) << "no request under way";
     EXPECT_EQ(feed(chip, BLOCK_2).bytes(), ANSWERED);
     EXPECT_EQ(feed(chip, RUN).bytes(), byte_list{REPLY_DONE});
     EXPECT_EQ(chip.tally().sessions_started, 1u);
@@ -175,29 +177,62 @@ TEST(ReadSessionWithoutTheCommand, IgnoresTheRequestAndStillRuns) {
     EXPECT_EQ(old.tally().sessions_started, 1u);
 }
 
-// With the firmware's map a request whose next byte is FRAME_GAP late is dropped when the gap
-// ends, F5 alone, and the next request is answered; on the whole chip it waits.
+// The firmware built without the read command: E9 is no command, so the request is four stray
+// bytes. An ED among them is refused, as is the run command after them, until a new sync opens
+// a clean session.
+TEST(ReadSessionWithoutTheCommand, UnderTheFirmwareMapTheRequestIsStray) {
+    fault_settings faults;
+    faults.no_read_command = true;
+    simulated_bootloader chip{faults, FIRMWARE};
+    feed(chip, SYNC + BLOCK_1);
+    const answers request = feed(chip, READ_0);
+    EXPECT_TRUE(request.replies.empty());
+    EXPECT_EQ(request.events,
+              (std::vector<std::string>{"stray E9", "stray 00", "stray 00", "stray 02"}));
+    EXPECT_EQ(feed(chip, BLOCK_2).bytes(), ANSWERED);
+    EXPECT_EQ(feed(chip, RUN).bytes(), byte_list{REFUSE_SESSION});
+    EXPECT_EQ(feed(chip, read_request_bytes(0x00ED, 1), 1s).bytes(), byte_list{REFUSE_SESSION});
+    EXPECT_EQ(feed(chip, SYNC + BLOCK_2 + RUN, 2s).bytes(),
+              byte_list{REPLY_SYNC} + ANSWERED + byte_list{REPLY_DONE});
+    EXPECT_EQ(chip.tally().sessions_started, 1u);
+    EXPECT_EQ(chip.tally().reads, 0u);
+}
+
+// With the firmware's map a request whose next byte is FRAME_GAP late is dropped in silence when
+// the gap ends; a byte that is no command then draws F5 alone, and after the drain the next
+// request is answered. On the whole chip the request waits.
 TEST(ReadSessionCutShort, IsRefusedWithF5AloneUnderTheFirmwareMap) {
     const instant t0 = 3s;
     simulated_bootloader chip{fault_settings{}, FIRMWARE};
     feed(chip, SYNC, t0);
     feed(chip, byte_list(READ_0.begin(), READ_0.begin() + 2), t0);
-    EXPECT_EQ(chip.frame_deadline(), std::optional<instant>(t0 + FRAME_GAP));
-    EXPECT_TRUE(chip.quiet_until(t0 + FRAME_GAP - 1ns).replies.empty());
+    EXPECT_EQ(chip.deadline(), std::optional<instant>(t0 + FRAME_GAP));
+    EXPECT_TRUE(chip.quiet_until(t0 + FRAME_GAP - 1ns).events.empty());
     const step_result dropped = chip.quiet_until(t0 + FRAME_GAP);
-    ASSERT_EQ(dropped.replies.size(), 1u);
-    EXPECT_EQ(dropped.replies[0].byte, REFUSE_INCOMPLETE);
-    EXPECT_EQ(dropped.replies[0].due, t0 + FRAME_GAP);
-    EXPECT_EQ(dropped.events, std::vector<std::string>{"refuse incomplete 1"});
+    EXPECT_TRUE(dropped.replies.empty());
+    EXPECT_EQ(dropped.events, std::vector<std::string>{"drop incomplete 1"});
     EXPECT_EQ(chip.tally().blocks_refused, 0u) << "a read request is no block";
-    EXPECT_EQ(feed(chip, READ_0, t0 + 1s).bytes(),
+    const answers refused = feed(chip, byte_list(READ_0.begin() + 2, READ_0.end()), t0 + 1s);
+    EXPECT_EQ(refused.bytes(), byte_list{REFUSE_INCOMPLETE});
+    EXPECT_EQ(refused.events, (std::vector<std::string>{"refuse incomplete", "drain 02"}));
+    EXPECT_EQ(feed(chip, READ_0, t0 + 2s).bytes(),
               read_reply_bytes(READ_0, REPLY_WORDS, word_bytes({0x3FFF, 0x3FFF})));
 
     simulated_bootloader whole{fault_settings{}};
     feed(whole, SYNC, t0);
     feed(whole, byte_list(READ_0.begin(), READ_0.begin() + 2), t0);
-    EXPECT_EQ(whole.frame_deadline(), std::nullopt);
+    EXPECT_EQ(whole.deadline(), std::nullopt);
     EXPECT_EQ(feed(whole, byte_list(READ_0.begin() + 2, READ_0.end()), t0 + 5s).bytes(),
+              read_reply_bytes(READ_0, REPLY_WORDS, word_bytes({0x3FFF, 0x3FFF})));
+}
+
+// A request cut short and then a command: no F5, and the command is taken as usual.
+TEST(ReadSessionCutShort, TakesTheCommandThatComesNext) {
+    const instant t0 = 3s;
+    simulated_bootloader chip{fault_settings{}, FIRMWARE};
+    feed(chip, SYNC, t0);
+    feed(chip, byte_list(READ_0.begin(), READ_0.begin() + 3), t0);
+    EXPECT_EQ(feed(chip, READ_0, t0 + 1s).bytes(),
               read_reply_bytes(READ_0, REPLY_WORDS, word_bytes({0x3FFF, 0x3FFF})));
 }
 

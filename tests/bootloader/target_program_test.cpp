@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "firmware/memory_map.inc"
 #include "frames.h"
 #include "read_replies.h"
 #include "simulators/bootloader/fd.h"
@@ -51,6 +52,27 @@ std::vector<std::string> lines_starting(const std::string& log, const std::strin
             found.push_back(line);
     }
     return found;
+}
+
+// With the firmware's map and where its idle end is not what a test is about: so long that no
+// pause of a busy machine between two exchanges closes the session.
+const std::vector<std::string> NO_IDLE_END = {"--idle-ms", "600000"};
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+using ::operator+;  // the byte lists' (frames.h), which the one above would hide
+
+// Waits until the log holds count lines that start with prefix: the target's word that what the
+// test waits for has happened, however long the machine takes.
+bool wait_for_log(const std::string& path, const std::string& prefix, std::size_t count = 1) {
+    for (int waited = 0; waited < LIMIT_MS; waited += 5) {
+        if (lines_starting(read_file(path), prefix).size() >= count)
+            return true;
+        usleep(5000);
+    }
+    return false;
 }
 
 // Opens the target's line as hexpush does: exclusively, raw, 8 data bits, no parity, 2 stop bits.
@@ -153,13 +175,13 @@ TEST_F(TargetProgram, ServesOneSessionAndDumpsWhatItWrote) {
 }
 
 // With a firmware's map: a download whole or broken off after its first frame, as the dump
-// shows it, with the download marker at the top of the part's flash.
+// shows it, with the download marker's D byte at the top of the part's EEPROM set by the whole
+// one (the marker of a fresh chip is not complete, so the broken one leaves it as it was).
 struct marker_case {
     const char* name;
     const char* map;  // the option
     bool run;
-    std::uint32_t marker;
-    std::uint16_t value;  // of its four words
+    std::uint32_t marker_d;
 };
 
 void PrintTo(const marker_case& c, std::ostream* os) {
@@ -170,7 +192,8 @@ class TargetMarker : public TargetProgram, public testing::WithParamInterface<ma
 
 TEST_P(TargetMarker, DumpsTheMarkerAsTheFirmwareLeavesIt) {
     const marker_case& c = GetParam();
-    child_process target(HEXPUSH_TARGET_PROGRAM, {"--dump", file("dump.hex"), c.map});
+    child_process target(HEXPUSH_TARGET_PROGRAM,
+                         std::vector<std::string>{"--dump", file("dump.hex"), c.map} + NO_IDLE_END);
     {
         const unique_fd line = open_line(line_path(target), B9600);
         EXPECT_EQ(exchange(line, {CMD_SYNC}, 1), byte_list{REPLY_SYNC});
@@ -183,8 +206,8 @@ TEST_P(TargetMarker, DumpsTheMarkerAsTheFirmwareLeavesIt) {
     ASSERT_TRUE(target.wait(LIMIT_SECONDS));
     EXPECT_EQ(target.exit_status(), 0) << target.err();
     word_map want = {{0x0004, 0x2805}};
-    for (std::uint32_t i = 0; i < 4; ++i)
-        want[c.marker + i] = c.value;
+    if (c.run)
+        want[c.marker_d] = 0xFF ^ MARKER_KEY;
     EXPECT_EQ(hex_file_words(file("dump.hex")), want);
     EXPECT_NE(target.err().find(c.run ? "program started" : "program not started"),
               std::string::npos)
@@ -193,42 +216,49 @@ TEST_P(TargetMarker, DumpsTheMarkerAsTheFirmwareLeavesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Parts, TargetMarker,
-    testing::Values(marker_case{"DoneOn16f877", "--firmware-map", true, 0x1FFC, 0x25A5},
-                    marker_case{"ClearedOn16f877", "--firmware-map", false, 0x1FFC, 0x0000},
-                    marker_case{"DoneOn16f874a", "--firmware-map=16f874a", true, 0x0FFC, 0x25A5},
-                    marker_case{"ClearedOn16f874a", "--firmware-map=16f874a", false, 0x0FFC,
-                                0x0000}),
+    testing::Values(marker_case{"DoneOn16f877", "--firmware-map", true, 0x21FF},
+                    marker_case{"NotDoneOn16f877", "--firmware-map", false, 0x21FF},
+                    marker_case{"DoneOn16f874a", "--firmware-map=16f874a", true, 0x217F},
+                    marker_case{"NotDoneOn16f874a", "--firmware-map=16f874a", false, 0x217F}),
     case_name());
 
-// A frame that stops short: the firmware's refusal once the gap has passed, however long the
-// line then stays quiet, and the next frame is taken. Without the map the target waits.
-TEST_F(TargetProgram, RefusesAFrameThatStopsShortWithTheFirmwareMap) {
+// A frame that stops short is dropped without a word once the gap has passed, however long the
+// line then stays quiet; the next byte, no command, is refused with F5, the line is drained until
+// it is quiet, and the next frame is taken. Without the map the target waits.
+TEST_F(TargetProgram, DropsAFrameThatStopsShortWithTheFirmwareMap) {
     child_process target(HEXPUSH_TARGET_PROGRAM,
-                         {"--dump", file("dump.hex"), "--log", file("log"), "--firmware-map"});
+                         std::vector<std::string>{"--dump", file("dump.hex"), "--log", file("log"),
+                                                  "--firmware-map"} +
+                             NO_IDLE_END);
     const byte_list cut = block_frame(0x0010, {0x1234, 0x0567});
     {
         const unique_fd line = open_line(line_path(target), B9600);
         EXPECT_EQ(exchange(line, {CMD_SYNC}, 1), byte_list{REPLY_SYNC});
-        EXPECT_EQ(exchange(line, byte_list(cut.begin(), cut.begin() + 6), 1),
-                  byte_list{REFUSE_INCOMPLETE});
+        EXPECT_EQ(exchange(line, byte_list(cut.begin(), cut.begin() + 6), 0), byte_list{});
+        ASSERT_TRUE(wait_for_log(file("log"), "drop incomplete"));
+        EXPECT_EQ(exchange(line, {0x05}, 1), byte_list{REFUSE_INCOMPLETE});
+        ASSERT_TRUE(wait_for_log(file("log"), "drain end"));
         EXPECT_EQ(exchange(line, block_frame(0x0020, {0x0ABC}), 2),
                   (byte_list{REPLY_DATA_OK, REPLY_DONE}));
     }
     ASSERT_TRUE(target.wait(LIMIT_SECONDS));
     EXPECT_EQ(target.exit_status(), 0);
     const std::string log = read_file(file("log"));
-    EXPECT_EQ(lines_starting(log, "refuse "), std::vector<std::string>{"refuse incomplete 5"});
+    EXPECT_EQ(lines_starting(log, "drop "), std::vector<std::string>{"drop incomplete 5"});
+    EXPECT_EQ(lines_starting(log, "refuse "), std::vector<std::string>{"refuse incomplete"});
     EXPECT_EQ(lines_starting(log, "frame "), std::vector<std::string>{"frame 0020 02 C6 0ABC"});
-    EXPECT_EQ(hex_file_words(file("dump.hex")),
-              (word_map{{0x0020, 0x0ABC}, {0x1FFC, 0}, {0x1FFD, 0}, {0x1FFE, 0}, {0x1FFF, 0}}));
+    EXPECT_EQ(hex_file_words(file("dump.hex")), (word_map{{0x0020, 0x0ABC}}));
     EXPECT_NE(target.err().find("2 blocks received (1 refused)"), std::string::npos)
         << target.err();
 }
 
 // Reads on a 4K part's map, as hexpush makes them: the reset words from their slot, the ID
-// words unreadable, a request cut short refused with F5 alone; each read logged and counted.
+// words unreadable, a request cut short dropped and the one sent after it answered; each read
+// logged and counted. The dropped request left the session unclean: the run command is refused.
 TEST_F(TargetProgram, AnswersReadsAsTheFirmwareDoesAndLogsThem) {
-    child_process target(HEXPUSH_TARGET_PROGRAM, {"--log", file("log"), "--firmware-map=16f874"});
+    child_process target(
+        HEXPUSH_TARGET_PROGRAM,
+        std::vector<std::string>{"--log", file("log"), "--firmware-map=16f874"} + NO_IDLE_END);
     const byte_list reset_words = read_request_bytes(0x0000, 2);
     const byte_list id_words = read_request_bytes(0x2000, 4);
     {
@@ -238,18 +268,57 @@ TEST_F(TargetProgram, AnswersReadsAsTheFirmwareDoesAndLogsThem) {
                   (byte_list{REPLY_DATA_OK, REPLY_DONE}));
         EXPECT_EQ(exchange(line, reset_words, 7),
                   read_reply_bytes(reset_words, REPLY_WORDS, {0x28, 0x05, 0x00, 0x64}));
-        EXPECT_EQ(exchange(line, byte_list(id_words.begin(), id_words.begin() + 3), 1),
-                  byte_list{REFUSE_INCOMPLETE});
+        EXPECT_EQ(exchange(line, byte_list(id_words.begin(), id_words.begin() + 3), 0),
+                  byte_list{});
+        ASSERT_TRUE(wait_for_log(file("log"), "drop incomplete"));
         EXPECT_EQ(exchange(line, id_words, 3), read_reply_bytes(id_words, REPLY_UNREADABLE, {}));
-        EXPECT_EQ(exchange(line, {CMD_RUN}, 1), byte_list{REPLY_DONE});
+        EXPECT_EQ(exchange(line, {CMD_RUN}, 1), byte_list{REFUSE_SESSION});
     }
     ASSERT_TRUE(target.wait(LIMIT_SECONDS));
     EXPECT_EQ(target.exit_status(), 0) << target.err();
     const std::string log = read_file(file("log"));
     EXPECT_EQ(lines_starting(log, "read "),
               (std::vector<std::string>{"read 0000 02", "read 2000 04"}));
-    EXPECT_EQ(lines_starting(log, "refuse "), std::vector<std::string>{"refuse incomplete 2"});
+    EXPECT_EQ(lines_starting(log, "drop "), std::vector<std::string>{"drop incomplete 2"});
+    EXPECT_EQ(lines_starting(log, "refuse "), std::vector<std::string>{"refuse session"});
     EXPECT_NE(target.err().find("hexpush-target: 2 read requests answered\n"), std::string::npos)
+        << target.err();
+}
+
+// The idle end, told with --idle-ms: in the first session it closes the open session (the run
+// command after it is refused), and once a download is complete, a sync alone in the next
+// session starts the program when the line has stayed quiet that long. The log and the report
+// show the start as they show the run command's. What must not meet an idle end goes in one
+// write, which the target takes at one instant.
+TEST_F(TargetProgram, EndsAnIdleSessionAndStartsACompleteProgram) {
+    child_process target(HEXPUSH_TARGET_PROGRAM, {"--keep-going", "--log", file("log"),
+                                                  "--firmware-map", "--idle-ms", "100"});
+    const std::string path = line_path(target);
+    {
+        const unique_fd line = open_line(path, B9600);
+        const byte_list frame = block_frame(0x0004, {0x2805});
+        EXPECT_EQ(exchange(line, byte_list{CMD_SYNC} + frame, 3),
+                  (byte_list{REPLY_SYNC, REPLY_DATA_OK, REPLY_DONE}));
+        ASSERT_TRUE(wait_for_log(file("log"), "idle"));
+        EXPECT_EQ(exchange(line, {CMD_RUN}, 1), byte_list{REFUSE_SESSION});
+        ASSERT_TRUE(wait_for_log(file("log"), "drain end"));
+        EXPECT_EQ(exchange(line, byte_list{CMD_SYNC} + frame + byte_list{CMD_RUN}, 4),
+                  (byte_list{REPLY_SYNC, REPLY_DATA_OK, REPLY_DONE, REPLY_DONE}));
+    }
+    ASSERT_TRUE(target.wait_for_output(path + "\n" + path + "\n", LIMIT_SECONDS));
+    {
+        const unique_fd line = open_line(path, B9600);
+        EXPECT_EQ(exchange(line, {CMD_SYNC}, 1), byte_list{REPLY_SYNC});
+        ASSERT_TRUE(wait_for_log(file("log"), "start", 2));
+    }
+    ASSERT_TRUE(target.wait_for_output(path + "\n" + path + "\n" + path + "\n", LIMIT_SECONDS));
+    target.signal(SIGTERM);
+    ASSERT_TRUE(target.wait(LIMIT_SECONDS));
+    EXPECT_EQ(target.exit_status(), 0) << target.err();
+    const std::string log = read_file(file("log"));
+    EXPECT_EQ(lines_starting(log, "idle"), (std::vector<std::string>{"idle", "idle"}));
+    EXPECT_NE(log.find("\nidle\nstart\n"), std::string::npos) << log;
+    EXPECT_NE(target.err().find("program started in 2 of 2 sessions"), std::string::npos)
         << target.err();
 }
 

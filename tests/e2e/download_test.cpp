@@ -54,8 +54,8 @@ TEST(ExampleProgramTest, TargetHoldsExactlyTheWordsOfTheHexFile) {
 }
 
 // Under the bootloader firmware's map the program's reset words are kept in the slot of the
-// bootloader's region, 0x1D04 on; the configuration word is accepted and not written; the
-// download marker at 0x1FFC-0x1FFF is done.
+// bootloader's region; the configuration word is accepted and not written; the download marker
+// is set: on a fresh chip, whose marker bytes are erased, D is written FF ^ MARKER_KEY.
 TEST(ExampleProgramTest, WithTheFirmwareMapTheResetWordsLandInTheSlot) {
     const std::string hex = std::string(HEXPUSH_SOURCE_DIR) + "/examples/blink.hex";
     target_process target({"--baud", "115200", "--firmware-map"});
@@ -72,8 +72,7 @@ TEST(ExampleProgramTest, WithTheFirmwareMapTheResetWordsLandInTheSlot) {
         else if (address != 0x2007)
             want[address] = word;
     }
-    for (uint32_t a = target::MARKER_START; a < target::MARKER_START + MARKER_WORDS; a++)
-        want[a] = MARKER_DONE;
+    want[target::memory_map{&DEFAULT_PART}.marker_d()] = 0xFF ^ MARKER_KEY;
     ASSERT_NE(want.count(target::RESET_SLOT_START), 0u) << "the example brings its reset words";
     ASSERT_NE(want.count(0x2100), 0u) << "and EEPROM bytes";
     EXPECT_EQ(target.memory(), want);

@@ -1,7 +1,7 @@
 // hexpush against hexpush-target --firmware-map=PART, for the 8K and the 4K parts and both
-// families: what each part's map refuses and where it puts the words, the download marker done
-// after a whole download and cleared after one broken off, a second download of the same file
-// that writes nothing, and the firmware's refusal of a frame that lost a byte on the line.
+// families: what each part's map refuses and where it puts the words, the download marker set
+// after a whole download and left as it was after one broken off, a second download of the same
+// file that writes nothing, and the frame that lost a byte on the line dropped without a word.
 #include "simulators/bootloader/firmware_map.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +28,13 @@ struct part_figures {
     const char* option;
     uint32_t boot_start;  // the bootloader's region, from here up to the end of the flash
     uint32_t reset_slot;
-    uint32_t marker;
+    uint32_t marker_d;  // the download marker's D byte, in the data EEPROM
 };
 
 // The figures of the firmware's map on a part of the parts table.
 constexpr part_figures figures_of(const char* option, const pic_part& part) {
-    return {option, part.boot_start(), part.reset_slot(), part.marker()};
+    return {option, part.boot_start(), part.reset_slot(),
+            EEPROM_BASE + EEPROM_MARKER_D(part.eeprom_bytes)};
 }
 
 constexpr part_figures P16F877 = figures_of("--firmware-map", DEFAULT_PART);
@@ -41,13 +42,14 @@ constexpr part_figures P16F876A = figures_of("--firmware-map=16f876a", *pic_part
 constexpr part_figures P16F874 = figures_of("--firmware-map=16f874", *pic_part_named("16f874"));
 constexpr part_figures P16F873A = figures_of("--firmware-map=16f873a", *pic_part_named("16f873a"));
 static_assert(P16F877.boot_start == target::BOOT_REGION_START &&
-                  P16F877.reset_slot == target::RESET_SLOT_START &&
-                  P16F877.marker == target::MARKER_START,
+                  P16F877.reset_slot == target::RESET_SLOT_START,
               "the default part is an 8K part");
 
-word_map with_marker(word_map words, const part_figures& part, uint16_t value) {
-    for (uint32_t i = 0; i < 4; i++)
-        words[part.marker + i] = value;
+// A fresh chip's marker bytes are erased (FF FF: not complete); a download that completes sets
+// it by writing D = S ^ MARKER_KEY, and one that does not leaves both bytes as they were.
+word_map with_marker(word_map words, const part_figures& part, bool completed) {
+    if (completed)
+        words[part.marker_d] = 0xFF ^ MARKER_KEY;
     return words;
 }
 
@@ -85,7 +87,9 @@ struct download_case {
     bool line_lost;       // hexpush says so on standard error
     int status;
     word_map held;  // besides the marker
-    uint16_t marker;
+    bool completed;
+    std::vector<std::string> hexpush_options = {};
+    std::string err = {};  // unless the line is lost
 };
 
 void PrintTo(const download_case& c, std::ostream* os) {
@@ -105,13 +109,16 @@ TEST_P(FirmwareMapDownload, RefusesAndPlacesAsThePartsFirmware) {
         file = target.folder() + "/program.hex";
         std::ofstream(file, std::ios::binary) << hex_text_of(c.file, 16);
     }
-    const run_result run = run_hexpush({"-S115200", "-P" + target.line(), file});
+    std::vector<std::string> words = {"-S115200", "-P" + target.line()};
+    words.insert(words.end(), c.hexpush_options.begin(), c.hexpush_options.end());
+    words.push_back(file);
+    const run_result run = run_hexpush(words);
     ASSERT_TRUE(target.finish()) << target.account();
     EXPECT_EQ(after_banner(run.out), c.console) << target.account();
     EXPECT_EQ(run.err,
-              c.line_lost ? "Lost serial port " + target.line() + ": the line hung up\n" : "");
+              c.line_lost ? "Lost serial port " + target.line() + ": the line hung up\n" : c.err);
     EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(target.memory(), with_marker(c.held, c.part, c.marker)) << target.account();
+    EXPECT_EQ(target.memory(), with_marker(c.held, c.part, c.completed)) << target.account();
     EXPECT_EQ(target.events("start").size(), c.status == 0 ? 1u : 0u);
 }
 
@@ -127,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   false,
                                   0,
                                   placed(hex_file_words(BLINK), P16F876A),
-                                  0x25A5},
+                                  true},
                     download_case{"Blink16f874",
                                   P16F874,
                                   {},
@@ -136,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   false,
                                   0,
                                   placed(hex_file_words(BLINK), P16F874),
-                                  0x25A5},
+                                  true},
                     download_case{"Blink16f873a",
                                   P16F873A,
                                   {},
@@ -145,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   false,
                                   0,
                                   placed(hex_file_words(BLINK), P16F873A),
-                                  0x25A5},
-                    // A refused second block ends the run with the marker cleared by the first.
+                                  true},
+                    // A refused second block ends the run; the marker, never complete, stays so.
                     download_case{"IntoTheRegionsLowerHalf",
                                   P16F877,
                                   joined(FIRST_BLOCK, run_of(P16F877.boot_start + 0xFF, 1)),
@@ -155,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   false,
                                   1,
                                   FIRST_BLOCK,
-                                  0x0000},
+                                  false},
                     download_case{"IntoTheRegionOf4K",
                                   P16F874,
                                   joined(FIRST_BLOCK, run_of(P16F874.boot_start, 1)),
@@ -164,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   false,
                                   1,
                                   FIRST_BLOCK,
-                                  0x0000},
+                                  false},
                     download_case{"PastTheFlashOf4K",
                                   P16F873A,
                                   joined(FIRST_BLOCK, run_of(0x1000, 1)),
@@ -173,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   false,
                                   1,
                                   FIRST_BLOCK,
-                                  0x0000},
+                                  false},
                     download_case{"PastTheEepromOf4K",
                                   P16F874,
                                   joined(FIRST_BLOCK, run_of(0x2180, 1, 0x11)),
@@ -182,16 +189,27 @@ INSTANTIATE_TEST_SUITE_P(
                                   false,
                                   1,
                                   FIRST_BLOCK,
-                                  0x0000},
+                                  false},
+                    // The last EEPROM byte that a download may write: the two above it hold
+                    // the download marker, which frames cannot write.
                     download_case{"LastEepromByteOf4K",
                                   P16F874,
-                                  run_of(0x217F, 1, 0x11),
+                                  run_of(0x217D, 1, 0x11),
                                   {},
                                   FOUND + "Writing: . - OK\nActivating program... - OK\n",
                                   false,
                                   0,
-                                  run_of(0x217F, 1, 0x11),
-                                  0x25A5},
+                                  run_of(0x217D, 1, 0x11),
+                                  true},
+                    download_case{"IntoTheMarkerOf4K",
+                                  P16F874,
+                                  joined(FIRST_BLOCK, run_of(0x217E, 1, 0x11)),
+                                  {},
+                                  FOUND + "Writing: .. - data error [F3]\n",
+                                  false,
+                                  1,
+                                  FIRST_BLOCK,
+                                  false},
                     download_case{"EepromPastThe4KOn8K",
                                   P16F876A,
                                   run_of(0x2180, 1, 0x11),
@@ -200,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   false,
                                   0,
                                   run_of(0x2180, 1, 0x11),
-                                  0x25A5},
+                                  true},
                     // Broken off: the line hung up when the second block was complete.
                     download_case{"HungUpAfterTheFirstBlock",
                                   P16F877,
@@ -210,22 +228,27 @@ INSTANTIATE_TEST_SUITE_P(
                                   true,
                                   1,
                                   FIRST_BLOCK,
-                                  0x0000},
+                                  false},
                     // The second block's last byte is lost: the firmware gives up on the frame
-                    // after the gap and refuses it, and hexpush ends on that refusal.
+                    // after the gap without a word, so hexpush hears nothing (its limit ends the
+                    // wait here, long before it would send the byte again).
                     download_case{"ByteLostFromTheSecondBlock",
                                   P16F873A,
                                   joined(FIRST_BLOCK, run_of(0x0200, 8)),
                                   {"--drop", "2"},
-                                  FOUND + "Writing: .. - data error [F5]\n",
+                                  FOUND + "Writing: ..\n",
                                   false,
                                   1,
                                   FIRST_BLOCK,
-                                  0x0000}),
+                                  false,
+                                  {"--timeout=1"},
+                                  "No reply from the bootloader in 1 s: 1 of 2 blocks written\n"
+                                  "Nothing came back after the bootloader's last answer: the "
+                                  "board may have reset or lost its power\n"}),
     case_name());
 
 // A second download of the same file into the same chip: the same console, nothing written,
-// the marker left done, the program started again.
+// the marker left complete, the program started again.
 struct family_case {
     const char* name;
     part_figures part;
@@ -286,7 +309,7 @@ TEST_P(FirmwareMapAgain, TheSameDownloadWritesNothing) {
     EXPECT_EQ(events_of_kind(session_lines(log, 2), "frame"),
               events_of_kind(session_lines(log, 1), "frame"));
     EXPECT_EQ(hex_file_words(files.file("dump.hex")),
-              with_marker(placed(hex_file_words(BLINK), part), part, 0x25A5));
+              with_marker(placed(hex_file_words(BLINK), part), part, true));
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, FirmwareMapAgain,

@@ -23,17 +23,29 @@ namespace {
 child_process::child_process(const std::string& program, const std::vector<std::string>& args,
                              bool own_group)
     : own_group_(own_group) {
+    // Close-on-exec, so that no other child holds them: one started later, or at the same
+    // moment by another thread, would keep this one's output open after it ended, and its end
+    // would not be seen until that other child ended too. The child's dup2 onto 0, 1 and 2
+    // gives it its own copies without the flag.
     int out_pipe[2], err_pipe[2];
-    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
+    if (pipe2(out_pipe, O_CLOEXEC) != 0)
         return;
+    if (pipe2(err_pipe, O_CLOEXEC) != 0) {
+        close(out_pipe[0]);
+        close(out_pipe[1]);
+        return;
+    }
     pid_ = fork();
     if (pid_ == 0) {
         if (own_group)
             setpgid(0, 0);
-        int null_fd = open("/dev/null", O_RDONLY);
+        int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
         dup2(null_fd, 0);
         dup2(out_pipe[1], 1);
         dup2(err_pipe[1], 2);
+        // A descriptor that dup2 met in place keeps its flag: 0, 1 and 2 must stay open.
+        for (int fd : {0, 1, 2})
+            fcntl(fd, F_SETFD, 0);
         // A test runner may have left these signals ignored or blocked; the child starts clean.
         sigset_t none;
         sigemptyset(&none);
@@ -94,6 +106,10 @@ void child_process::pump(int timeout_ms) {
             (i == 0 ? out_fd_ : err_fd_) = -1;
         }
     }
+}
+
+bool child_process::has_ended() {
+    return reap(false);
 }
 
 bool child_process::reap(bool block) {

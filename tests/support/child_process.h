@@ -1,5 +1,7 @@
 // Running a program of the project as a child process in a test: its standard output and error
-// gathered, its end awaited with a limit, its exit status or ending signal reported.
+// gathered, its end awaited with a limit, its exit status or ending signal reported. The
+// descriptors that the test program keeps for a child are close-on-exec: no other child, not
+// even one started at the same time by another thread, holds them.
 #ifndef HEXPUSH_TESTS_SUPPORT_CHILD_PROCESS_H
 #define HEXPUSH_TESTS_SUPPORT_CHILD_PROCESS_H
 
@@ -26,6 +28,8 @@ class child_process {
     // Gathers output for up to seconds, until text appears on standard output.
     bool wait_for_output(const std::string& text, double seconds);
 
+    // Whether it has ended (exited or ended by a signal), without waiting.
+    bool has_ended();
     bool exited() const { return exited_; }
     int exit_status() const { return exit_status_; }  // -1 unless it exited normally
     int end_signal() const { return end_signal_; }    // 0 unless a signal ended it

@@ -13,9 +13,11 @@
 
 namespace {
 
-// Generous: gpsim is up in well under a second; the limit only keeps a chip that never comes up
-// from hanging the run.
-constexpr double START_SECONDS = 20.0;
+// Generous: hexpush-chip shows its line some 15 ms after its start, also beside six runs of the
+// zero-brick proof. The limit only keeps a chip that never comes up from hanging the run, and
+// outlasts hexpush-chip's own wait for gpsim (30 s, simulators/chip/runner/main.cpp), so that a
+// gpsim that does not come up is told by hexpush-chip, with gpsim's output, not by this limit.
+constexpr double START_SECONDS = 40.0;
 
 }  // namespace
 
@@ -88,7 +90,12 @@ std::string chip_process::account() const {
     // The last lines tell most; a streaming chip's log can be long.
     for (size_t i = lines.size() > 200 ? lines.size() - 200 : 0; i < lines.size(); i++)
         text += lines[i] + "\n";
-    return text + "its output:\n" + process_->out() + process_->err();
+    text += "its output:\n" + process_->out() + process_->err();
+    if (!process_->has_ended())
+        return text + "(it is still running)\n";
+    if (process_->end_signal() != 0)
+        return text + "(signal " + std::to_string(process_->end_signal()) + " ended it)\n";
+    return text + "(it exited with status " + std::to_string(process_->exit_status()) + ")\n";
 }
 
 chip_host::chip_host(const std::string& path, unsigned long baud, unsigned stop_bits) {

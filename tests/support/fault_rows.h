@@ -39,7 +39,7 @@ inline std::string full_image(const std::string& folder) {
 }
 
 // Eight words at 0x0100 and eight from the first word of the bootloader firmware's own region
-// (0x1D00): two blocks, the second refused under the firmware's map.
+// (BOOT_REGION_START): two blocks, the second refused under the firmware's map.
 inline std::string into_the_bootloader(const std::string& folder) {
     word_map words;
     for (uint32_t a = 0; a < 8; a++) {
@@ -139,7 +139,8 @@ inline std::vector<fault_row> rows(bool slow) {
          HOLDS_BLOCK_1,
          false},
         // The firmware's map refuses the second block by its address; nothing of it is written,
-        // and the run ends there, the download marker cleared by the first block.
+        // and the run ends there. The chip's download marker was never complete, so the first
+        // block had none to clear.
         {"FrameIntoTheBootloadersRegion",
          {"--firmware-map"},
          {},
@@ -150,12 +151,7 @@ inline std::vector<fault_row> rows(bool slow) {
          target::BOOT_REGION_START,
          false,
          2,
-         0x07,
-         false,
-         {{target::MARKER_START, 0},
-          {target::MARKER_START + 1, 0},
-          {target::MARKER_START + 2, 0},
-          {target::MARKER_START + 3, 0}}},
+         0x07},
         {"FirstReplyDone",
          {"--first-reply", "1:E4"},
          {},

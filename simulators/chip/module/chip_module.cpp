@@ -11,6 +11,7 @@
 #include "firmware/memory_map.inc"
 #include "simulators/chip/module/memory_dump.h"
 #include "simulators/chip/module/ring_stack.h"
+#include "simulators/chip/module/watchdog.h"
 
 namespace chip {
 
@@ -80,6 +81,7 @@ chip_module::chip_module(const char* name)
         }
         usart_ = new usart(*cpu_);
         install_ring_stack(*cpu_);
+        let_resets_run_on(*cpu_);
     }
     addSymbol(&finish_request_);
 

@@ -6,9 +6,9 @@
 // runner asks (and when a host opens the line, if asked), holds the simulation to real time if
 // asked (else to the host's pace for a while after each of its bytes, host_pacing.h), models the
 // chip's self-writes as on silicon (the A parts' write buffer, the write times: self_writes.h)
-// and its USART (usart.h) and return stack (ring_stack.h) where gpsim differs from silicon, and
-// writes the chip's memory as Intel HEX at the end. Its settings: settings.h; what it and its
-// runner agree on: simulators/chip/link_contract.h.
+// and its USART (usart.h), return stack (ring_stack.h) and watchdog (watchdog.h) where gpsim
+// differs from silicon, and writes the chip's memory as Intel HEX at the end. Its settings:
+// settings.h; what it and its runner agree on: simulators/chip/link_contract.h.
 #ifndef HEXPUSH_SIMULATORS_CHIP_MODULE_CHIP_MODULE_H
 #define HEXPUSH_SIMULATORS_CHIP_MODULE_CHIP_MODULE_H
 

@@ -20,23 +20,24 @@ SIGTERM, SIGINT and SIGHUP end it: the chip is halted, the dump and the log are 
 
 Chip:
   --chip=NAME        the chip: 16f877 (the default), 16f876, 16f874, 16f873, 16f877a, 16f876a,
-                     16f874a or 16f873a; the 16f876 runs the 16f877's firmware, the 16f873 the
-                     16f874's, the 16f876a the 16f877a's, the 16f873a the 16f874a's (same
-                     memory). The A parts write program memory through a buffer of four words:
-                     a word whose address does not end in binary 11 only goes into the buffer
-                     (program memory keeps its old word), the word ending in 11 writes the
-                     aligned group of four from the buffer (3FFF in a buffer word never loaded)
+                     16f874a or 16f873a; the 16f876, 16f877a and 16f876a run the 16f877's
+                     firmware, the 16f873, 16f874a and 16f873a the 16f874's (same memory, one
+                     file for both families). The A parts write program memory through a
+                     buffer of four words: a word whose address does not end in binary 11
+                     only goes into the buffer (program memory keeps its old word), the word
+                     ending in 11 writes the aligned group of four from the buffer (3FFF in a
+                     buffer word never loaded)
   --clock=HZ         the chip's clock (default 20000000)
   --baud=N           the line speed that the firmware is built for (default 9600); the
                      firmware is hexpush-boot-<chip>-<clock in MHz>mhz-<N>.hex
   --firmware=FILE    run this Intel HEX file instead of the bootloader firmware
   --load=FILE        a program already loaded by the bootloader when the chip starts, its
-                     download marker done: its words 0x0000-0x0003 in the bootloader's reset
-                     slot, its EEPROM words
-                     (0x2100-0x21FF; 0x2100-0x217F on the 16f874/873) in the data EEPROM, the
-                     rest in flash; its ID and configuration words are ignored. Words in the
-                     bootloader's own region (0x1D00-0x1FFF; 0x0D00-0x0FFF on the 16f874/873)
-                     or outside the chip's memory are refused (status 2)
+                     download marker complete: its words 0x0000-0x0003 in the bootloader's
+                     reset slot, its EEPROM words (0x2100-0x21FD; 0x2100-0x217D on the
+                     16f874/873 and their A parts) in the data EEPROM, the rest in flash; its
+                     ID and configuration words are ignored. Words in the bootloader's own
+                     region (0x1E00-0x1FFF; 0x0E00-0x0FFF on the 4K parts), in the marker's
+                     two EEPROM bytes or outside the chip's memory are refused (status 2)
   --reset-on-attach  reset the chip whenever a host opens the line, as a board whose serial
                      adapter pulls MCLR does
   --write-time=WHEN  self-writes take the part's time, typical or max (by the datasheet: 4 or

@@ -1,0 +1,290 @@
+// The firmware's identity (E1) and checksum (E5) commands under its map, byte for byte: the
+// identity of each memory size, the checksum's two sums over ranges of program words, the reset
+// words, EEPROM bytes and the marker's bytes, a single changed word changing A, the refusals, a
+// request cut short; and both as bytes that mean nothing to a closed session and to the whole
+// chip. The sums and the check bytes are worked out here again, as docs/protocol.md gives them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "feeding.h"
+#include "frames.h"
+#include "simulators/bootloader/bootloader.h"
+#include "simulators/bootloader/codes.h"
+#include "simulators/bootloader/text.h"
+#include "tests/support/case_names.h"
+
+using namespace target;
+using namespace std::chrono_literals;
+
+namespace {
+
+const byte_list SYNC = {CMD_SYNC};
+
+const pic_part& part(const char* name) {
+    const pic_part* found = pic_part_named(name);
+    EXPECT_NE(found, nullptr) << name;
+    return found != nullptr ? *found : DEFAULT_PART;
+}
+
+// bytes, then S1 and S2 over after_command (the request's bytes after its command byte) and
+// bytes: both from 0, S1 += b, then S2 += S1, modulo 256.
+byte_list checked(const byte_list& after_command, const byte_list& bytes) {
+    unsigned s1 = 0, s2 = 0;
+    for (std::uint8_t b : after_command + bytes) {
+        s1 = (s1 + b) % 256;
+        s2 = (s2 + s1) % 256;
+    }
+    return bytes + byte_list{static_cast<std::uint8_t>(s1), static_cast<std::uint8_t>(s2)};
+}
+
+byte_list high_low(std::uint32_t value) {
+    return {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value & 0xFF)};
+}
+
+struct identity_case {
+    const char* name;
+    const char* part;
+    bool reads;        // built with the read command
+    byte_list fields;  // after E0 and before S1 S2, the region's start left out
+};
+
+void PrintTo(const identity_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Identity : public testing::TestWithParam<identity_case> {};
+
+// The fields: version 01, flash words, the region's first word, EEPROM bytes, marker bytes 02
+// and the commands (01 read, 02 checksum; no line-speed measuring).
+TEST_P(Identity, SaysWhatTheBootloaderIs) {
+    const identity_case& c = GetParam();
+    fault_settings faults;
+    faults.no_read_command = !c.reads;
+    simulated_bootloader chip{faults, memory_map{&part(c.part)}};
+    feed(chip, SYNC);
+    const answers heard = feed(chip, {CMD_IDENTIFY});
+    const byte_list fields = byte_list(c.fields.begin(), c.fields.begin() + 3) +
+                             high_low(part(c.part).boot_start()) +
+                             byte_list(c.fields.begin() + 3, c.fields.end());
+    const byte_list want = checked({}, byte_list{0xE0} + fields);
+    EXPECT_EQ(heard.bytes(), want);
+    EXPECT_EQ(want.size(), 12u);
+    EXPECT_EQ(heard.events, std::vector<std::string>{"identify"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, Identity,
+    testing::Values(
+        identity_case{"P16f877", "16f877", true, {0x01, 0x20, 0x00, 0x01, 0x00, 0x02, 0x03}},
+        identity_case{"P16f876a", "16f876a", true, {0x01, 0x20, 0x00, 0x01, 0x00, 0x02, 0x03}},
+        identity_case{"P16f874", "16f874", true, {0x01, 0x10, 0x00, 0x00, 0x80, 0x02, 0x03}},
+        identity_case{
+            "P16f873aWithoutRead", "16f873a", false, {0x01, 0x10, 0x00, 0x00, 0x80, 0x02, 0x02}}),
+    case_name());
+
+// A session of its own before: frames written and run. Then the checksum request, alone.
+struct checksum_case {
+    const char* name;
+    const char* part;
+    std::vector<byte_list> frames;
+    std::uint16_t first;
+    std::uint16_t count;
+    std::uint8_t kind;
+    std::vector<std::uint16_t> words;  // with REPLY_CHECKSUM: the values summed, in order
+};
+
+void PrintTo(const checksum_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+byte_list checksum_request(std::uint16_t first, std::uint16_t count) {
+    return byte_list{CMD_CHECKSUM} + high_low(first) + high_low(count);
+}
+
+// A and B over words, as the reply carries them.
+byte_list sums(const std::vector<std::uint16_t>& words) {
+    std::uint32_t a = 0, b = 0;
+    for (std::uint16_t w : words) {
+        a = (a + w) % 65536;
+        b = (b + a) % 65536;
+    }
+    return high_low(a) + high_low(b);
+}
+
+class Checksum : public testing::TestWithParam<checksum_case> {};
+
+TEST_P(Checksum, SumsTheRangeOrRefusesIt) {
+    const checksum_case& c = GetParam();
+    simulated_bootloader chip{fault_settings{}, memory_map{&part(c.part)}};
+    byte_list download = SYNC;
+    for (const byte_list& frame : c.frames)
+        download = download + frame;
+    feed(chip, download + byte_list{CMD_RUN});
+    chip.new_session();
+    feed(chip, SYNC);
+    const auto before = chip.memory().cells();
+
+    const byte_list request = checksum_request(c.first, c.count);
+    const answers heard = feed(chip, request);
+    const byte_list after_command(request.begin() + 1, request.end());
+    EXPECT_EQ(heard.bytes(),
+              checked(after_command, byte_list{c.kind} +
+                                         (c.kind == REPLY_CHECKSUM ? sums(c.words) : byte_list{})));
+    ASSERT_FALSE(heard.events.empty());
+    EXPECT_EQ(heard.events.front(), "checksum " + hex(c.first, 4) + ' ' + hex(c.count, 4));
+    EXPECT_EQ(chip.memory().cells().size(), before.size()) << "a checksum writes nothing";
+}
+
+const std::vector<byte_list> PROGRAM = {block_frame(0x0000, {0x2805, 0x3001, 0x00ED, 0xFFFF}),
+                                        block_frame(0x0100, {0x0E3A, 0x3FFF, 0x00EA})};
+const std::vector<byte_list> EEPROM = {block_frame(0x2100, {0x3FE9, 0x00ED})};
+
+std::vector<std::uint16_t> erased(std::size_t count, std::uint16_t value = 0x3FFF) {
+    return std::vector<std::uint16_t>(count, value);
+}
+
+// A 4K part's 128 EEPROM bytes after EEPROM: its two bytes, then erased ones up to the marker's
+// two, which read as erased too.
+std::vector<std::uint16_t> whole_eeprom_of_4k() {
+    std::vector<std::uint16_t> words = erased(0x80, 0x00FF);
+    words[0] = 0x00E9;
+    words[1] = 0x00ED;
+    return words;
+}
+
+// An 8K part's region starts at BOOT_REGION_START; a 4K part's at its own.
+constexpr std::uint32_t REGION_4K = pic_part_named("16f874")->boot_start();
+
+INSTANTIATE_TEST_SUITE_P(
+    Sums, Checksum,
+    testing::Values(
+        checksum_case{"OneErasedWord", "16f877", {}, 0x0100, 1, REPLY_CHECKSUM, erased(1)},
+        checksum_case{"ResetWordsFromTheSlot",
+                      "16f877",
+                      PROGRAM,
+                      0x0000,
+                      5,
+                      REPLY_CHECKSUM,
+                      {0x2805, 0x3001, 0x00ED, 0x3FFF, 0x3FFF}},
+        checksum_case{"WordsAs14Bits",
+                      "16f877a",
+                      PROGRAM,
+                      0x00FF,
+                      5,
+                      REPLY_CHECKSUM,
+                      {0x3FFF, 0x0E3A, 0x3FFF, 0x00EA, 0x3FFF}},
+        // 8192 words of 3FFF: A wraps round 65536 many times over, B too.
+        checksum_case{"AllBelowTheRegion",
+                      "16f877",
+                      {},
+                      0x0000,
+                      static_cast<std::uint16_t>(BOOT_REGION_START),
+                      REPLY_CHECKSUM,
+                      erased(BOOT_REGION_START)},
+        checksum_case{"LastWordBelowTheRegionOf4K",
+                      "16f874a",
+                      {},
+                      static_cast<std::uint16_t>(REGION_4K - 1),
+                      1,
+                      REPLY_CHECKSUM,
+                      erased(1)},
+        checksum_case{"EepromBytesAs00XX",
+                      "16f877",
+                      EEPROM,
+                      0x2100,
+                      3,
+                      REPLY_CHECKSUM,
+                      {0x00E9, 0x00ED, 0x00FF}},
+        // The download before set the marker's D byte: the sum sees both bytes erased.
+        checksum_case{"MarkerBytesAsErased", "16f877", EEPROM, 0x21FD, 3, REPLY_CHECKSUM,
+                      erased(3, 0x00FF)},
+        checksum_case{"MarkerBytesAsErasedOf4K", "16f874", EEPROM, 0x2100, 0x80, REPLY_CHECKSUM,
+                      whole_eeprom_of_4k()}),
+    case_name());
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, Checksum,
+    testing::Values(
+        checksum_case{"CountZero", "16f877", {}, 0x0000, 0, REFUSE_COUNT, {}},
+        checksum_case{"PastFFFF", "16f877", {}, 0xFFFF, 2, REFUSE_COUNT, {}},
+        checksum_case{"IntoTheRegion",
+                      "16f877",
+                      {},
+                      static_cast<std::uint16_t>(BOOT_REGION_START - 1),
+                      2,
+                      REFUSE_ADDRESS,
+                      {}},
+        checksum_case{"IntoTheRegionOf4K",
+                      "16f874",
+                      {},
+                      static_cast<std::uint16_t>(REGION_4K),
+                      1,
+                      REFUSE_ADDRESS,
+                      {}},
+        checksum_case{"Where8KPartsHaveProgramOn4K", "16f874", {}, 0x1000, 1, REFUSE_ADDRESS, {}},
+        checksum_case{"IdWords", "16f877", {}, 0x2000, 4, REFUSE_ADDRESS, {}},
+        checksum_case{"ConfigurationWord", "16f877", {}, 0x2007, 1, REFUSE_ADDRESS, {}},
+        checksum_case{"ProgramIntoEeprom", "16f877", {}, 0x0000, 0x2101, REFUSE_ADDRESS, {}},
+        checksum_case{"PastTheEeprom", "16f877", {}, 0x21FF, 2, REFUSE_ADDRESS, {}},
+        checksum_case{"PastTheEepromOf4K", "16f874", {}, 0x2100, 0x81, REFUSE_ADDRESS, {}}),
+    case_name());
+
+// Any one word of a range changed, by any amount, changes A: a host that compares sums finds it.
+TEST(ChecksumOfAChangedWord, ChangesA) {
+    const memory_map map{&DEFAULT_PART};
+    const byte_list request = checksum_request(0x0200, 16);
+    simulated_bootloader plain{fault_settings{}, map};
+    feed(plain, SYNC);
+    const byte_list base = feed(plain, request).bytes();
+    for (std::uint16_t i = 0; i < 16; ++i) {
+        for (std::uint16_t word : {0x3FFE, 0x0000, 0x1FFF}) {
+            SCOPED_TRACE("word " + std::to_string(i) + " " + hex(word, 4));
+            simulated_bootloader chip{fault_settings{}, map};
+            feed(chip, SYNC + block_frame(0x0200 + i, {word}));
+            const byte_list changed = feed(chip, request).bytes();
+            ASSERT_EQ(changed.size(), base.size());
+            EXPECT_NE(byte_list(changed.begin() + 1, changed.begin() + 3),
+                      byte_list(base.begin() + 1, base.begin() + 3));
+        }
+    }
+}
+
+// A refused checksum came whole: the session goes on as it was, and a run command after it is
+// taken.
+TEST(ChecksumRefused, LeavesTheSessionAsItWas) {
+    simulated_bootloader chip{fault_settings{}, memory_map{&DEFAULT_PART}};
+    feed(chip, SYNC + block_frame(0x0010, {0x0001}), 1s);
+    const byte_list request = checksum_request(0x2007, 1);
+    const answers refused = feed(chip, request + byte_list{CMD_RUN}, 2s);
+    EXPECT_EQ(refused.bytes(),
+              checked(byte_list(request.begin() + 1, request.end()), byte_list{REFUSE_ADDRESS}) +
+                  byte_list{REPLY_DONE});
+}
+
+// Cut short, the request is dropped in silence; the byte that is no command then draws F5.
+TEST(ChecksumCutShort, IsDroppedAndOwesF5) {
+    simulated_bootloader chip{fault_settings{}, memory_map{&DEFAULT_PART}};
+    feed(chip, SYNC, 1s);
+    const byte_list request = checksum_request(0x0000, 4);
+    EXPECT_TRUE(feed(chip, byte_list(request.begin(), request.end() - 1), 1s).replies.empty());
+    EXPECT_EQ(chip.quiet_until(2s).events, std::vector<std::string>{"drop incomplete 3"});
+    EXPECT_EQ(feed(chip, {0x04}, 3s).bytes(), byte_list{REFUSE_INCOMPLETE});
+}
+
+// In a closed session both are stray bytes; to the whole chip, bytes that mean nothing.
+TEST(IdentityAndChecksumElsewhere, AreAnsweredWithNothing) {
+    const byte_list both = byte_list{CMD_IDENTIFY} + checksum_request(0x0000, 1);
+    simulated_bootloader closed{fault_settings{}, memory_map{&DEFAULT_PART}};
+    const answers stray = feed(closed, both);
+    EXPECT_TRUE(stray.replies.empty());
+    EXPECT_EQ(stray.events, (std::vector<std::string>{"stray E1", "stray E5", "stray 00",
+                                                      "stray 00", "stray 00", "stray 01"}));
+    simulated_bootloader whole{fault_settings{}};
+    const answers ignored = feed(whole, SYNC + both);
+    EXPECT_EQ(ignored.bytes(), byte_list{REPLY_SYNC});
+    EXPECT_EQ(whole.tally().bytes_ignored, both.size());
+}
+
+}  // namespace
