@@ -28,8 +28,9 @@
 ;                                             that holds only the bootloader.
 ;     after the slot     goto 0x0004          reset words that do not jump fall through to 0x0004
 ;   BOOT_USED in the listing says how many words the code takes: with the read and the identity
-;   commands 493 (494 on the 4K parts); the checksum command takes 51 more, which is why it is
-;   left out unless CHECKSUM_COMMAND=1 (and then the read or the identity command must go too).
+;   commands 493 (494 on the 4K parts), 469 (470) without the read; the checksum command takes 51
+;   more, which no build fits into the region yet (515 words with neither of the others), so it
+;   is left out unless CHECKSUM_COMMAND=1, and then the assembly stops.
 ;   Nothing is erased: memory that a download does not bring keeps what it held. The download
 ;   marker is the data EEPROM's last two bytes (marker.inc).
 ;
@@ -48,11 +49,13 @@
 ; data EEPROM without touching EEPGD then writes the EEPROM, not program memory. It selects bank 0
 ; and jumps to BOOT_START, which clears PCLATH and runs into the reset slot.
 ;
-; RAM: the image of a frame's groups at 0x20..0x47 (bank 0, reached through FSR), the frame
-; gap's counters at 0x48..0x49 (bank 0), the variables of the memory accesses at 0x150..0x156
-; (bank 2 only: on the 4K parts that is RAM of bank 0 too, at 0x50..0x56), those of the requests
-; and of the session at 0x70..0x76, and the two bytes saved at entry at 0x7E and 0x7F. The
-; started program finds them as the bootloader left them. The 4K parts show 0x70..0x7F in banks
+; RAM, 58 bytes: the image of a frame's groups at 0x20..0x47 (bank 0, reached through FSR), the
+; frame gap's two counters at 0x48..0x49 (bank 0), seven bytes at 0x150..0x156 (bank 2; on the
+; 4K parts that is RAM of bank 0 too, at 0x50..0x56: the idle count, the counts and kinds of a
+; frame and of a walk, get_bytes' count and a scratch byte), seven at 0x70..0x76 (the session's
+; flags, a request's four bytes and the check bytes S1 S2), and the two bytes saved at entry at
+; 0x7E and 0x7F. The wait for the last stop bit before the start counts in PIE1, which it leaves
+; 0, and takes no RAM. The started program finds the RAM as the bootloader left it. The 4K parts show 0x70..0x7F in banks
 ; 0 and 2 only (banks 1 and 3 have other RAM there): the variables are used in banks 0 and 2,
 ; and a program reads 0x7E and 0x7F there too; the 8K parts show them in every bank. The
 ; command loop and the memory accesses run in bank 2, the USART's routines (serial.inc) switch
@@ -129,11 +132,11 @@ EEPROM_BYTES    equ     FLASH_WORDS / 32        ; 256 bytes on the 8K parts, 128
         ifndef  READ_COMMAND
 #define READ_COMMAND 1
         endif
-; The identity
-; command (identify.inc) is in unless IDENTIFY_COMMAND=0. The checksum command (checksum.inc),
-; which reveals no code, is in with CHECKSUM_COMMAND=1; with both the others in it does not fit
-; the region (the assembly stops), with READ_COMMAND=0 and IDENTIFY_COMMAND=0 it does. A
-; command left out is a stray byte, and the identity's commands byte says which are in.
+; The identity command (identify.inc) is in unless IDENTIFY_COMMAND=0. The checksum command
+; (checksum.inc) is in only with CHECKSUM_COMMAND=1, and does not fit the region yet (the
+; assembly stops). A build without the read must not take it by default either: the checksum of
+; one word is that word. A command left out is a stray byte, and the identity's commands byte
+; says which are in.
         ifndef  IDENTIFY_COMMAND
 #define IDENTIFY_COMMAND 1
         endif
