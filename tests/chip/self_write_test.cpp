@@ -253,6 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
         time_case{"typical_program", "16f877", "typical", WRITE, 0x0900, 4e-3, true},
         time_case{"max_program", "16f874", "max", WRITE, 0x0900, 8e-3, true},
         time_case{"typical_eeprom", "16f877", "typical", EEPROM_WRITE, 0x0010, 4e-3, false},
+        time_case{"typical_eeprom_on_a_4k_part", "16f874", "typical", EEPROM_WRITE, 0x0010, 4e-3,
+                  false},
         time_case{"max_eeprom", "16f877a", "max", EEPROM_WRITE, 0x0010, 8e-3, false},
         time_case{"a_part_buffer_load", "16f877a", "max", WRITE, 0x0902, 0, true, 0x3FFF},
         time_case{"a_part_typical_group", "16f877a", "typical", WRITE, 0x0903, 4e-3, true},
