@@ -3,7 +3,7 @@
 ; memory is half as big. One file serves both families: every part writes program memory in
 ; aligned groups of four words, each word with the whole EECON sequence (group.inc).
 ; Build: gpasm [-p p16f874] [-D CLOCK=20000000] [-D BAUD=9600] [-D BROWN_OUT=1]
-;        [-D READ_COMMAND=1] [-D IDENTIFY_COMMAND=1] [-D CHECKSUM_COMMAND=0]
+;        [-D READ_COMMAND=1] [-D IDENTIFY_COMMAND=1] [-D CHECKSUM_COMMAND=READ_COMMAND]
 ;        [-D ENTRY_MS=1000] [-D IDLE_MS=3000] -o boot.hex bootloader.asm
 ;
 ; This file holds the memory map, the RAM, the reset jump, the entry and the end of the start of
@@ -27,10 +27,9 @@
 ;                                             by downloads, so it reads back as blank on a chip
 ;                                             that holds only the bootloader.
 ;     after the slot     goto 0x0004          reset words that do not jump fall through to 0x0004
-;   BOOT_USED in the listing says how many words the code takes: with the read and the identity
-;   commands 493 (494 on the 4K parts), 469 (470) without the read; the checksum command takes 51
-;   more, which no build fits into the region yet (515 words with neither of the others), so it
-;   is left out unless CHECKSUM_COMMAND=1, and then the assembly stops.
+;   BOOT_USED in the listing says how many words the code takes: with the read, the identity
+;   and the checksum commands 510 (511 on the 4K parts); 465 (466) without the read, which
+;   leaves the checksum out too.
 ;   Nothing is erased: memory that a download does not bring keeps what it held. The download
 ;   marker is the data EEPROM's last two bytes (marker.inc).
 ;
@@ -49,9 +48,9 @@
 ; data EEPROM without touching EEPGD then writes the EEPROM, not program memory. It selects bank 0
 ; and jumps to BOOT_START, which clears PCLATH and runs into the reset slot.
 ;
-; RAM, 58 bytes: the image of a frame's groups at 0x20..0x47 (bank 0, reached through FSR), the
-; frame gap's two counters at 0x48..0x49 (bank 0), seven bytes at 0x150..0x156 (bank 2; on the
-; 4K parts that is RAM of bank 0 too, at 0x50..0x56: the idle count, the counts and kinds of a
+; RAM, 57 bytes: the image of a frame's groups at 0x20..0x47 (bank 0, reached through FSR), the
+; frame gap's two counters at 0x48..0x49 (bank 0), six bytes at 0x150..0x155 (bank 2; on the
+; 4K parts that is RAM of bank 0 too, at 0x50..0x55: the idle count, the counts and kinds of a
 ; frame and of a walk, get_bytes' count and a scratch byte), seven at 0x70..0x76 (the session's
 ; flags, a request's four bytes and the check bytes S1 S2), and the two bytes saved at entry at
 ; 0x7E and 0x7F. The wait for the last stop bit before the start counts in PIE1, which it leaves
@@ -133,15 +132,15 @@ EEPROM_BYTES    equ     FLASH_WORDS / 32        ; 256 bytes on the 8K parts, 128
 #define READ_COMMAND 1
         endif
 ; The identity command (identify.inc) is in unless IDENTIFY_COMMAND=0. The checksum command
-; (checksum.inc) is in only with CHECKSUM_COMMAND=1, and does not fit the region yet (the
-; assembly stops). A build without the read must not take it by default either: the checksum of
-; one word is that word. A command left out is a stray byte, and the identity's commands byte
-; says which are in.
+; (checksum.inc) is in when the read is, unless CHECKSUM_COMMAND=0: a build without the read
+; leaves it out too unless CHECKSUM_COMMAND=1 asks for it, as the checksum of one word tells
+; that word. A command left out is a stray byte, and the identity's commands byte says which
+; are in.
         ifndef  IDENTIFY_COMMAND
 #define IDENTIFY_COMMAND 1
         endif
         ifndef  CHECKSUM_COMMAND
-#define CHECKSUM_COMMAND 0
+#define CHECKSUM_COMMAND READ_COMMAND
         endif
         if      BROWN_OUT
 CONFIG_BOR      equ     _BODEN_ON
@@ -166,8 +165,8 @@ gap_high        equ     0x49
         idle                            ; frame gaps left until the idle end (session.inc)
         cm2                             ; a frame's N - 2 (group.inc)
         kind                            ; where a word or a span lies (address.inc)
-        n_high                          ; a span's words after the first (request.inc), then
-        n_low                           ; the walk's count
+        n_low                           ; a span's words after the first (request.inc), then
+                                        ; the walk's count
         left                            ; bytes still to take (get_bytes)
         scratch                         ; a word's kind, the compare's differences, the marker's S
         endc
@@ -176,15 +175,13 @@ gap_high        equ     0x49
         flags                           ; the session's state: the F_ bits below
         word_high                       ; a request's bytes after its command byte (get_bytes):
         word_low                        ; the first word's address, which the span keeps and
-        count                           ; the walk and the group writes move on; a frame's N or
-        sum                             ; a read's; a frame's checksum; a checksum's N
+        count                           ; the walk and the group writes move on; a request's N
+        sum                             ; a frame's checksum
         s1                              ; the check bytes of a reply (check_add)
         s2
         endc
-sum_a_high      equ     cm2             ; a checksum's A and B (checksum.inc): RAM that only
-sum_a_low       equ     left            ; frames use, and the request's N once the span has
-sum_b_high      equ     count           ; taken it
-sum_b_low       equ     sum
+sum_high        equ     cm2             ; a checksum's sum A (checksum.inc): RAM that only
+sum_low         equ     left            ; frames and get_bytes use
         if      s2 >= BOOT_STATUS_RAM || BOOT_EECON1_RAM != BOOT_STATUS_RAM + 1 || BOOT_EECON1_RAM > 0x7F
         error   "the variables must leave BOOT_STATUS_RAM and BOOT_EECON1_RAM at the top of 0x70..0x7F"
         endif
@@ -197,7 +194,7 @@ F_SYNCED        equ     4               ; CMD_SYNC answered, no gap or other byt
 F_LINE          equ     5               ; a byte with a framing error or an overrun
 F_SLOTTED       equ     6               ; a frame of this session went into the reset slot
 F_SUM           equ     7               ; the request is a checksum: the walk adds its words
-                                        ; into A and B (request.inc)
+                                        ; into A and its bytes into S1 and S2 (request.inc)
 
 ; The bootloader's own jump, in the reset words. Interrupts go off first: a program that jumps
 ; here may have them on, and none may run while the bootloader has the chip. STATUS is not
