@@ -1,4 +1,5 @@
-// The checksum command's answer, from memory as a read sees it.
+// The checksum command's answer, from memory as a read sees it: the read's reply to the range,
+// with the words left out and their sum put in their place.
 #include "simulators/bootloader/checksum_command.h"
 
 #include "simulators/bootloader/check_sums.h"
@@ -43,16 +44,26 @@ checksum_answer answer_checksum(const memory_contents& memory, const memory_map&
             in_program(map, first) || in_eeprom(map, first) ? last : first;
         return with_check(request, {REFUSE_ADDRESS}, true, "refuse address " + hex(outside, 4));
     }
-    std::uint16_t a = 0, b = 0;
+    // The words' bytes go into S1 and S2 between K and A, as a read would have sent them.
+    std::vector<std::uint8_t> unsent;
+    std::uint16_t a = 0;
     for (std::uint32_t at = first; at <= last; ++at) {
-        a = static_cast<std::uint16_t>(a + read_value(memory, map, *read_source(map, at)));
-        b = static_cast<std::uint16_t>(b + a);
+        const std::uint16_t word = read_value(memory, map, *read_source(map, at));
+        a = static_cast<std::uint16_t>(a + word);
+        unsent.push_back(static_cast<std::uint8_t>(word >> 8));
+        unsent.push_back(static_cast<std::uint8_t>(word & 0xFF));
     }
-    return with_check(
-        request,
-        {REPLY_CHECKSUM, static_cast<std::uint8_t>(a >> 8), static_cast<std::uint8_t>(a & 0xFF),
-         static_cast<std::uint8_t>(b >> 8), static_cast<std::uint8_t>(b & 0xFF)},
-        false, "");
+    const std::vector<std::uint8_t> sum = {static_cast<std::uint8_t>(a >> 8),
+                                           static_cast<std::uint8_t>(a & 0xFF)};
+    check_sums check;
+    check.add(std::vector<std::uint8_t>(request.bytes.begin(), request.bytes.end()));
+    check.add(REPLY_CHECKSUM);
+    check.add(unsent);
+    check.add(sum);
+    std::vector<std::uint8_t> reply = {REPLY_CHECKSUM, sum[0], sum[1]};
+    for (std::uint8_t b : check.bytes())
+        reply.push_back(b);
+    return {std::move(reply), false, ""};
 }
 
 }  // namespace target

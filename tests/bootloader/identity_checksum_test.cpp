@@ -1,8 +1,9 @@
 // The firmware's identity (E1) and checksum (E5) commands under its map, byte for byte: the
-// identity of each memory size, the checksum's two sums over ranges of program words, the reset
-// words, EEPROM bytes and the marker's bytes, a count byte of 0 for 256 words, command bytes in the
-// request, a single changed word changing A, the refusals, a request cut short at each of its
-// bytes; and both as bytes that mean nothing to a closed session and to the whole chip. The sums
+// identity of each memory size, the checksum's sum and check bytes over ranges of program words,
+// the reset words, EEPROM bytes and the marker's bytes, a count byte of 0 for 256 words, command
+// bytes in the request, a single changed word changing A, words traded in place changing the
+// check bytes, the words as the read gives them, the refusals, a request cut short at each of its
+// bytes; and both as bytes that mean nothing to a closed session and to the whole chip. The sum
 // and the check bytes are worked out here again, as docs/protocol.md gives them.
 #include <gtest/gtest.h>
 
@@ -105,14 +106,23 @@ byte_list checksum_request(std::uint16_t first, std::uint8_t count) {
     return byte_list{CMD_CHECKSUM} + high_low(first) + byte_list{count};
 }
 
-// A and B over words, as the reply carries them.
-byte_list sums(const std::vector<std::uint16_t>& words) {
-    std::uint32_t a = 0, b = 0;
-    for (std::uint16_t w : words) {
+// The words' bytes, each word high byte first, as a read sends them.
+byte_list word_bytes(const std::vector<std::uint16_t>& words) {
+    byte_list bytes;
+    for (std::uint16_t w : words)
+        bytes = bytes + high_low(w);
+    return bytes;
+}
+
+// The reply to a checksum request over words: EC, A (their sum modulo 65536), then S1 and S2
+// over the request's bytes after E5, EC, the words' bytes (not sent) and A, in that order.
+byte_list sum_reply(const byte_list& after_command, const std::vector<std::uint16_t>& words) {
+    std::uint32_t a = 0;
+    for (std::uint16_t w : words)
         a = (a + w) % 65536;
-        b = (b + a) % 65536;
-    }
-    return high_low(a) + high_low(b);
+    const byte_list checks =
+        checked(after_command, byte_list{REPLY_CHECKSUM} + word_bytes(words) + high_low(a));
+    return byte_list{REPLY_CHECKSUM} + high_low(a) + byte_list(checks.end() - 2, checks.end());
 }
 
 class Checksum : public testing::TestWithParam<checksum_case> {};
@@ -131,9 +141,8 @@ TEST_P(Checksum, SumsTheRangeOrRefusesIt) {
     const byte_list request = checksum_request(c.first, c.count);
     const answers heard = feed(chip, request);
     const byte_list after_command(request.begin() + 1, request.end());
-    EXPECT_EQ(heard.bytes(),
-              checked(after_command, byte_list{c.kind} +
-                                         (c.kind == REPLY_CHECKSUM ? sums(c.words) : byte_list{})));
+    EXPECT_EQ(heard.bytes(), c.kind == REPLY_CHECKSUM ? sum_reply(after_command, c.words)
+                                                      : checked(after_command, {c.kind}));
     ASSERT_FALSE(heard.events.empty());
     EXPECT_EQ(heard.events.front(), "checksum " + hex(c.first, 4) + ' ' + hex(c.count, 2));
     EXPECT_EQ(chip.memory().cells().size(), before.size()) << "a checksum writes nothing";
@@ -292,6 +301,82 @@ TEST(ChecksumOfAChangedWord, ChangesA) {
         }
     }
 }
+
+// Words that trade places leave A as it was; S1 and S2, which take the words' bytes in order,
+// tell the ranges apart. So for every pair of a run of 16 words whose byte sums all differ.
+TEST(ChecksumOfWordsInAnotherOrder, ChangesTheCheckBytes) {
+    const memory_map map{&DEFAULT_PART};
+    const byte_list request = checksum_request(0x0200, 16);
+    std::vector<std::uint16_t> words;
+    for (std::uint16_t i = 0; i < 16; ++i)
+        words.push_back(static_cast<std::uint16_t>(0x3000 + 0x0011 * i));
+    simulated_bootloader plain{fault_settings{}, map};
+    feed(plain, SYNC + block_frame(0x0200, words));
+    const byte_list base = feed(plain, request).bytes();
+    ASSERT_EQ(base.size(), 5u);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        for (std::size_t j = i + 1; j < words.size(); ++j) {
+            SCOPED_TRACE("words " + std::to_string(i) + " and " + std::to_string(j));
+            std::vector<std::uint16_t> traded = words;
+            std::swap(traded[i], traded[j]);
+            simulated_bootloader chip{fault_settings{}, map};
+            feed(chip, SYNC + block_frame(0x0200, traded));
+            const byte_list reply = feed(chip, request).bytes();
+            ASSERT_EQ(reply.size(), base.size());
+            EXPECT_EQ(byte_list(reply.begin(), reply.begin() + 3),
+                      byte_list(base.begin(), base.begin() + 3));
+            EXPECT_NE(reply, base);
+        }
+    }
+}
+
+// The checksum of a range is the read's reply to it with the words left out and A in their
+// place: worked out here from the words that a read of the same range answers, in the same
+// session, so that the two commands cannot see different words.
+struct read_range_case {
+    const char* name;
+    std::uint16_t first;
+    std::uint8_t count;  // 1 to 32, a read's
+};
+
+void PrintTo(const read_range_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChecksumAndRead : public testing::TestWithParam<read_range_case> {};
+
+TEST_P(ChecksumAndRead, SeeTheSameWords) {
+    const read_range_case& c = GetParam();
+    simulated_bootloader chip{fault_settings{}, memory_map{&DEFAULT_PART}};
+    byte_list download = SYNC;
+    for (const byte_list& frame : PROGRAM)
+        download = download + frame;
+    for (const byte_list& frame : EEPROM)
+        download = download + frame;
+    feed(chip, download);
+
+    const byte_list read =
+        feed(chip, byte_list{CMD_READ} + high_low(c.first) + byte_list{c.count}).bytes();
+    ASSERT_EQ(read.size(), 1 + 2 * std::size_t{c.count} + 2);
+    ASSERT_EQ(read.front(), REPLY_WORDS);
+    std::vector<std::uint16_t> words;
+    for (std::size_t i = 1; i + 2 < read.size(); i += 2)
+        words.push_back(static_cast<std::uint16_t>(read[i] << 8 | read[i + 1]));
+
+    const byte_list request = checksum_request(c.first, c.count);
+    EXPECT_EQ(feed(chip, request).bytes(),
+              sum_reply(byte_list(request.begin() + 1, request.end()), words));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, ChecksumAndRead,
+    testing::Values(read_range_case{"ResetWordsAndAfter", 0x0000, 8},
+                    read_range_case{"AroundTheSecondFrame", 0x00F0, 32},
+                    read_range_case{"LastWordsBelowTheRegion",
+                                    static_cast<std::uint16_t>(BOOT_REGION_START - 32), 32},
+                    read_range_case{"EepromBytes", 0x2100, 4},
+                    read_range_case{"MarkerBytes", 0x21FE, 2}),
+    case_name());
 
 // A refused checksum came whole: the session goes on as it was, and a run command after it is
 // taken. So for both refusals, the ID words' E6 and F3.
