@@ -1,12 +1,13 @@
 // The checksum command on the chip, byte for byte, after the test has downloaded a program
 // itself: ranges of program memory (0x0000-0x0003 from the reset slot) and of the data EEPROM
-// (the marker's two bytes seen as erased, 00FF), answered EC, A, B, S1 S2 as worked out from the
-// words a read gives, a count byte of 00 taken as 256 words, and the whole program memory below
-// the region in runs of 256; ranges within the ID and configuration words (E6), or that are not
-// all below the region or all in the EEPROM (F3), refused with S1 S2. A single changed word
-// changes A; a request cut short is dropped without a word, and the next byte that is no command
-// gets F5; a byte of it with a framing error gets F5 alone, and the request asked again is
-// answered.
+// (the marker's two bytes seen as erased, 00FF), answered EC, A, S1 S2 as worked out from the
+// words a read gives (S1 and S2 over the words' bytes, which are not sent), a count byte of 00
+// taken as 256 words, and the whole program memory below the region in runs of 256; ranges within
+// the ID and configuration words (E6), or that are not all below the region or all in the EEPROM
+// (F3), refused with S1 S2. A single changed word changes A; two words traded in place keep A and
+// change the check bytes; a request cut short is dropped without a word, and the next byte that is
+// no command gets F5; a byte of it with a framing error gets F5 alone, and the request asked again
+// is answered.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -28,8 +29,11 @@ using case_printer::operator<<;
 constexpr unsigned long BAUD = 115200;
 // Well past the frame gap (40 ms) that ends a request whose bytes stop.
 constexpr useconds_t GAP_PASSED_MICROSECONDS = 300000;
-// A checksum of the whole program memory takes the chip a few hundred thousand cycles.
+// A limit, not a measure: a checksum of 256 words takes the chip under 20000 cycles, well within
+// it.
 constexpr double SUMS_SECONDS = 10.0;
+// How long a test listens after a whole reply for a byte that must not come.
+constexpr double NO_MORE_SECONDS = 0.5;
 
 const family_case PARTS[] = {{"16f877", *pic_part_named("16f877")},
                              {"16f874", *pic_part_named("16f874")},
@@ -138,7 +142,8 @@ TEST_P(checksum, of_a_range_is_answered_byte_for_byte) {
                                               ? checksum_refusal(address, count, c.refusal)
                                               : expected_reply(words, address, count);
     host.send(checksum_request(address, count));
-    EXPECT_EQ(host.receive(expected.size() + 1, SUMS_SECONDS), expected) << chip.account();
+    EXPECT_EQ(host.receive(expected.size(), SUMS_SECONDS), expected) << chip.account();
+    EXPECT_EQ(host.receive(1, NO_MORE_SECONDS), std::vector<uint8_t>()) << chip.account();
 }
 
 INSTANTIATE_TEST_SUITE_P(parts, checksum,
@@ -165,7 +170,10 @@ TEST_P(checksum_in_runs, covers_program_memory_below_the_region) {
         const std::vector<uint8_t> expected =
             expected_reply(words, static_cast<uint16_t>(address), CHECKSUM_MAX_WORDS);
         host.send(checksum_request(static_cast<uint16_t>(address), CHECKSUM_MAX_WORDS));
-        ASSERT_EQ(host.receive(expected.size() + 1, SUMS_SECONDS), expected) << chip.account();
+        // Exactly the reply's bytes: a wait for one more would outlast the session's idle end
+        // (3 s), and the next request would come to a closed session. A byte too many shows in
+        // the next reply.
+        ASSERT_EQ(host.receive(expected.size(), SUMS_SECONDS), expected) << chip.account();
     }
 }
 
@@ -197,6 +205,35 @@ TEST_P(checksum_of, a_range_with_one_word_changed_has_another_A) {
     EXPECT_EQ(host.receive(after.size(), SUMS_SECONDS), after) << chip.account();
     EXPECT_NE(std::vector<uint8_t>(before.begin() + 1, before.begin() + 3),
               std::vector<uint8_t>(after.begin() + 1, after.begin() + 3));
+}
+
+// The firmware's S1 and S2 take the words' bytes in order: two words of the download traded in
+// place (their byte sums differ) leave A as it was, and the check bytes tell the ranges apart.
+TEST_P(checksum_of, a_range_with_two_words_traded_has_the_same_A_and_other_check_bytes) {
+    const pic_part& part = GetParam().chip;
+    chip_process chip(chip_options(part, BAUD));
+    ASSERT_FALSE(chip.line().empty()) << chip.account();
+    chip_host host(chip.line(), BAUD);
+    ASSERT_TRUE(host.is_open());
+    word_map words = program(part);
+    download_program(chip, host, words);
+    if (HasFatalFailure())
+        return;
+    const uint16_t count = 0x20;
+    const std::vector<uint8_t> before = expected_reply(words, 0, count);
+    host.send(checksum_request(0, count));
+    ASSERT_EQ(host.receive(before.size(), SUMS_SECONDS), before) << chip.account();
+
+    std::swap(words[0x0004], words[0x0005]);
+    ASSERT_EQ(send_frame(host, raw_frame(0x0004, {words[0x0004], words[0x0005]})),
+              (std::vector<uint8_t>{DATA_OK, DONE}))
+        << chip.account();
+    const std::vector<uint8_t> after = expected_reply(words, 0, count);
+    host.send(checksum_request(0, count));
+    EXPECT_EQ(host.receive(after.size(), SUMS_SECONDS), after) << chip.account();
+    EXPECT_EQ(std::vector<uint8_t>(before.begin(), before.begin() + 3),
+              std::vector<uint8_t>(after.begin(), after.begin() + 3));
+    EXPECT_NE(before, after);
 }
 
 TEST_P(checksum_of, a_request_cut_short_is_dropped_and_the_next_stray_byte_gets_F5) {
