@@ -43,7 +43,7 @@ struct checksum_request {
 struct checksum_answer {
     std::vector<std::uint8_t> bytes;  // the whole reply, S1 and S2 included
     bool refused;                     // it opens with a refusal byte
-    std::string event;                // a log line for a refusal; empty for the sums
+    std::string event;                // a log line for a refusal; empty for the sum
 };
 
 checksum_answer answer_checksum(const memory_contents& memory, const memory_map& map,

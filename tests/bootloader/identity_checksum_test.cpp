@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                       5,
                       REPLY_CHECKSUM,
                       {0x3FFF, 0x0E3A, 0x3FFF, 0x00EA, 0x3FFF}},
-        // The last 256 words below the region, count byte 0: A wraps round 65536, B many times.
+        // The last 256 words below the region, count byte 0: A wraps round 65536.
         checksum_case{"LastRunBelowTheRegion",
                       "16f877",
                       {},
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
             "PastTheEepromWithCountZeroOf4K", "16f874", {}, 0x2100, 0, REFUSE_ADDRESS, {}}),
     case_name());
 
-// Any one word of a range changed, by any amount, changes A: a host that compares sums finds it.
+// Any one word of a range changed, by any amount, changes A: a host that compares replies finds it.
 TEST(ChecksumOfAChangedWord, ChangesA) {
     const memory_map map{&DEFAULT_PART};
     const byte_list request = checksum_request(0x0200, 16);

@@ -58,7 +58,7 @@ struct range_case {
     const char* name;
     uint16_t (*address)(const pic_part&);
     uint16_t (*count)(const pic_part&);
-    uint8_t refusal;  // 0: answered with the sums
+    uint8_t refusal;  // 0: answered with the sum
 };
 
 const range_case RANGES[] = {
