@@ -3,14 +3,16 @@
 ; memory is half as big. One file serves both families: every part writes program memory in
 ; aligned groups of four words, each word with the whole EECON sequence (group.inc).
 ; Build: gpasm [-p p16f874] [-D CLOCK=20000000] [-D BAUD=9600] [-D BROWN_OUT=1]
-;        [-D READ_COMMAND=1] [-D ENTRY_MS=1000] [-D IDLE_MS=3000] -o boot.hex bootloader.asm
+;        [-D READ_COMMAND=1] [-D IDENTIFY_COMMAND=1] [-D CHECKSUM_COMMAND=READ_COMMAND]
+;        [-D ENTRY_MS=1000] [-D IDLE_MS=3000] -o boot.hex bootloader.asm
 ;
 ; This file holds the memory map, the RAM, the reset jump, the entry and the end of the start of
 ; the loaded program; session.inc the command loop, its sessions and the start, serial.inc the
-; USART, request.inc what the requests share, address.inc where an address lies, frame.inc and
-; group.inc the frame and its group writes, marker.inc the download marker, self_write.inc the
-; memory access, read.inc, checksum.inc and identify.inc the other commands, clock.inc what the
-; clock and the line speed make of the timing.
+; USART, request.inc what the requests share (their bytes, their span and the walk over it),
+; address.inc where an address lies, frame.inc and group.inc the frame and its group writes,
+; marker.inc the download marker, self_write.inc the memory access, read.inc the read and the
+; requests it shares with the checksum, checksum.inc and identify.inc those two commands,
+; clock.inc what the clock and the line speed make of the timing.
 ;
 ; Memory map (FLASH_WORDS = 8192, or 4096 on the 4K parts; from memory_map.inc: BOOT_WORDS,
 ; RESET_WORDS, the addresses ID_BASE, CONFIG_ADDRESS and EEPROM_BASE, and BOOT_START and
@@ -25,18 +27,20 @@
 ;                                             by downloads, so it reads back as blank on a chip
 ;                                             that holds only the bootloader.
 ;     after the slot     goto 0x0004          reset words that do not jump fall through to 0x0004
-;   BOOT_USED in the listing says how many words the code takes. Nothing is erased: memory that
-;   a download does not bring keeps what it held. The download marker is the data EEPROM's last
-;   two bytes (marker.inc).
+;   BOOT_USED in the listing says how many words the code takes: with the read, the identity
+;   and the checksum commands 510 (511 on the 4K parts); 465 (466) without the read, which
+;   leaves the checksum out too.
+;   Nothing is erased: memory that a download does not bring keeps what it held. The download
+;   marker is the data EEPROM's last two bytes (marker.inc).
 ;
 ; After a reset, or a program's `goto 0x0000` (in any bank and with interrupts on: the reset
-; words turn interrupts off before anything else), boot_entry saves STATUS at BOOT_STATUS_RAM
-; (its TO and PD: why the chip reset) and EECON1 at BOOT_EECON1_RAM (its WRERR: an EEPROM write
-; that a reset cut), before any clrwdt and any write of EECON1, waits for an EEPROM write that a
-; program began, sets OPTION_REG to its reset value 0xFF (the prescaler to the watchdog, so a
-; program's short watchdog period cannot expire in a self-write's stall), makes RC6 and RC7 the
-; USART's and opens it; then the command loop (session.inc) begins, with no session open, and its
-; entry window.
+; words turn interrupts off before anything else), the bootloader saves STATUS at
+; BOOT_STATUS_RAM (its TO and PD: why the chip reset) and EECON1 at BOOT_EECON1_RAM (its WRERR:
+; an EEPROM write that a reset cut), before any clrwdt and any write of EECON1, sets OPTION_REG
+; to its reset value 0xFF (the prescaler to the watchdog, so a program's short watchdog period
+; cannot expire in a self-write's stall), makes RC6 and RC7 the USART's and opens it, and waits
+; for an EEPROM write that the program began; then the command loop (session.inc) begins, with
+; no session open, and its entry window.
 ;
 ; Starting the program (session.inc) puts back the reset values of what the bootloader changed
 ; (RCSTA 0, TXSTA 0x02, SPBRG 0, TRISC 0xFF, PIE1 0, PIE2 0, PIR1 0, PIR2 0, INTCON 0) and clears
@@ -44,14 +48,17 @@
 ; data EEPROM without touching EEPGD then writes the EEPROM, not program memory. It selects bank 0
 ; and jumps to BOOT_START, which clears PCLATH and runs into the reset slot.
 ;
-; RAM: the image of a frame's groups at 0x20..0x47 (bank 0, reached through FSR), the waits'
-; counters at 0x48..0x4A (used in bank 0, and at 0xC9..0xCA for the last wait), the group
-; writes' at 0x150..0x152 (in bank 2 only: on the 4K parts that is RAM of bank 0 too, at
-; 0x50..0x52), the variables at 0x70..0x7D, and the
-; two bytes saved at entry at 0x7E and 0x7F. The started program finds them as the bootloader
-; left them. The 4K parts show 0x70..0x7F in banks 0 and 2 only (banks 1 and 3 have other RAM
-; there): the variables are used in banks 0 and 2, and a program reads 0x7E and 0x7F there too;
-; the 8K parts show them in every bank. In banks 1 and 3 the code keeps what it needs in W.
+; RAM, 57 bytes: the image of a frame's groups at 0x20..0x47 (bank 0, reached through FSR), the
+; frame gap's two counters at 0x48..0x49 (bank 0), six bytes at 0x150..0x155 (bank 2; on the
+; 4K parts that is RAM of bank 0 too, at 0x50..0x55: the idle count, the counts and kinds of a
+; frame and of a walk, get_bytes' count and a scratch byte), seven at 0x70..0x76 (the session's
+; flags, a request's four bytes and the check bytes S1 S2), and the two bytes saved at entry at
+; 0x7E and 0x7F. The wait for the last stop bit before the start counts in PIE1, which it leaves
+; 0, and takes no RAM. The started program finds the RAM as the bootloader left it. The 4K parts show 0x70..0x7F in banks
+; 0 and 2 only (banks 1 and 3 have other RAM there): the variables are used in banks 0 and 2,
+; and a program reads 0x7E and 0x7F there too; the 8K parts show them in every bank. The
+; command loop and the memory accesses run in bank 2, the USART's routines (serial.inc) switch
+; to banks 0 and 1 and back.
 
         errorlevel -215                 ; a processor given with -p replaces this default
         list    p=16f877
@@ -124,13 +131,16 @@ EEPROM_BYTES    equ     FLASH_WORDS / 32        ; 256 bytes on the 8K parts, 128
         ifndef  READ_COMMAND
 #define READ_COMMAND 1
         endif
-; The identity and checksum commands (identify.inc, checksum.inc) are in with IDENTIFY_COMMAND=1
-; and CHECKSUM_COMMAND=1.
+; The identity command (identify.inc) is in unless IDENTIFY_COMMAND=0. The checksum command
+; (checksum.inc) is in when the read is, unless CHECKSUM_COMMAND=0: a build without the read
+; leaves it out too unless CHECKSUM_COMMAND=1 asks for it, as the checksum of one word tells
+; that word. A command left out is a stray byte, and the identity's commands byte says which
+; are in.
         ifndef  IDENTIFY_COMMAND
-#define IDENTIFY_COMMAND 0
+#define IDENTIFY_COMMAND 1
         endif
         ifndef  CHECKSUM_COMMAND
-#define CHECKSUM_COMMAND 0
+#define CHECKSUM_COMMAND READ_COMMAND
         endif
         if      BROWN_OUT
 CONFIG_BOR      equ     _BODEN_ON
@@ -144,34 +154,35 @@ CONFIG_OSC      equ     _XT_OSC
         endif
         __CONFIG CONFIG_OSC & _WDT_OFF & _PWRTE_ON & CONFIG_BOR & _LVP_OFF & _CPD_OFF & _DEBUG_OFF & _CP_OFF
 
-IMAGE           equ     0x20            ; a frame's groups, up to five: 40 bytes, each word high
-                                        ; byte first
-idle            equ     0x48            ; bank 0: frame gaps left until the idle end
-gap_low         equ     0x49            ; bank 0: the counters of one frame gap
-gap_high        equ     0x4A
-scratch         equ     0x150           ; bank 2: the compare's differences, the marker's S ^ key
-skip            equ     0x151           ; bank 2: the image word under way, from the frame's first
+IMAGE           equ     0x20            ; bank 0, through FSR: a frame's groups, up to five: 40
+                                        ; bytes, each word high byte first (group.inc)
+FRAME_DATA      equ     IMAGE + 6       ; where a frame's data goes: the image's word 3, so that
+                                        ; its first group's image starts 0..3 words below
+gap_low         equ     0x48            ; bank 0: the counters of one frame gap (serial.inc)
+gap_high        equ     0x49
 
-        cblock  0x70
+        cblock  0x150                   ; bank 2 (on the 4K parts the same RAM as 0x50 of bank 0)
+        idle                            ; frame gaps left until the idle end (session.inc)
+        cm2                             ; a frame's N - 2 (group.inc)
+        kind                            ; where a word or a span lies (address.inc)
+        n_low                           ; a span's words after the first (request.inc), then
+                                        ; the walk's count
+        left                            ; bytes still to take (get_bytes)
+        scratch                         ; a word's kind, the compare's differences, the marker's S
+        endc
+
+        cblock  0x70                    ; banks 0 and 2 on every part
         flags                           ; the session's state: the F_ bits below
-        addr_high                       ; a request's bytes after its command byte: the first
-        addr_low                        ; word's address,
-        count                           ; a frame's N or a read's; a checksum's N, high byte
-        sum                             ; a frame's checksum; a checksum's N, low byte
+        word_high                       ; a request's bytes after its command byte (get_bytes):
+        word_low                        ; the first word's address, which the span keeps and
+        count                           ; the walk and the group writes move on; a request's N
+        sum                             ; a frame's checksum
         s1                              ; the check bytes of a reply (check_add)
         s2
-        word_high                       ; the word under way
-        word_low
-        left                            ; bytes or words still to take or to walk
-        kind                            ; where a word lies (address.inc)
-        n_high                          ; a span's words (request.inc)
-        n_low
         endc
-sum_a_high      equ     addr_high       ; a checksum's A and B
-sum_a_low       equ     addr_low
-sum_b_high      equ     n_high
-sum_b_low       equ     n_low
-        if      n_low >= BOOT_STATUS_RAM || BOOT_EECON1_RAM != BOOT_STATUS_RAM + 1 || BOOT_EECON1_RAM > 0x7F
+sum_high        equ     cm2             ; a checksum's sum A (checksum.inc): RAM that only
+sum_low         equ     left            ; frames and get_bytes use
+        if      s2 >= BOOT_STATUS_RAM || BOOT_EECON1_RAM != BOOT_STATUS_RAM + 1 || BOOT_EECON1_RAM > 0x7F
         error   "the variables must leave BOOT_STATUS_RAM and BOOT_EECON1_RAM at the top of 0x70..0x7F"
         endif
 
@@ -182,16 +193,36 @@ F_PENDING       equ     3               ; a request was cut: a byte other than a
 F_SYNCED        equ     4               ; CMD_SYNC answered, no gap or other byte since
 F_LINE          equ     5               ; a byte with a framing error or an overrun
 F_SLOTTED       equ     6               ; a frame of this session went into the reset slot
-G_ERASE         equ     0               ; kind, in a frame's group writes: fill with 3FFF
+F_SUM           equ     7               ; the request is a checksum: the walk adds its words
+                                        ; into A and its bytes into S1 and S2 (request.inc)
 
 ; The bootloader's own jump, in the reset words. Interrupts go off first: a program that jumps
 ; here may have them on, and none may run while the bootloader has the chip. STATUS is not
-; touched before boot_entry has saved it.
+; touched before it is saved. The jump sets PCLATH<4:3>, the bootloader's page, without W: a
+; program that comes here by a goto had them 00, and one that comes by a return may have left
+; them set, which gives no other page (the 4K parts do not look at PCLATH<4>); PCLATH<2:0> do
+; not matter, as the bootloader makes no computed jump. So on the 4K parts, whose page needs
+; one bit, W takes STATUS here already.
+        if      FLASH_WORDS == 0x1000
+        if      (HIGH (boot_entry) & 0x18) != 0x08
+        error   "the reset words want the bootloader in page 1"
+        endif
+        else
+        if      (HIGH (boot_entry) & 0x18) != 0x18
+        error   "the reset words want the bootloader in page 3"
+        endif
+        endif
         org     0x0000
         bcf     INTCON, GIE
-        movlw   HIGH (boot_entry)
-        movwf   PCLATH
+        if      FLASH_WORDS == 0x1000
+        movf    STATUS, w               ; as the reset or the program left it
+        bsf     PCLATH, 3
+        goto    boot_status
+        else
+        bsf     PCLATH, 3
+        bsf     PCLATH, 4
         goto    boot_entry
+        endif
 
         org     BOOT_START(FLASH_WORDS)
 start_tail                              ; bank 0, from start_program
@@ -206,21 +237,22 @@ start_tail                              ; bank 0, from start_program
         goto    0x0004 & 0x7FF          ; PCLATH is 0 here
 
 boot_entry                              ; any bank
+        if      FLASH_WORDS != 0x1000
         movf    STATUS, w               ; as the reset or the program left it
-        bcf     STATUS, RP0             ; bank 0 or 2: both show 0x70..0x7F on every part
+        endif
+boot_status                             ; STATUS in W
+        clrf    STATUS                  ; bank 0, IRP 0
         movwf   BOOT_STATUS_RAM
         bsf     STATUS, RP0
         bsf     STATUS, RP1             ; bank 3
         movf    EECON1, w
-        bcf     STATUS, RP0             ; bank 2
-        movwf   BOOT_EECON1_RAM
-        bsf     STATUS, RP0             ; bank 3
         call    write_wait              ; a data EEPROM write that the program began; -> bank 2
-        clrf    STATUS                  ; bank 0, IRP 0
+        movwf   BOOT_EECON1_RAM         ; EECON1 as it was before the wait (W is kept)
         clrf    INTCON
-        bsf     STATUS, RP0             ; bank 1
         movlw   0xFF
+        bsf     STATUS, RP0             ; bank 3
         movwf   OPTION_REG              ; the prescaler to the watchdog, as after a reset
+        bcf     STATUS, RP1             ; bank 1
         movwf   TRISC                   ; RC6 and RC7 to the USART, which drives TX itself
         movlw   SPBRG_VALUE
         movwf   SPBRG
@@ -230,6 +262,7 @@ boot_entry                              ; any bank
         movlw   (1 << SPEN) | (1 << CREN)
         movwf   RCSTA
         clrf    flags                   ; no session open
+        bsf     STATUS, RP1             ; bank 2, where the command loop runs
         movlw   ENTRY_PERIODS
         goto    loop_set
 
@@ -241,14 +274,12 @@ boot_entry                              ; any bank
 #include "marker.inc"
 #include "self_write.inc"
 #include "serial.inc"
-        if      IDENTIFY_COMMAND
-#include "identify.inc"
-        endif
+#include "read.inc"
         if      CHECKSUM_COMMAND
 #include "checksum.inc"
         endif
-        if      READ_COMMAND
-#include "read.inc"
+        if      IDENTIFY_COMMAND
+#include "identify.inc"
         endif
 
         if      $ > FLASH_WORDS

@@ -4,7 +4,7 @@
 //
 // States: search (waiting for a sync), connected (taking commands), frame (collecting a block
 // frame), read (collecting a read request's three bytes), checksum (collecting a checksum
-// request's four), drain (dropping bytes after a refusal) and started (the loaded program runs;
+// request's three), drain (dropping bytes after a refusal) and started (the loaded program runs;
 // the bootloader hears nothing more). With --echo or --garble no bootloader runs at all: every
 // byte is answered by that fault alone.
 //

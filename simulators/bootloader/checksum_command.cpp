@@ -1,4 +1,5 @@
-// The checksum command's answer, from memory as a read sees it.
+// The checksum command's answer, from memory as a read sees it: the read's reply to the range,
+// with the words left out and their sum put in their place.
 #include "simulators/bootloader/checksum_command.h"
 
 #include "simulators/bootloader/check_sums.h"
@@ -33,26 +34,36 @@ checksum_answer with_check(const checksum_request& request, std::vector<std::uin
 checksum_answer answer_checksum(const memory_contents& memory, const memory_map& map,
                                 const checksum_request& request) {
     const std::uint32_t first = request.first();
-    const std::uint32_t count = request.count();
-    if (count == 0 || first + count - 1 > 0xFFFF)
-        return with_check(request, {REFUSE_COUNT}, true, "refuse count");
-    const std::uint32_t last = first + count - 1;
+    const std::uint32_t last = first + request.count() - 1;
+    // As the read answers there: the chip cannot see these words, and says so.
+    if (first >= ID_BASE && last <= CONFIG_ADDRESS)
+        return with_check(request, {REPLY_UNREADABLE}, true, "unreadable");
     if (!(in_program(map, first) && in_program(map, last)) &&
         !(in_eeprom(map, first) && in_eeprom(map, last))) {
         const std::uint32_t outside =
             in_program(map, first) || in_eeprom(map, first) ? last : first;
         return with_check(request, {REFUSE_ADDRESS}, true, "refuse address " + hex(outside, 4));
     }
-    std::uint16_t a = 0, b = 0;
+    // The words' bytes go into S1 and S2 between K and A, as a read would have sent them.
+    std::vector<std::uint8_t> unsent;
+    std::uint16_t a = 0;
     for (std::uint32_t at = first; at <= last; ++at) {
-        a = static_cast<std::uint16_t>(a + read_value(memory, map, *read_source(map, at)));
-        b = static_cast<std::uint16_t>(b + a);
+        const std::uint16_t word = read_value(memory, map, *read_source(map, at));
+        a = static_cast<std::uint16_t>(a + word);
+        unsent.push_back(static_cast<std::uint8_t>(word >> 8));
+        unsent.push_back(static_cast<std::uint8_t>(word & 0xFF));
     }
-    return with_check(
-        request,
-        {REPLY_CHECKSUM, static_cast<std::uint8_t>(a >> 8), static_cast<std::uint8_t>(a & 0xFF),
-         static_cast<std::uint8_t>(b >> 8), static_cast<std::uint8_t>(b & 0xFF)},
-        false, "");
+    const std::vector<std::uint8_t> sum = {static_cast<std::uint8_t>(a >> 8),
+                                           static_cast<std::uint8_t>(a & 0xFF)};
+    check_sums check;
+    check.add(std::vector<std::uint8_t>(request.bytes.begin(), request.bytes.end()));
+    check.add(REPLY_CHECKSUM);
+    check.add(unsent);
+    check.add(sum);
+    std::vector<std::uint8_t> reply = {REPLY_CHECKSUM, sum[0], sum[1]};
+    for (std::uint8_t b : check.bytes())
+        reply.push_back(b);
+    return {std::move(reply), false, ""};
 }
 
 }  // namespace target

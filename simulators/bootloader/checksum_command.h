@@ -1,16 +1,20 @@
-// What the firmware answers to the checksum command, free of state: two sums over a range of
-// words, so that a host can tell whether the chip holds what it means to write without reading
-// it all. Under a firmware's map only; the whole chip has no such command.
+// What the firmware answers to the checksum command, free of state: a sum over a range of words
+// and the check bytes that a read of the range would end with, so that a host can tell whether
+// the chip holds what it means to write without reading it all. Under a firmware's map only; the
+// whole chip has no such command.
 //
-// The request, after E5: the first word's address and the number of words N, each two bytes,
-// high first. Over the range's words in address order, each as the 16-bit value that a read gives
-// for it (read_command.h: 0x0000-0x0003 from the reset slot, EEPROM bytes as 00XX, the marker's
-// bytes as 00FF), with A and B from 0: A = A + w, then B = B + A, both modulo 65536; so any single
-// changed word changes A. The reply: REPLY_CHECKSUM, A and B (two bytes each, high first), then S1
-// and S2 over the request's four bytes and the reply's before them (check_sums.h). Refused, with
-// the refusal byte and then S1 S2: REFUSE_COUNT when N is 0 or the range runs past FFFF,
-// REFUSE_ADDRESS when the first and the last word are not both in program memory below the region
-// or both in the part's data EEPROM (the ID and configuration words are refused too). Nothing
+// The request, after E5: the first word's address (two bytes, high first) and N, one byte, the
+// number of words: 1 to 255, and 0 for 256, so that every N is a range (a host asks one checksum
+// per run of up to 256 words). The reply is a read's with the words left out and their sum in
+// their place: REPLY_CHECKSUM, A (two bytes, high first), S1 and S2. A is the sum of the range's
+// words modulo 65536, each as the 16-bit value that a read gives for it (read_command.h:
+// 0x0000-0x0003 from the reset slot, EEPROM bytes as 00XX, the marker's bytes as 00FF), so any
+// single changed word changes A. S1 and S2 (check_sums.h) run over the request's three bytes,
+// REPLY_CHECKSUM, each word's two bytes (high first) as a read would send them, though they are
+// not sent, and then A's two bytes; so they also see the words' order. Refused, with the refusal
+// byte and then S1 S2 over the request and it, as a read is: REPLY_UNREADABLE when the first and
+// the last word both lie among the ID words and the configuration word, REFUSE_ADDRESS when they
+// are not both in program memory below the region nor both in the part's data EEPROM. Nothing
 // changes.
 #ifndef HEXPUSH_SIMULATORS_BOOTLOADER_CHECKSUM_COMMAND_H
 #define HEXPUSH_SIMULATORS_BOOTLOADER_CHECKSUM_COMMAND_H
@@ -25,20 +29,21 @@
 
 namespace target {
 
-constexpr std::size_t CHECKSUM_REQUEST_BYTES = 4;
+constexpr std::size_t CHECKSUM_REQUEST_BYTES = 3;
 
-// The request's four bytes after CMD_CHECKSUM, as received.
+// The request's three bytes after CMD_CHECKSUM, as received.
 struct checksum_request {
     std::array<std::uint8_t, CHECKSUM_REQUEST_BYTES> bytes;
 
     std::uint32_t first() const { return (std::uint32_t{bytes[0]} << 8) | bytes[1]; }
-    std::uint32_t count() const { return (std::uint32_t{bytes[2]} << 8) | bytes[3]; }
+    std::uint8_t count_byte() const { return bytes[2]; }
+    std::uint32_t count() const { return bytes[2] == 0 ? 256 : bytes[2]; }
 };
 
 struct checksum_answer {
     std::vector<std::uint8_t> bytes;  // the whole reply, S1 and S2 included
     bool refused;                     // it opens with a refusal byte
-    std::string event;                // a log line for a refusal; empty for the sums
+    std::string event;                // a log line for a refusal; empty for the sum
 };
 
 checksum_answer answer_checksum(const memory_contents& memory, const memory_map& map,

@@ -150,7 +150,8 @@ void simulated_bootloader::answer_checksum_request(instant now, step_result& ste
     checksum_request request;
     std::copy(request_.begin(), request_.end(), request.bytes.begin());
     request_.clear();
-    step.events.push_back("checksum " + hex(request.first(), 4) + ' ' + hex(request.count(), 4));
+    step.events.push_back("checksum " + hex(request.first(), 4) + ' ' +
+                          hex(request.count_byte(), 2));
     const checksum_answer answer = answer_checksum(memory_, map_, request);
     if (!answer.event.empty())
         step.events.push_back(answer.event);

@@ -1,8 +1,10 @@
 // The firmware's identity (E1) and checksum (E5) commands under its map, byte for byte: the
-// identity of each memory size, the checksum's two sums over ranges of program words, the reset
-// words, EEPROM bytes and the marker's bytes, a single changed word changing A, the refusals, a
-// request cut short; and both as bytes that mean nothing to a closed session and to the whole
-// chip. The sums and the check bytes are worked out here again, as docs/protocol.md gives them.
+// identity of each memory size, the checksum's sum and check bytes over ranges of program words,
+// the reset words, EEPROM bytes and the marker's bytes, a count byte of 0 for 256 words, command
+// bytes in the request, a single changed word changing A, words traded in place changing the
+// check bytes, the words as the read gives them, the refusals, a request cut short at each of its
+// bytes; and both as bytes that mean nothing to a closed session and to the whole chip. The sum
+// and the check bytes are worked out here again, as docs/protocol.md gives them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -84,13 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
             "P16f873aWithoutRead", "16f873a", false, {0x01, 0x10, 0x00, 0x00, 0x80, 0x02, 0x02}}),
     case_name());
 
-// A session of its own before: frames written and run. Then the checksum request, alone.
+// A session of its own before: frames written and run. Then the checksum request, alone: the
+// first word and the count byte, 0 standing for 256 words.
 struct checksum_case {
     const char* name;
     const char* part;
     std::vector<byte_list> frames;
     std::uint16_t first;
-    std::uint16_t count;
+    std::uint8_t count;
     std::uint8_t kind;
     std::vector<std::uint16_t> words;  // with REPLY_CHECKSUM: the values summed, in order
 };
@@ -99,18 +102,27 @@ void PrintTo(const checksum_case& c, std::ostream* os) {
     *os << c.name;
 }
 
-byte_list checksum_request(std::uint16_t first, std::uint16_t count) {
-    return byte_list{CMD_CHECKSUM} + high_low(first) + high_low(count);
+byte_list checksum_request(std::uint16_t first, std::uint8_t count) {
+    return byte_list{CMD_CHECKSUM} + high_low(first) + byte_list{count};
 }
 
-// A and B over words, as the reply carries them.
-byte_list sums(const std::vector<std::uint16_t>& words) {
-    std::uint32_t a = 0, b = 0;
-    for (std::uint16_t w : words) {
+// The words' bytes, each word high byte first, as a read sends them.
+byte_list word_bytes(const std::vector<std::uint16_t>& words) {
+    byte_list bytes;
+    for (std::uint16_t w : words)
+        bytes = bytes + high_low(w);
+    return bytes;
+}
+
+// The reply to a checksum request over words: EC, A (their sum modulo 65536), then S1 and S2
+// over the request's bytes after E5, EC, the words' bytes (not sent) and A, in that order.
+byte_list sum_reply(const byte_list& after_command, const std::vector<std::uint16_t>& words) {
+    std::uint32_t a = 0;
+    for (std::uint16_t w : words)
         a = (a + w) % 65536;
-        b = (b + a) % 65536;
-    }
-    return high_low(a) + high_low(b);
+    const byte_list checks =
+        checked(after_command, byte_list{REPLY_CHECKSUM} + word_bytes(words) + high_low(a));
+    return byte_list{REPLY_CHECKSUM} + high_low(a) + byte_list(checks.end() - 2, checks.end());
 }
 
 class Checksum : public testing::TestWithParam<checksum_case> {};
@@ -129,11 +141,10 @@ TEST_P(Checksum, SumsTheRangeOrRefusesIt) {
     const byte_list request = checksum_request(c.first, c.count);
     const answers heard = feed(chip, request);
     const byte_list after_command(request.begin() + 1, request.end());
-    EXPECT_EQ(heard.bytes(),
-              checked(after_command, byte_list{c.kind} +
-                                         (c.kind == REPLY_CHECKSUM ? sums(c.words) : byte_list{})));
+    EXPECT_EQ(heard.bytes(), c.kind == REPLY_CHECKSUM ? sum_reply(after_command, c.words)
+                                                      : checked(after_command, {c.kind}));
     ASSERT_FALSE(heard.events.empty());
-    EXPECT_EQ(heard.events.front(), "checksum " + hex(c.first, 4) + ' ' + hex(c.count, 4));
+    EXPECT_EQ(heard.events.front(), "checksum " + hex(c.first, 4) + ' ' + hex(c.count, 2));
     EXPECT_EQ(chip.memory().cells().size(), before.size()) << "a checksum writes nothing";
 }
 
@@ -143,6 +154,23 @@ const std::vector<byte_list> EEPROM = {block_frame(0x2100, {0x3FE9, 0x00ED})};
 
 std::vector<std::uint16_t> erased(std::size_t count, std::uint16_t value = 0x3FFF) {
     return std::vector<std::uint16_t>(count, value);
+}
+
+// count erased words with the words of PROGRAM's second frame (0x0100-0x0102) at at.
+std::vector<std::uint16_t> erased_around_second_frame(std::size_t count, std::size_t at) {
+    std::vector<std::uint16_t> words = erased(count);
+    words[at] = 0x0E3A;
+    words[at + 2] = 0x00EA;
+    return words;
+}
+
+// An 8K part's 256 EEPROM bytes after EEPROM: its two bytes, then erased ones, the marker's two
+// last.
+std::vector<std::uint16_t> whole_eeprom_of_8k() {
+    std::vector<std::uint16_t> words = erased(0x100, 0x00FF);
+    words[0] = 0x00E9;
+    words[1] = 0x00ED;
+    return words;
 }
 
 // A 4K part's 128 EEPROM bytes after EEPROM: its two bytes, then erased ones up to the marker's
@@ -175,14 +203,22 @@ INSTANTIATE_TEST_SUITE_P(
                       5,
                       REPLY_CHECKSUM,
                       {0x3FFF, 0x0E3A, 0x3FFF, 0x00EA, 0x3FFF}},
-        // 8192 words of 3FFF: A wraps round 65536 many times over, B too.
-        checksum_case{"AllBelowTheRegion",
+        // The last 256 words below the region, count byte 0: A wraps round 65536.
+        checksum_case{"LastRunBelowTheRegion",
                       "16f877",
                       {},
-                      0x0000,
-                      static_cast<std::uint16_t>(BOOT_REGION_START),
+                      static_cast<std::uint16_t>(BOOT_REGION_START - 0x100),
+                      0,
                       REPLY_CHECKSUM,
-                      erased(BOOT_REGION_START)},
+                      erased(0x100)},
+        // From the reset words on, the reset slot erased as nothing was downloaded.
+        checksum_case{
+            "CountZeroIs256Words", "16f877", {}, 0x0000, 0, REPLY_CHECKSUM, erased(0x100)},
+        // The address low byte ED and the count byte E3 are the request's, not commands.
+        checksum_case{"CommandBytesInTheRequest", "16f877", PROGRAM, 0x00ED, 0xE3, REPLY_CHECKSUM,
+                      erased_around_second_frame(0xE3, 0x0100 - 0x00ED)},
+        checksum_case{"CountByteEA", "16f877", PROGRAM, 0x0100, 0xEA, REPLY_CHECKSUM,
+                      erased_around_second_frame(0xEA, 0)},
         checksum_case{"LastWordBelowTheRegionOf4K",
                       "16f874a",
                       {},
@@ -201,14 +237,15 @@ INSTANTIATE_TEST_SUITE_P(
         checksum_case{"MarkerBytesAsErased", "16f877", EEPROM, 0x21FD, 3, REPLY_CHECKSUM,
                       erased(3, 0x00FF)},
         checksum_case{"MarkerBytesAsErasedOf4K", "16f874", EEPROM, 0x2100, 0x80, REPLY_CHECKSUM,
-                      whole_eeprom_of_4k()}),
+                      whole_eeprom_of_4k()},
+        checksum_case{"WholeEepromWithCountZero", "16f877", EEPROM, 0x2100, 0, REPLY_CHECKSUM,
+                      whole_eeprom_of_8k()}),
     case_name());
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, Checksum,
     testing::Values(
-        checksum_case{"CountZero", "16f877", {}, 0x0000, 0, REFUSE_COUNT, {}},
-        checksum_case{"PastFFFF", "16f877", {}, 0xFFFF, 2, REFUSE_COUNT, {}},
+        checksum_case{"PastFFFF", "16f877", {}, 0xFFFF, 2, REFUSE_ADDRESS, {}},
         checksum_case{"IntoTheRegion",
                       "16f877",
                       {},
@@ -224,14 +261,28 @@ INSTANTIATE_TEST_SUITE_P(
                       REFUSE_ADDRESS,
                       {}},
         checksum_case{"Where8KPartsHaveProgramOn4K", "16f874", {}, 0x1000, 1, REFUSE_ADDRESS, {}},
-        checksum_case{"IdWords", "16f877", {}, 0x2000, 4, REFUSE_ADDRESS, {}},
-        checksum_case{"ConfigurationWord", "16f877", {}, 0x2007, 1, REFUSE_ADDRESS, {}},
-        checksum_case{"ProgramIntoEeprom", "16f877", {}, 0x0000, 0x2101, REFUSE_ADDRESS, {}},
+        // Up to the region with the count byte 0 taken as 256 words, not as none.
+        checksum_case{"IntoTheRegionWithCountZero",
+                      "16f877",
+                      {},
+                      static_cast<std::uint16_t>(BOOT_REGION_START - 0xFF),
+                      0,
+                      REFUSE_ADDRESS,
+                      {}},
+        checksum_case{"IdWords", "16f877", {}, 0x2000, 4, REPLY_UNREADABLE, {}},
+        checksum_case{"ConfigurationWord", "16f877", {}, 0x2007, 1, REPLY_UNREADABLE, {}},
+        checksum_case{
+            "IdWordsToTheConfigurationWord", "16f877", {}, 0x2000, 8, REPLY_UNREADABLE, {}},
+        checksum_case{"ProgramIntoTheIdWords", "16f877", {}, 0x1FFF, 2, REFUSE_ADDRESS, {}},
+        checksum_case{"ConfigurationWordIntoTheGap", "16f877", {}, 0x2007, 2, REFUSE_ADDRESS, {}},
+        checksum_case{"GapIntoTheEeprom", "16f877", {}, 0x20FF, 2, REFUSE_ADDRESS, {}},
         checksum_case{"PastTheEeprom", "16f877", {}, 0x21FF, 2, REFUSE_ADDRESS, {}},
-        checksum_case{"PastTheEepromOf4K", "16f874", {}, 0x2100, 0x81, REFUSE_ADDRESS, {}}),
+        checksum_case{"PastTheEepromOf4K", "16f874", {}, 0x2100, 0x81, REFUSE_ADDRESS, {}},
+        checksum_case{
+            "PastTheEepromWithCountZeroOf4K", "16f874", {}, 0x2100, 0, REFUSE_ADDRESS, {}}),
     case_name());
 
-// Any one word of a range changed, by any amount, changes A: a host that compares sums finds it.
+// Any one word of a range changed, by any amount, changes A: a host that compares replies finds it.
 TEST(ChecksumOfAChangedWord, ChangesA) {
     const memory_map map{&DEFAULT_PART};
     const byte_list request = checksum_request(0x0200, 16);
@@ -251,27 +302,129 @@ TEST(ChecksumOfAChangedWord, ChangesA) {
     }
 }
 
-// A refused checksum came whole: the session goes on as it was, and a run command after it is
-// taken.
-TEST(ChecksumRefused, LeavesTheSessionAsItWas) {
-    simulated_bootloader chip{fault_settings{}, memory_map{&DEFAULT_PART}};
-    feed(chip, SYNC + block_frame(0x0010, {0x0001}), 1s);
-    const byte_list request = checksum_request(0x2007, 1);
-    const answers refused = feed(chip, request + byte_list{CMD_RUN}, 2s);
-    EXPECT_EQ(refused.bytes(),
-              checked(byte_list(request.begin() + 1, request.end()), byte_list{REFUSE_ADDRESS}) +
-                  byte_list{REPLY_DONE});
+// Words that trade places leave A as it was; S1 and S2, which take the words' bytes in order,
+// tell the ranges apart. So for every pair of a run of 16 words whose byte sums all differ.
+TEST(ChecksumOfWordsInAnotherOrder, ChangesTheCheckBytes) {
+    const memory_map map{&DEFAULT_PART};
+    const byte_list request = checksum_request(0x0200, 16);
+    std::vector<std::uint16_t> words;
+    for (std::uint16_t i = 0; i < 16; ++i)
+        words.push_back(static_cast<std::uint16_t>(0x3000 + 0x0011 * i));
+    simulated_bootloader plain{fault_settings{}, map};
+    feed(plain, SYNC + block_frame(0x0200, words));
+    const byte_list base = feed(plain, request).bytes();
+    ASSERT_EQ(base.size(), 5u);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        for (std::size_t j = i + 1; j < words.size(); ++j) {
+            SCOPED_TRACE("words " + std::to_string(i) + " and " + std::to_string(j));
+            std::vector<std::uint16_t> traded = words;
+            std::swap(traded[i], traded[j]);
+            simulated_bootloader chip{fault_settings{}, map};
+            feed(chip, SYNC + block_frame(0x0200, traded));
+            const byte_list reply = feed(chip, request).bytes();
+            ASSERT_EQ(reply.size(), base.size());
+            EXPECT_EQ(byte_list(reply.begin(), reply.begin() + 3),
+                      byte_list(base.begin(), base.begin() + 3));
+            EXPECT_NE(reply, base);
+        }
+    }
 }
 
-// Cut short, the request is dropped in silence; the byte that is no command then draws F5.
-TEST(ChecksumCutShort, IsDroppedAndOwesF5) {
+// The checksum of a range is the read's reply to it with the words left out and A in their
+// place: worked out here from the words that a read of the same range answers, in the same
+// session, so that the two commands cannot see different words.
+struct read_range_case {
+    const char* name;
+    std::uint16_t first;
+    std::uint8_t count;  // 1 to 32, a read's
+};
+
+void PrintTo(const read_range_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChecksumAndRead : public testing::TestWithParam<read_range_case> {};
+
+TEST_P(ChecksumAndRead, SeeTheSameWords) {
+    const read_range_case& c = GetParam();
+    simulated_bootloader chip{fault_settings{}, memory_map{&DEFAULT_PART}};
+    byte_list download = SYNC;
+    for (const byte_list& frame : PROGRAM)
+        download = download + frame;
+    for (const byte_list& frame : EEPROM)
+        download = download + frame;
+    feed(chip, download);
+
+    const byte_list read =
+        feed(chip, byte_list{CMD_READ} + high_low(c.first) + byte_list{c.count}).bytes();
+    ASSERT_EQ(read.size(), 1 + 2 * std::size_t{c.count} + 2);
+    ASSERT_EQ(read.front(), REPLY_WORDS);
+    std::vector<std::uint16_t> words;
+    for (std::size_t i = 1; i + 2 < read.size(); i += 2)
+        words.push_back(static_cast<std::uint16_t>(read[i] << 8 | read[i + 1]));
+
+    const byte_list request = checksum_request(c.first, c.count);
+    EXPECT_EQ(feed(chip, request).bytes(),
+              sum_reply(byte_list(request.begin() + 1, request.end()), words));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, ChecksumAndRead,
+    testing::Values(read_range_case{"ResetWordsAndAfter", 0x0000, 8},
+                    read_range_case{"AroundTheSecondFrame", 0x00F0, 32},
+                    read_range_case{"LastWordsBelowTheRegion",
+                                    static_cast<std::uint16_t>(BOOT_REGION_START - 32), 32},
+                    read_range_case{"EepromBytes", 0x2100, 4},
+                    read_range_case{"MarkerBytes", 0x21FE, 2}),
+    case_name());
+
+// A refused checksum came whole: the session goes on as it was, and a run command after it is
+// taken. So for both refusals, the ID words' E6 and F3.
+TEST(ChecksumRefused, LeavesTheSessionAsItWas) {
+    using refused_request = std::pair<byte_list, std::uint8_t>;
+    for (const auto& [request, refusal] :
+         {refused_request{checksum_request(0x2007, 1), REPLY_UNREADABLE},
+          refused_request{checksum_request(0x20FF, 2), REFUSE_ADDRESS}}) {
+        SCOPED_TRACE(hex(refusal, 2));
+        simulated_bootloader chip{fault_settings{}, memory_map{&DEFAULT_PART}};
+        feed(chip, SYNC + block_frame(0x0010, {0x0001}), 1s);
+        const answers refused = feed(chip, request + byte_list{CMD_RUN}, 2s);
+        EXPECT_EQ(refused.bytes(),
+                  checked(byte_list(request.begin() + 1, request.end()), byte_list{refusal}) +
+                      byte_list{REPLY_DONE});
+    }
+}
+
+// Cut short after any of its bytes, the request is dropped in silence; the byte that is no
+// command then draws F5.
+struct cut_case {
+    const char* name;
+    std::size_t bytes_sent;  // of the request's four, E5 first
+};
+
+void PrintTo(const cut_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChecksumCutShort : public testing::TestWithParam<cut_case> {};
+
+TEST_P(ChecksumCutShort, IsDroppedAndOwesF5) {
+    const cut_case& c = GetParam();
     simulated_bootloader chip{fault_settings{}, memory_map{&DEFAULT_PART}};
     feed(chip, SYNC, 1s);
     const byte_list request = checksum_request(0x0000, 4);
-    EXPECT_TRUE(feed(chip, byte_list(request.begin(), request.end() - 1), 1s).replies.empty());
-    EXPECT_EQ(chip.quiet_until(2s).events, std::vector<std::string>{"drop incomplete 3"});
+    EXPECT_TRUE(
+        feed(chip, byte_list(request.begin(), request.begin() + c.bytes_sent), 1s).replies.empty());
+    EXPECT_EQ(chip.quiet_until(2s).events,
+              std::vector<std::string>{"drop incomplete " + std::to_string(c.bytes_sent - 1)});
     EXPECT_EQ(feed(chip, {0x04}, 3s).bytes(), byte_list{REFUSE_INCOMPLETE});
 }
+
+INSTANTIATE_TEST_SUITE_P(Cuts, ChecksumCutShort,
+                         testing::Values(cut_case{"AfterTheCommandByte", 1},
+                                         cut_case{"AfterTheAddressHighByte", 2},
+                                         cut_case{"BeforeTheCountByte", 3}),
+                         case_name());
 
 // In a closed session both are stray bytes; to the whole chip, bytes that mean nothing.
 TEST(IdentityAndChecksumElsewhere, AreAnsweredWithNothing) {
@@ -280,7 +433,7 @@ TEST(IdentityAndChecksumElsewhere, AreAnsweredWithNothing) {
     const answers stray = feed(closed, both);
     EXPECT_TRUE(stray.replies.empty());
     EXPECT_EQ(stray.events, (std::vector<std::string>{"stray E1", "stray E5", "stray 00",
-                                                      "stray 00", "stray 00", "stray 01"}));
+                                                      "stray 00", "stray 01"}));
     simulated_bootloader whole{fault_settings{}};
     const answers ignored = feed(whole, SYNC + both);
     EXPECT_EQ(ignored.bytes(), byte_list{REPLY_SYNC});

@@ -15,7 +15,10 @@
 
         #include "test_line.inc"
 
-        cblock  0x70                    ; seen from every bank
+; The command's bytes are used in banks 0 and 2, the poll count in banks 1 and 3 only: the 8K
+; parts show 0x70..0x7F in every bank, but the 4K parts show it in banks 0 and 2 only, banks 1
+; and 3 sharing other RAM there, and WR is polled in bank 3.
+        cblock  0x70
         op
         adr_h
         adr_l
@@ -47,6 +50,7 @@ command:
         movwf   dat_h
         call    getc
         movwf   dat_l
+        banksel EECON1
         clrf    count_h
         clrf    count_l
         banksel EEADR
@@ -110,8 +114,10 @@ read_back:
         xorlw   'E'
         btfsc   STATUS, Z
         clrf    dat_h                   ; an EEPROM byte has no high byte
+        banksel EECON1
         movf    count_h, W
         call    send
+        banksel EECON1
         movf    count_l, W
         call    send
         movf    dat_h, W

@@ -122,6 +122,39 @@ INSTANTIATE_TEST_SUITE_P(chips, write_buffer,
                                          buffer_case{"16f873a", "16f873a", true}),
                          case_name());
 
+struct width_case {
+    const char* name;
+    const char* chip;
+    const char* write_time;  // --write-time's value; empty for none
+    unsigned address;
+    unsigned written;  // EEDATH:EEDATA, its top two bits set
+};
+
+class program_word : public testing::TestWithParam<width_case> {};
+
+// Flash keeps 14 bits: what EEDATH holds above them is neither stored nor read back, on either
+// family, at gpsim's write time or the part's.
+TEST_P(program_word, keeps_fourteen_bits_of_eedath_and_eedata) {
+    const width_case& c = GetParam();
+    std::vector<std::string> options = {std::string("--chip=") + c.chip};
+    if (*c.write_time != '\0')
+        options.push_back(std::string("--write-time=") + c.write_time);
+    self_writing_chip chip(options);
+    ASSERT_FALSE(chip.chip().line().empty()) << chip.chip().account();
+    EXPECT_EQ(chip.write(c.address, c.written), c.written & 0x3FFF);
+    EXPECT_EQ(chip.read(c.address), c.written & 0x3FFF);
+    ASSERT_TRUE(chip.stop()) << chip.chip().account();
+    EXPECT_EQ(chip.chip().memory().at(c.address), c.written & 0x3FFF);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    parts, program_word,
+    testing::Values(width_case{"word_write_16f877", "16f877", "", 0x0900, 0xC123},
+                    width_case{"word_write_in_the_parts_time_16f874", "16f874", "typical", 0x0900,
+                               0xFFFE},
+                    width_case{"group_write_16f877a", "16f877a", "", 0x0903, 0x8AAA}),
+    case_name());
+
 struct wear_case {
     const char* name;
     const char* chip;
@@ -220,6 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
         time_case{"typical_program", "16f877", "typical", WRITE, 0x0900, 4e-3, true},
         time_case{"max_program", "16f874", "max", WRITE, 0x0900, 8e-3, true},
         time_case{"typical_eeprom", "16f877", "typical", EEPROM_WRITE, 0x0010, 4e-3, false},
+        time_case{"typical_eeprom_on_a_4k_part", "16f874", "typical", EEPROM_WRITE, 0x0010, 4e-3,
+                  false},
         time_case{"max_eeprom", "16f877a", "max", EEPROM_WRITE, 0x0010, 8e-3, false},
         time_case{"a_part_buffer_load", "16f877a", "max", WRITE, 0x0902, 0, true, 0x3FFF},
         time_case{"a_part_typical_group", "16f877a", "typical", WRITE, 0x0903, 4e-3, true},

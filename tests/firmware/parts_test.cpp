@@ -4,14 +4,17 @@
 // every part of the table, the firmware assembled for its own processor must have the table's
 // FLASH_WORDS, EEPROM_BYTES and A_PART (its listing's symbol table says), and must be word for
 // word the shipped file that the part is said to run: one per memory size, for both families.
+// And every shipped file's code fits the bootloader's region (BOOT_USED, its listing says).
 #include "simulators/common/parts.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "firmware/memory_map.inc"
 #include "tests/support/case_names.h"
 #include "tests/support/hex_file.h"
 
@@ -76,5 +79,22 @@ TEST_P(part_firmware, is_the_file_of_its_image_word_for_word) {
 }
 
 INSTANTIATE_TEST_SUITE_P(parts, part_firmware, testing::ValuesIn(PIC_PARTS), case_name());
+
+// Each shipped file's listing (in listings/ beside the files) says how many of the region's
+// BOOT_WORDS its code takes; none may take more, whatever its chip, clock, speed or brown-out
+// setting.
+TEST(shipped_firmware, every_file_fits_the_region) {
+    const std::filesystem::path listings = std::filesystem::path(HEXPUSH_FIRMWARE_DIR) / "listings";
+    unsigned files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(listings)) {
+        if (entry.path().extension() != ".lst")
+            continue;
+        files++;
+        const long used = symbol_value(text_of(entry.path().string()), "BOOT_USED");
+        EXPECT_GT(used, 0) << entry.path().filename();
+        EXPECT_LE(used, BOOT_WORDS) << entry.path().filename();
+    }
+    EXPECT_GT(files, 0u) << listings;
+}
 
 }  // namespace

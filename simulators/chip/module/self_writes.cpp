@@ -62,10 +62,10 @@ void self_write_watch::check(bool was_writing) {
 void self_write_watch::program_write(unsigned address, unsigned value) {
     if (!model_.buffer) {
         on_write_({self_write::program, address, value});
-        if (model_.program_seconds > 0) {
-            get_cycles().clear_break(eeprom_);  // the module writes the word itself, later
-            start_program_write(address, 1, &value);
-        }
+        // gpsim would store EEDATH's top two bits too: the module writes the word itself, as
+        // flash keeps it, at gpsim's time or the part's.
+        get_cycles().clear_break(eeprom_);
+        start_program_write(address, 1, &value);
         return;
     }
     // gpsim would write the one word: the buffer takes it instead.

@@ -8,11 +8,13 @@
 //     write of the word at 11 erases its aligned group of four and writes all four buffer
 //     registers into it. The buffer registers start as 3FFF (unknown on silicon) and keep their
 //     contents across writes and resets.
+//   - program memory keeps 14 bits of a word, as flash does: EEDATH's top two bits are not
+//     stored (gpsim would store them, and read them back).
 //   - data EEPROM accesses: EEADRH and EEDATH play no part in them, as on silicon.
 //   - write times: a program-memory write (on the A parts, each group's) halts the CPU for the
 //     program write time, instructions resuming when it is done; a data EEPROM write takes the
 //     EEPROM write time while the CPU runs on (WR set and EEIF clear until it is done). A time
-//     of 0 leaves gpsim's own 20-cycle write, the CPU running on.
+//     of 0 leaves gpsim's own 20-cycle time, the CPU running on.
 #ifndef HEXPUSH_SIMULATORS_CHIP_MODULE_SELF_WRITES_H
 #define HEXPUSH_SIMULATORS_CHIP_MODULE_SELF_WRITES_H
 

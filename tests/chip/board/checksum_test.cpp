@@ -1,9 +1,13 @@
 // The checksum command on the chip, byte for byte, after the test has downloaded a program
 // itself: ranges of program memory (0x0000-0x0003 from the reset slot) and of the data EEPROM
-// (the marker's two bytes seen as erased, 00FF), answered EC, A, B, S1 S2 as worked out from the
-// words a read gives; ranges that are empty or wrap (F1), or that are not all below the region
-// or all in the EEPROM (F3), refused with S1 S2. A single changed word changes A; a request cut
-// short is dropped without a word, and the next byte that is no command gets F5.
+// (the marker's two bytes seen as erased, 00FF), answered EC, A, S1 S2 as worked out from the
+// words a read gives (S1 and S2 over the words' bytes, which are not sent), a count byte of 00
+// taken as 256 words, and the whole program memory below the region in runs of 256; ranges within
+// the ID and configuration words (E6), or that are not all below the region or all in the EEPROM
+// (F3), refused with S1 S2. A single changed word changes A; two words traded in place keep A and
+// change the check bytes; a request cut short is dropped without a word, and the next byte that is
+// no command gets F5; a byte of it with a framing error gets F5 alone, and the request asked again
+// is answered.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,8 +29,11 @@ using case_printer::operator<<;
 constexpr unsigned long BAUD = 115200;
 // Well past the frame gap (40 ms) that ends a request whose bytes stop.
 constexpr useconds_t GAP_PASSED_MICROSECONDS = 300000;
-// A checksum of the whole program memory takes the chip a few hundred thousand cycles.
+// A limit, not a measure: a checksum of 256 words takes the chip under 20000 cycles, well within
+// it.
 constexpr double SUMS_SECONDS = 10.0;
+// How long a test listens after a whole reply for a byte that must not come.
+constexpr double NO_MORE_SECONDS = 0.5;
 
 const family_case PARTS[] = {{"16f877", *pic_part_named("16f877")},
                              {"16f874", *pic_part_named("16f874")},
@@ -51,12 +58,18 @@ struct range_case {
     const char* name;
     uint16_t (*address)(const pic_part&);
     uint16_t (*count)(const pic_part&);
-    uint8_t refusal;  // 0: answered with the sums
+    uint8_t refusal;  // 0: answered with the sum
 };
 
 const range_case RANGES[] = {
-    {"program_memory_below_the_region_on_", [](const pic_part&) -> uint16_t { return 0; },
-     [](const pic_part& p) -> uint16_t { return p.boot_start(); }, 0},
+    {"last_run_below_the_region_on_",
+     [](const pic_part& p) -> uint16_t { return p.boot_start() - CHECKSUM_MAX_WORDS; },
+     [](const pic_part&) -> uint16_t { return CHECKSUM_MAX_WORDS; }, 0},
+    {"count_byte_00_is_256_words_on_", [](const pic_part&) -> uint16_t { return 0; },
+     [](const pic_part&) -> uint16_t { return CHECKSUM_MAX_WORDS; }, 0},
+    // The address low byte ED and the count byte E3: the request's, not commands.
+    {"command_bytes_in_the_request_on_", [](const pic_part&) -> uint16_t { return 0x00ED; },
+     [](const pic_part&) -> uint16_t { return 0xE3; }, 0},
     {"reset_words_on_", [](const pic_part&) -> uint16_t { return 0; },
      [](const pic_part&) -> uint16_t { return 4; }, 0},
     {"one_word_on_", [](const pic_part&) -> uint16_t { return 0x0009; },
@@ -71,22 +84,30 @@ const range_case RANGES[] = {
          return EEPROM_BASE + p.eeprom_bytes - MARKER_EEPROM_BYTES;
      },
      [](const pic_part&) -> uint16_t { return MARKER_EEPROM_BYTES; }, 0},
-    {"no_words_on_", [](const pic_part&) -> uint16_t { return 0; },
-     [](const pic_part&) -> uint16_t { return 0; }, REFUSE_COUNT},
     {"wrapping_past_ffff_on_", [](const pic_part&) -> uint16_t { return 0xFFFF; },
-     [](const pic_part&) -> uint16_t { return 2; }, REFUSE_COUNT},
+     [](const pic_part&) -> uint16_t { return 2; }, REFUSE_ADDRESS},
     {"into_the_region_on_", [](const pic_part& p) -> uint16_t { return p.boot_start() - 1; },
      [](const pic_part&) -> uint16_t { return 2; }, REFUSE_ADDRESS},
+    // The count byte 00 taken as 256 words reaches the region's first word.
+    {"into_the_region_with_count_byte_00_on_",
+     [](const pic_part& p) -> uint16_t { return p.boot_start() - CHECKSUM_MAX_WORDS + 1; },
+     [](const pic_part&) -> uint16_t { return CHECKSUM_MAX_WORDS; }, REFUSE_ADDRESS},
     {"in_the_region_on_", [](const pic_part& p) -> uint16_t { return p.boot_start(); },
      [](const pic_part&) -> uint16_t { return 1; }, REFUSE_ADDRESS},
     {"id_words_on_", [](const pic_part&) -> uint16_t { return ID_BASE; },
-     [](const pic_part&) -> uint16_t { return ID_COUNT; }, REFUSE_ADDRESS},
+     [](const pic_part&) -> uint16_t { return ID_COUNT; }, UNREADABLE},
     {"configuration_word_on_", [](const pic_part&) -> uint16_t { return CONFIG_ADDRESS; },
-     [](const pic_part&) -> uint16_t { return 1; }, REFUSE_ADDRESS},
-    {"program_memory_into_the_eeprom_on_", [](const pic_part&) -> uint16_t { return 0x0004; },
-     [](const pic_part&) -> uint16_t { return EEPROM_BASE - 0x0004 + 1; }, REFUSE_ADDRESS},
-    {"past_the_eeprom_on_", [](const pic_part&) -> uint16_t { return EEPROM_BASE; },
-     [](const pic_part& p) -> uint16_t { return p.eeprom_bytes + 1; }, REFUSE_ADDRESS},
+     [](const pic_part&) -> uint16_t { return 1; }, UNREADABLE},
+    {"id_words_to_the_configuration_word_on_", [](const pic_part&) -> uint16_t { return ID_BASE; },
+     [](const pic_part&) -> uint16_t { return CONFIG_ADDRESS - ID_BASE + 1; }, UNREADABLE},
+    {"configuration_word_into_the_gap_on_",
+     [](const pic_part&) -> uint16_t { return CONFIG_ADDRESS; },
+     [](const pic_part&) -> uint16_t { return 2; }, REFUSE_ADDRESS},
+    {"gap_into_the_eeprom_on_", [](const pic_part&) -> uint16_t { return EEPROM_BASE - 1; },
+     [](const pic_part&) -> uint16_t { return 2; }, REFUSE_ADDRESS},
+    {"past_the_eeprom_on_",
+     [](const pic_part& p) -> uint16_t { return EEPROM_BASE + p.eeprom_bytes - 1; },
+     [](const pic_part&) -> uint16_t { return 2; }, REFUSE_ADDRESS},
 };
 
 // The chip with program downloaded by the test, its session left open on host.
@@ -121,12 +142,42 @@ TEST_P(checksum, of_a_range_is_answered_byte_for_byte) {
                                               ? checksum_refusal(address, count, c.refusal)
                                               : expected_reply(words, address, count);
     host.send(checksum_request(address, count));
-    EXPECT_EQ(host.receive(expected.size() + 1, SUMS_SECONDS), expected) << chip.account();
+    EXPECT_EQ(host.receive(expected.size(), SUMS_SECONDS), expected) << chip.account();
+    EXPECT_EQ(host.receive(1, NO_MORE_SECONDS), std::vector<uint8_t>()) << chip.account();
 }
 
 INSTANTIATE_TEST_SUITE_P(parts, checksum,
                          testing::Combine(testing::ValuesIn(RANGES), testing::ValuesIn(PARTS)),
                          combined_case_name());
+
+// A host sums program memory a run of up to 256 words at a time: every run below the region is
+// answered over the words downloaded, the reset words from the slot, the last word below the
+// region in the last run.
+class checksum_in_runs : public testing::TestWithParam<family_case> {};
+
+TEST_P(checksum_in_runs, covers_program_memory_below_the_region) {
+    const pic_part& part = GetParam().chip;
+    chip_process chip(chip_options(part, BAUD));
+    ASSERT_FALSE(chip.line().empty()) << chip.account();
+    chip_host host(chip.line(), BAUD);
+    ASSERT_TRUE(host.is_open());
+    const word_map words = program(part);
+    download_program(chip, host, words);
+    if (HasFatalFailure())
+        return;
+    for (uint32_t address = 0; address < part.boot_start(); address += CHECKSUM_MAX_WORDS) {
+        SCOPED_TRACE(address);
+        const std::vector<uint8_t> expected =
+            expected_reply(words, static_cast<uint16_t>(address), CHECKSUM_MAX_WORDS);
+        host.send(checksum_request(static_cast<uint16_t>(address), CHECKSUM_MAX_WORDS));
+        // Exactly the reply's bytes: a wait for one more would outlast the session's idle end
+        // (3 s), and the next request would come to a closed session. A byte too many shows in
+        // the next reply.
+        ASSERT_EQ(host.receive(expected.size(), SUMS_SECONDS), expected) << chip.account();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(parts, checksum_in_runs, testing::ValuesIn(PARTS), case_name());
 
 class checksum_of : public testing::TestWithParam<family_case> {};
 
@@ -156,6 +207,35 @@ TEST_P(checksum_of, a_range_with_one_word_changed_has_another_A) {
               std::vector<uint8_t>(after.begin() + 1, after.begin() + 3));
 }
 
+// The firmware's S1 and S2 take the words' bytes in order: two words of the download traded in
+// place (their byte sums differ) leave A as it was, and the check bytes tell the ranges apart.
+TEST_P(checksum_of, a_range_with_two_words_traded_has_the_same_A_and_other_check_bytes) {
+    const pic_part& part = GetParam().chip;
+    chip_process chip(chip_options(part, BAUD));
+    ASSERT_FALSE(chip.line().empty()) << chip.account();
+    chip_host host(chip.line(), BAUD);
+    ASSERT_TRUE(host.is_open());
+    word_map words = program(part);
+    download_program(chip, host, words);
+    if (HasFatalFailure())
+        return;
+    const uint16_t count = 0x20;
+    const std::vector<uint8_t> before = expected_reply(words, 0, count);
+    host.send(checksum_request(0, count));
+    ASSERT_EQ(host.receive(before.size(), SUMS_SECONDS), before) << chip.account();
+
+    std::swap(words[0x0004], words[0x0005]);
+    ASSERT_EQ(send_frame(host, raw_frame(0x0004, {words[0x0004], words[0x0005]})),
+              (std::vector<uint8_t>{DATA_OK, DONE}))
+        << chip.account();
+    const std::vector<uint8_t> after = expected_reply(words, 0, count);
+    host.send(checksum_request(0, count));
+    EXPECT_EQ(host.receive(after.size(), SUMS_SECONDS), after) << chip.account();
+    EXPECT_EQ(std::vector<uint8_t>(before.begin(), before.begin() + 3),
+              std::vector<uint8_t>(after.begin(), after.begin() + 3));
+    EXPECT_NE(before, after);
+}
+
 TEST_P(checksum_of, a_request_cut_short_is_dropped_and_the_next_stray_byte_gets_F5) {
     const pic_part& part = GetParam().chip;
     chip_process chip(chip_options(part, BAUD));
@@ -177,5 +257,42 @@ TEST_P(checksum_of, a_request_cut_short_is_dropped_and_the_next_stray_byte_gets_
 }
 
 INSTANTIATE_TEST_SUITE_P(families, checksum_of, testing::ValuesIn(FAMILIES), case_name());
+
+// A byte of the request with a framing error: F5 alone, without S1 and S2; the request asked
+// again after the line has been quiet is answered.
+struct line_error_case {
+    const char* name;
+    unsigned byte;  // of the request, 1 the address high byte; the chip counts EA as its first
+};
+
+const line_error_case LINE_ERRORS[] = {{"framing_error_in_the_address_high_byte_on_", 1},
+                                       {"framing_error_in_the_count_byte_on_", 3}};
+
+class checksum_line : public testing::TestWithParam<std::tuple<line_error_case, family_case>> {};
+
+TEST_P(checksum_line, error_gets_F5_alone_and_the_request_again_is_answered) {
+    const line_error_case& c = std::get<0>(GetParam());
+    const pic_part& part = std::get<1>(GetParam()).chip;
+    // The chip counts the host's bytes from 1: EA, then E5, then the request's.
+    const std::string flawed = "--framing-error=" + std::to_string(2 + c.byte);
+    chip_process chip(chip_options(part, BAUD, {flawed}));
+    ASSERT_FALSE(chip.line().empty()) << chip.account();
+    chip_host host(chip.line(), BAUD);
+    ASSERT_TRUE(host.is_open());
+    host.send({0xEA});
+    ASSERT_EQ(host.receive(1, RAW_REPLY_SECONDS), std::vector<uint8_t>{0xEB}) << chip.account();
+    const std::vector<uint8_t> request = checksum_request(0, 4);
+    host.send(request);
+    EXPECT_EQ(host.receive(2, 1.0), std::vector<uint8_t>{REFUSE_INCOMPLETE}) << chip.account();
+    usleep(GAP_PASSED_MICROSECONDS);
+    host.send(request);
+    const std::vector<uint8_t> expected = expected_reply({}, 0, 4);
+    EXPECT_EQ(host.receive(expected.size() + 1, 1.0), expected) << chip.account();
+}
+
+INSTANTIATE_TEST_SUITE_P(families, checksum_line,
+                         testing::Combine(testing::ValuesIn(LINE_ERRORS),
+                                          testing::ValuesIn(FAMILIES)),
+                         combined_case_name());
 
 }  // namespace

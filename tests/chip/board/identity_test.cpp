@@ -1,7 +1,8 @@
 // The identity command on the chip, byte for byte: in an open session E1 is answered E0, the
 // version, the part's flash words, its bootloader region's start, its EEPROM bytes, the marker's
-// two bytes and the commands that the firmware has (read and checksum; read left out of a build
-// with READ_COMMAND=0), then S1 S2. Before the session is open it is a stray byte, unanswered.
+// two bytes and the commands that the firmware has (the read, and the checksum when the shipped
+// files have it; a build with READ_COMMAND=0 has neither, since a checksum of one word would
+// reveal that word), then S1 S2. Before the session is open it is a stray byte, unanswered.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,13 +30,15 @@ struct identity_case {
     uint8_t commands;
 };
 
+// The commands byte of a shipped file.
+constexpr uint8_t SHIPPED = HAS_READ | (HEXPUSH_SHIPPED_CHECKSUM ? HAS_CHECKSUM : 0);
+
 const identity_case CASES[] = {
-    {"16f877", "16f877", nullptr, HAS_READ | HAS_CHECKSUM},
-    {"16f874", "16f874", nullptr, HAS_READ | HAS_CHECKSUM},
-    {"16f877a", "16f877a", nullptr, HAS_READ | HAS_CHECKSUM},
-    {"16f874a", "16f874a", nullptr, HAS_READ | HAS_CHECKSUM},
-    {"16f877_without_the_read_command", "16f877", "boot-16f877-20mhz-115200-no-read.hex",
-     HAS_CHECKSUM},
+    {"16f877", "16f877", nullptr, SHIPPED},
+    {"16f874", "16f874", nullptr, SHIPPED},
+    {"16f877a", "16f877a", nullptr, SHIPPED},
+    {"16f874a", "16f874a", nullptr, SHIPPED},
+    {"16f877_without_the_read_command", "16f877", "boot-16f877-20mhz-115200-no-read.hex", 0},
 };
 
 class identity : public testing::TestWithParam<identity_case> {};

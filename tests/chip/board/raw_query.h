@@ -3,8 +3,10 @@
 // command byte and every reply byte before S1 taken as S1 += b, S2 += S1 (both from 0, modulo
 // 256). Identity: E1, answered E0, version, flash words, the region's start, EEPROM bytes (each
 // two bytes high first), the marker's bytes, a commands byte, S1 S2. Checksum: E5, the first
-// word's address and the number of words N, answered EC, A and B (A += w, B += A over the words
-// as a read gives them, modulo 65536), S1 S2; or refused with a byte, then S1 S2.
+// word's address (high byte first) and the number of words N in one byte (00 for 256), answered
+// as a read of the range with the words left out and their sum in their place: EC, A (the sum of
+// the words as a read gives them, modulo 65536, high byte first), then S1 S2 over the request,
+// EC, the words' bytes (high byte first, not sent) and A; or refused with a byte, then S1 S2.
 #ifndef HEXPUSH_TESTS_CHIP_BOARD_RAW_QUERY_H
 #define HEXPUSH_TESTS_CHIP_BOARD_RAW_QUERY_H
 
@@ -49,24 +51,32 @@ inline std::vector<uint8_t> identity_reply(const pic_part& part, uint8_t command
     return with_check_bytes({IDENTIFY}, reply);
 }
 
+// The largest range of one checksum request, sent as a count byte of 00.
+constexpr unsigned CHECKSUM_MAX_WORDS = 256;
+
+// count is 1 to CHECKSUM_MAX_WORDS; its low byte goes on the line.
 inline std::vector<uint8_t> checksum_request(uint16_t address, uint16_t count) {
     std::vector<uint8_t> request = {CHECKSUM};
     push_word(request, address);
-    push_word(request, count);
+    request.push_back(static_cast<uint8_t>(count & 0xFF));
     return request;
 }
 
 // The reply to checksum_request(address, words.size()) over these words.
 inline std::vector<uint8_t> checksum_reply(uint16_t address, const std::vector<uint16_t>& words) {
-    uint16_t a = 0, b = 0;
+    uint16_t a = 0;
+    std::vector<uint8_t> unsent = {SUMS};
     for (const uint16_t w : words) {
         a = static_cast<uint16_t>(a + w);
-        b = static_cast<uint16_t>(b + a);
+        push_word(unsent, w);
     }
+    push_word(unsent, a);
+    const std::vector<uint8_t> checked =
+        with_check_bytes(checksum_request(address, static_cast<uint16_t>(words.size())), unsent);
     std::vector<uint8_t> reply = {SUMS};
     push_word(reply, a);
-    push_word(reply, b);
-    return with_check_bytes(checksum_request(address, static_cast<uint16_t>(words.size())), reply);
+    reply.insert(reply.end(), checked.end() - 2, checked.end());
+    return reply;
 }
 
 // A refusal of checksum_request(address, count) with kind.
