@@ -28,7 +28,7 @@
 ;                                             that holds only the bootloader.
 ;     after the slot     goto 0x0004          reset words that do not jump fall through to 0x0004
 ;   BOOT_USED in the listing says how many words the code takes: with the read, the identity
-;   and the checksum commands 510 (511 on the 4K parts); 465 (466) without the read, which
+;   and the checksum commands 511 (512 on the 4K parts); 458 (459) without the read, which
 ;   leaves the checksum out too.
 ;   Nothing is erased: memory that a download does not bring keeps what it held. The download
 ;   marker is the data EEPROM's last two bytes (marker.inc).
@@ -180,8 +180,10 @@ gap_high        equ     0x49
         s1                              ; the check bytes of a reply (check_add)
         s2
         endc
-sum_high        equ     cm2             ; a checksum's sum A (checksum.inc): RAM that only
-sum_low         equ     left            ; frames and get_bytes use
+sum_high        equ     cm2             ; a checksum's sums A and B (checksum.inc): RAM that
+sum_low         equ     left            ; only frames and get_bytes use, and the request's N
+b_high          equ     count           ; once the span has taken it
+b_low           equ     sum
         if      s2 >= BOOT_STATUS_RAM || BOOT_EECON1_RAM != BOOT_STATUS_RAM + 1 || BOOT_EECON1_RAM > 0x7F
         error   "the variables must leave BOOT_STATUS_RAM and BOOT_EECON1_RAM at the top of 0x70..0x7F"
         endif
@@ -194,11 +196,12 @@ F_SYNCED        equ     4               ; CMD_SYNC answered, no gap or other byt
 F_LINE          equ     5               ; a byte with a framing error or an overrun
 F_SLOTTED       equ     6               ; a frame of this session went into the reset slot
 F_SUM           equ     7               ; the request is a checksum: the walk adds its words
-                                        ; into A and its bytes into S1 and S2 (request.inc)
+                                        ; into A and B and its bytes into S1 and S2 (request.inc)
 
-; The bootloader's own jump, in the reset words. Interrupts go off first: a program that jumps
-; here may have them on, and none may run while the bootloader has the chip. STATUS is not
-; touched before it is saved. The jump sets PCLATH<4:3>, the bootloader's page, without W: a
+; The bootloader's own jump, in the reset words. Interrupts go off first, INTCON cleared whole
+; (the reset value that the started program finds): a program that jumps here may have them on,
+; and none may run while the bootloader has the chip. Of STATUS only Z changes before it is
+; saved; TO and PD, the reset's cause, are kept. The jump sets PCLATH<4:3>, the bootloader's page, without W: a
 ; program that comes here by a goto had them 00, and one that comes by a return may have left
 ; them set, which gives no other page (the 4K parts do not look at PCLATH<4>); PCLATH<2:0> do
 ; not matter, as the bootloader makes no computed jump. So on the 4K parts, whose page needs
@@ -213,7 +216,7 @@ F_SUM           equ     7               ; the request is a checksum: the walk ad
         endif
         endif
         org     0x0000
-        bcf     INTCON, GIE
+        clrf    INTCON                  ; interrupts off, and their enables and flags cleared
         if      FLASH_WORDS == 0x1000
         movf    STATUS, w               ; as the reset or the program left it
         bsf     PCLATH, 3
@@ -248,7 +251,6 @@ boot_status                             ; STATUS in W
         movf    EECON1, w
         call    write_wait              ; a data EEPROM write that the program began; -> bank 2
         movwf   BOOT_EECON1_RAM         ; EECON1 as it was before the wait (W is kept)
-        clrf    INTCON
         movlw   0xFF
         bsf     STATUS, RP0             ; bank 3
         movwf   OPTION_REG              ; the prescaler to the watchdog, as after a reset
