@@ -6,10 +6,12 @@
 #include "serial/byte_io.h"
 
 uint16_t sum_of_words(const uint16_t* words, uint16_t count) {
-    uint16_t a = 0;
-    for (uint16_t i = 0; i < count; i++)
+    uint16_t a = 0, b = 0;
+    for (uint16_t i = 0; i < count; i++) {
         a = static_cast<uint16_t>(a + words[i]);
-    return a;
+        b = static_cast<uint16_t>(b + a);
+    }
+    return b;
 }
 
 read_outcome checksum_words(uint16_t address, uint16_t count, const uint16_t* expected,
@@ -51,8 +53,8 @@ read_outcome checksum_words(uint16_t address, uint16_t count, const uint16_t* ex
             let_reply_fall_quiet();
             continue;
         }
-        const uint16_t a = sum_of_words(expected, count);
-        *holds = sum[0] == (a >> 8) && sum[1] == (a & 0xFF) && check_bytes[0] == check.s1 &&
+        const uint16_t b = sum_of_words(expected, count);
+        *holds = sum[0] == (b >> 8) && sum[1] == (b & 0xFF) && check_bytes[0] == check.s1 &&
                  check_bytes[1] == check.s2;
         return READ_TAKEN;
     }

@@ -4,14 +4,15 @@
 // be commands to one without it.
 //
 // The request is CMD_CHECKSUM, the first word's address (two bytes, high first) and the number of
-// words in one byte, 0 standing for 256. The reply is REPLY_CHECKSUM with A, the sum of the
-// range's words as a read gives them, modulo 65536 (two bytes, high first), or a refusal byte
-// alone; then the check bytes (protocol/reply_check.h), which run over the request's three bytes
-// after CMD_CHECKSUM, the reply's first byte, the words' bytes that a read of the range would
-// have sent (they are not sent) and A. So only a host that knows what the words should be can
-// check the reply: it computes A and the check bytes from those words and compares all four
-// bytes. Any difference (a changed word, words in another order, a damaged reply) says that the
-// range does not hold them; a changed range passes for an unchanged one only by a 2^-32 chance.
+// words in one byte, 0 standing for 256. The reply is REPLY_CHECKSUM with B (two bytes, high
+// first), or a refusal byte alone; then the check bytes (protocol/reply_check.h), which run over
+// the request's three bytes after CMD_CHECKSUM, the reply's first byte, the words' bytes that a
+// read of the range would have sent (they are not sent) and B. Over the range's words w as a
+// read gives them, in address order, A = A + w and then B = B + A, both from 0, modulo 65536. So
+// only a host that knows what the words should be can check the reply: it computes B and the
+// check bytes from those words and compares all four bytes. Any difference (a changed word,
+// words in another order, a damaged reply) says that the range does not hold them: the check
+// bytes see any single changed word, B words that trade places or change against each other.
 // A refusal's check runs over the request and the refusal byte. A reply that has not begun
 // within READ_REPLY_TICKS, that stops for READ_GAP_TICKS or a refusal whose check is wrong is
 // damaged: the line is let fall quiet, and the same request goes again, READ_TRIES times in all.
@@ -25,11 +26,11 @@
 // The most words one checksum takes.
 enum { CHECKSUM_MAX_WORDS = 256 };
 
-// A, the sum of count words modulo 65536.
+// B of count words: the sum of their running sums, modulo 65536.
 uint16_t sum_of_words(const uint16_t* words, uint16_t count);
 
 // The checksum of count words (1 to CHECKSUM_MAX_WORDS) from address, which should hold
-// expected. READ_TAKEN when a whole REPLY_CHECKSUM reply came, with *holds 1 when its A and check
+// expected. READ_TAKEN when a whole REPLY_CHECKSUM reply came, with *holds 1 when its B and check
 // bytes are those of expected, 0 when they are not; READ_REFUSED with the refusal byte in
 // read_refusal; READ_DAMAGED or READ_SILENT when no whole reply came.
 read_outcome checksum_words(uint16_t address, uint16_t count, const uint16_t* expected, int* holds);

@@ -5,7 +5,7 @@
 #include "protocol/reply_check.h"
 #include "serial/byte_io.h"
 
-enum { IDENTITY_FIELDS = 10 };  // the reply's bytes before its check
+enum { IDENTITY_FIELDS = 11 };  // the reply's bytes before its check
 
 static uint16_t pair_at(const uint8_t* bytes) {
     return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
@@ -32,12 +32,12 @@ identity_outcome ask_identity(bootloader_identity* identity) {
         heard = 1;
         if (came && reply[0] == REPLY_IDENTITY && reply_check_agrees(&check)) {
             bootloader_identity taken;
-            taken.version = reply[1];
-            taken.program_words = pair_at(reply + 2);
-            taken.region_first = pair_at(reply + 4);
-            taken.eeprom_bytes = pair_at(reply + 6);
-            taken.marker_bytes = reply[8];
-            taken.commands = reply[9];
+            taken.version = pair_at(reply + 1);
+            taken.program_words = pair_at(reply + 3);
+            taken.region_first = pair_at(reply + 5);
+            taken.eeprom_bytes = pair_at(reply + 7);
+            taken.marker_bytes = reply[9];
+            taken.commands = reply[10];
             if (identity_is_sound(&taken)) {
                 *identity = taken;
                 return IDENTITY_TAKEN;

@@ -6,7 +6,7 @@
 // the program memory's size in words, the first word of the bootloader's region, the data
 // EEPROM's size in bytes (each two bytes, high first), the EEPROM bytes at its top that the
 // download marker takes, the commands byte (IDENTITY_HAS_READ, IDENTITY_HAS_CHECKSUM), and the
-// check bytes (protocol/reply_check.h) over those ten. Its first byte must come within
+// check bytes (protocol/reply_check.h) over those eleven. Its first byte must come within
 // IDENTITY_REPLY_TICKS, each further one within READ_GAP_TICKS.
 //
 // Silence at the first request is the answer of a bootloader without the command, and is taken
@@ -19,7 +19,7 @@
 #include <stdint.h>
 
 struct bootloader_identity {
-    uint8_t version;
+    uint16_t version;
     uint16_t program_words;  // the part's program memory: 0x0000 up to this
     uint16_t region_first;   // the bootloader's region: from this up to program_words
     uint16_t eeprom_bytes;   // the data EEPROM: EEPROM_FIRST up to EEPROM_FIRST + this

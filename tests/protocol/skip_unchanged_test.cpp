@@ -99,11 +99,16 @@ TEST_F(SkipTest, ChecksumSendsAddressAndOneCountByteAndChecksTheReplyAgainstTheW
     ASSERT_EQ(checksum_words(0x0120, 256, words.data(), &holds), READ_TAKEN);
     EXPECT_EQ(machine().sent, (bytes{0xE5, 0x01, 0x20, 0x00}));
     EXPECT_EQ(holds, 1);
-    EXPECT_EQ(sum_of_words(words.data(), 256), static_cast<uint16_t>(0x2811 + 254 * 0x3FFF));
+    // B: 0x2810, then 0x2811, then 0x2811 + k * 0x3FFF for k = 1..254, summed.
+    uint32_t b = 0x2810 + 0x2811;
+    for (uint32_t k = 1; k <= 254; k++)
+        b += 0x2811 + k * 0x3FFF;
+    EXPECT_EQ(sum_of_words(words.data(), 256), static_cast<uint16_t>(b));
 }
 
-// Every way the chip's words can differ from the expected ones is told, by A or by the check
-// bytes that run over the words: one word changed, two swapped (A alike), a word moved by one.
+// Every way the chip's words can differ from the expected ones is told, by B or by the check
+// bytes that run over the words: one word changed, two swapped, two changed against each other
+// (each kind that a byte sum over the words alone would miss), the words shifted.
 TEST_F(SkipTest, AChecksumTellsChangedSwappedAndShiftedWords) {
     peer.memory = {{0x0040, 0x0001}, {0x0041, 0x0002}, {0x0042, 0x0003}};
     const struct {
@@ -122,6 +127,36 @@ TEST_F(SkipTest, AChecksumTellsChangedSwappedAndShiftedWords) {
         int holds = -1;
         ASSERT_EQ(checksum_words(0x0040, 3, c.expected.data(), &holds), READ_TAKEN);
         EXPECT_EQ(holds, c.holds);
+    }
+}
+
+// The trades that check bytes over the words alone cannot see, as they weigh bytes modulo 256:
+// neighbours whose low bytes differ by 0x80, and words exactly 128 apart. B sees both.
+TEST_F(SkipTest, AChecksumTellsTradesThatTheCheckBytesAloneMiss) {
+    const struct {
+        const char* name;
+        uint16_t distance;
+        uint16_t one, other;
+    } cases[] = {
+        {"neighbours 0x3000 and 0x3080", 1, 0x3000, 0x3080},
+        {"words 128 apart", 128, 0x0001, 0x0002},
+        {"words 64 apart with byte sums 2 apart", 64, 0x0100, 0x0102},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint16_t> held(256, 0x3FFF);
+        held[10] = c.one;
+        held[10 + c.distance] = c.other;
+        peer.memory.clear();
+        for (uint16_t i = 0; i < 256; i++)
+            peer.memory[static_cast<uint16_t>(0x0100 + i)] = held[i];
+        std::vector<uint16_t> traded = held;
+        std::swap(traded[10], traded[10 + c.distance]);
+        int holds = -1;
+        ASSERT_EQ(checksum_words(0x0100, 256, held.data(), &holds), READ_TAKEN);
+        EXPECT_EQ(holds, 1);
+        ASSERT_EQ(checksum_words(0x0100, 256, traded.data(), &holds), READ_TAKEN);
+        EXPECT_EQ(holds, 0);
     }
 }
 

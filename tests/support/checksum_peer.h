@@ -30,7 +30,7 @@ struct checksum_peer {
     bool has_read = true;
     int syncs_answered = 1000;   // the calls it answers; later ones it ignores
     int damaged_identities = 0;  // the next this many identity replies have a wrong check
-    int damaged_checksums = 0;   // the next this many checksum replies have a bit of A flipped
+    int damaged_checksums = 0;   // the next this many checksum replies have a bit of B flipped
     // A frame's words are not written (the chip keeps the old ones), to play a chip whose writes
     // fail unseen.
     bool writes_lost = false;
@@ -129,6 +129,7 @@ struct checksum_peer {
     void answer_identity() {
         identities++;
         bytes out = {0xE0,
+                     0x00,
                      0x01,
                      static_cast<uint8_t>(program_words >> 8),
                      static_cast<uint8_t>(program_words),
@@ -182,8 +183,8 @@ struct checksum_peer {
         reply(with_check(checked, out));
     }
 
-    // The checksum: one count byte (0 for 256 words); the reply EC and A, with the check bytes
-    // running over the words' bytes that a read would send, then A.
+    // The checksum: one count byte (0 for 256 words); the reply EC and B (A = A + w, B = B + A),
+    // with the check bytes running over the words' bytes that a read would send, then B.
     void answer_checksum() {
         const uint32_t first = static_cast<uint32_t>(request_[1] << 8 | request_[2]);
         const uint32_t count = request_[3] == 0 ? 256u : request_[3];
@@ -201,19 +202,20 @@ struct checksum_peer {
             reply(with_check(checked, {0xF3}));
             return;
         }
-        uint16_t a = 0;
+        uint16_t a = 0, b = 0;
         bytes walked = checked;
         walked.push_back(0xEC);
         for (uint32_t at = first; at <= last; at++) {
             const uint16_t w = read_value(static_cast<uint16_t>(at));
             a = static_cast<uint16_t>(a + w);
+            b = static_cast<uint16_t>(b + a);
             walked.push_back(static_cast<uint8_t>(w >> 8));
             walked.push_back(static_cast<uint8_t>(w));
         }
-        walked.push_back(static_cast<uint8_t>(a >> 8));
-        walked.push_back(static_cast<uint8_t>(a));
+        walked.push_back(static_cast<uint8_t>(b >> 8));
+        walked.push_back(static_cast<uint8_t>(b));
         const bytes check = with_check(walked, {});
-        bytes out = {0xEC, static_cast<uint8_t>(a >> 8), static_cast<uint8_t>(a), check[0],
+        bytes out = {0xEC, static_cast<uint8_t>(b >> 8), static_cast<uint8_t>(b), check[0],
                      check[1]};
         if (damaged_checksums > 0) {
             damaged_checksums--;
