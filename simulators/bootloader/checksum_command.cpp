@@ -1,5 +1,5 @@
 // The checksum command's answer, from memory as a read sees it: the read's reply to the range,
-// with the words left out and their sum put in their place.
+// with the words left out and B, the sum of their running sums, put in their place.
 #include "simulators/bootloader/checksum_command.h"
 
 #include "simulators/bootloader/check_sums.h"
@@ -44,17 +44,19 @@ checksum_answer answer_checksum(const memory_contents& memory, const memory_map&
             in_program(map, first) || in_eeprom(map, first) ? last : first;
         return with_check(request, {REFUSE_ADDRESS}, true, "refuse address " + hex(outside, 4));
     }
-    // The words' bytes go into S1 and S2 between K and A, as a read would have sent them.
+    // The words' bytes go into S1 and S2 between K and B, as a read would have sent them. A is
+    // the running sum of the words, B the sum of A after each: only B is sent.
     std::vector<std::uint8_t> unsent;
-    std::uint16_t a = 0;
+    std::uint16_t a = 0, b = 0;
     for (std::uint32_t at = first; at <= last; ++at) {
         const std::uint16_t word = read_value(memory, map, *read_source(map, at));
         a = static_cast<std::uint16_t>(a + word);
+        b = static_cast<std::uint16_t>(b + a);
         unsent.push_back(static_cast<std::uint8_t>(word >> 8));
         unsent.push_back(static_cast<std::uint8_t>(word & 0xFF));
     }
-    const std::vector<std::uint8_t> sum = {static_cast<std::uint8_t>(a >> 8),
-                                           static_cast<std::uint8_t>(a & 0xFF)};
+    const std::vector<std::uint8_t> sum = {static_cast<std::uint8_t>(b >> 8),
+                                           static_cast<std::uint8_t>(b & 0xFF)};
     check_sums check;
     check.add(std::vector<std::uint8_t>(request.bytes.begin(), request.bytes.end()));
     check.add(REPLY_CHECKSUM);

@@ -5,13 +5,15 @@
 //
 // The request, after E5: the first word's address (two bytes, high first) and N, one byte, the
 // number of words: 1 to 255, and 0 for 256, so that every N is a range (a host asks one checksum
-// per run of up to 256 words). The reply is a read's with the words left out and their sum in
-// their place: REPLY_CHECKSUM, A (two bytes, high first), S1 and S2. A is the sum of the range's
-// words modulo 65536, each as the 16-bit value that a read gives for it (read_command.h:
-// 0x0000-0x0003 from the reset slot, EEPROM bytes as 00XX, the marker's bytes as 00FF), so any
-// single changed word changes A. S1 and S2 (check_sums.h) run over the request's three bytes,
-// REPLY_CHECKSUM, each word's two bytes (high first) as a read would send them, though they are
-// not sent, and then A's two bytes; so they also see the words' order. Refused, with the refusal
+// per run of up to 256 words). The reply is a read's with the words left out and a sum in their
+// place: REPLY_CHECKSUM, B (two bytes, high first), S1 and S2. Over the range's words in address
+// order, each as the 16-bit value that a read gives for it (read_command.h: 0x0000-0x0003 from
+// the reset slot, EEPROM bytes as 00XX, the marker's bytes as 00FF), A and B from 0: A = A + w,
+// then B = B + A, modulo 65536; only B is sent. S1 and S2 (check_sums.h) run over the request's
+// three bytes, REPLY_CHECKSUM, each word's two bytes (high first) as a read would send them,
+// though they are not sent, and then B's two bytes. So any single changed word changes S1 or S2,
+// and B, which weighs each word by its distance from the range's end, changes when words trade
+// places or two change against each other. Refused, with the refusal
 // byte and then S1 S2 over the request and it, as a read is: REPLY_UNREADABLE when the first and
 // the last word both lie among the ID words and the configuration word, REFUSE_ADDRESS when they
 // are not both in program memory below the region nor both in the part's data EEPROM. Nothing

@@ -33,8 +33,9 @@ constexpr unsigned READ_MAX_WORDS = 32;
 // --whole-chip they are bytes that mean nothing, as to a bootloader without them). Identity: E1
 // alone, answered REPLY_IDENTITY, what the bootloader is (identity_command.h). Checksum: E5, the
 // first word's address (two bytes, high first) and a count of words (one byte, 0 for 256),
-// answered REPLY_CHECKSUM and the words' sum, a read's reply with the words left out and the sum
-// in their place (checksum_command.h). Both replies end with S1 and S2, as a read's.
+// answered REPLY_CHECKSUM and B, the sum of the words' running sums, a read's reply with the
+// words left out and B in their place (checksum_command.h). Both replies end with S1 and S2, as a
+// read's.
 constexpr std::uint8_t CMD_IDENTIFY = 0xE1;
 constexpr std::uint8_t REPLY_IDENTITY = 0xE0;
 constexpr std::uint8_t CMD_CHECKSUM = 0xE5;

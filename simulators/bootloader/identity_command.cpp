@@ -16,7 +16,8 @@ void add_pair(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
 }  // namespace
 
 std::vector<std::uint8_t> identity_reply(const memory_map& map, bool reads) {
-    std::vector<std::uint8_t> bytes = {REPLY_IDENTITY, IDENTITY_VERSION};
+    std::vector<std::uint8_t> bytes = {REPLY_IDENTITY};
+    add_pair(bytes, IDENTITY_VERSION);
     add_pair(bytes, map.part->flash_words);
     add_pair(bytes, map.boot_start());
     add_pair(bytes, map.part->eeprom_bytes);

@@ -2,7 +2,7 @@
 // the bootloader is, so that a host can learn the part's memory and the region without a read
 // that is refused. Under a firmware's map only; the whole chip has no such command.
 //
-// The reply, 12 bytes: REPLY_IDENTITY, the version (IDENTITY_VERSION), the program memory's size
+// The reply, 13 bytes: REPLY_IDENTITY, the version (IDENTITY_VERSION), the program memory's size
 // in words, the region's first word, the data EEPROM's size in bytes (each two bytes, high
 // first), the number of EEPROM bytes at its top that the marker takes (MARKER_EEPROM_BYTES), the
 // commands byte (IDENTITY_READS, IDENTITY_CHECKSUMS, IDENTITY_AUTOBAUD; identity itself is
@@ -17,7 +17,7 @@
 
 namespace target {
 
-constexpr std::uint8_t IDENTITY_VERSION = 1;
+constexpr std::uint16_t IDENTITY_VERSION = 1;
 // The bits of the commands byte. The target measures no line speed: it never sets the third.
 constexpr std::uint8_t IDENTITY_READS = 0x01;
 constexpr std::uint8_t IDENTITY_CHECKSUMS = 0x02;

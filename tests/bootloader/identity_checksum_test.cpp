@@ -1,13 +1,16 @@
 // The firmware's identity (E1) and checksum (E5) commands under its map, byte for byte: the
-// identity of each memory size, the checksum's sum and check bytes over ranges of program words,
+// identity of each memory size, the checksum's B and check bytes over ranges of program words,
 // the reset words, EEPROM bytes and the marker's bytes, a count byte of 0 for 256 words, command
-// bytes in the request, a single changed word changing A, words traded in place changing the
-// check bytes, the words as the read gives them, the refusals, a request cut short at each of its
-// bytes; and both as bytes that mean nothing to a closed session and to the whole chip. The sum
-// and the check bytes are worked out here again, as docs/protocol.md gives them.
+// bytes in the request, a single changed word changing the reply, words traded in place and
+// words changed against each other changing B, even where check bytes over the words alone stay,
+// the words as the read gives them, the refusals, a request cut short at each of its bytes; and
+// both as bytes that mean nothing to a closed session and to the whole chip. B and the check
+// bytes are worked out here again, as docs/protocol.md gives them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "feeding.h"
@@ -52,13 +55,16 @@ struct identity_case {
     byte_list fields;  // after E0 and before S1 S2, the region's start left out
 };
 
+// Where the region's first word goes among the fields: after the version and the flash words.
+constexpr std::size_t REGION_FIELD_AT = 4;
+
 void PrintTo(const identity_case& c, std::ostream* os) {
     *os << c.name;
 }
 
 class Identity : public testing::TestWithParam<identity_case> {};
 
-// The fields: version 01, flash words, the region's first word, EEPROM bytes, marker bytes 02
+// The fields: version 00 01, flash words, the region's first word, EEPROM bytes, marker bytes 02
 // and the commands (01 read, 02 checksum; no line-speed measuring).
 TEST_P(Identity, SaysWhatTheBootloaderIs) {
     const identity_case& c = GetParam();
@@ -67,23 +73,26 @@ TEST_P(Identity, SaysWhatTheBootloaderIs) {
     simulated_bootloader chip{faults, memory_map{&part(c.part)}};
     feed(chip, SYNC);
     const answers heard = feed(chip, {CMD_IDENTIFY});
-    const byte_list fields = byte_list(c.fields.begin(), c.fields.begin() + 3) +
+    const byte_list fields = byte_list(c.fields.begin(), c.fields.begin() + REGION_FIELD_AT) +
                              high_low(part(c.part).boot_start()) +
-                             byte_list(c.fields.begin() + 3, c.fields.end());
+                             byte_list(c.fields.begin() + REGION_FIELD_AT, c.fields.end());
     const byte_list want = checked({}, byte_list{0xE0} + fields);
     EXPECT_EQ(heard.bytes(), want);
-    EXPECT_EQ(want.size(), 12u);
+    EXPECT_EQ(want.size(), 13u);
     EXPECT_EQ(heard.events, std::vector<std::string>{"identify"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Parts, Identity,
     testing::Values(
-        identity_case{"P16f877", "16f877", true, {0x01, 0x20, 0x00, 0x01, 0x00, 0x02, 0x03}},
-        identity_case{"P16f876a", "16f876a", true, {0x01, 0x20, 0x00, 0x01, 0x00, 0x02, 0x03}},
-        identity_case{"P16f874", "16f874", true, {0x01, 0x10, 0x00, 0x00, 0x80, 0x02, 0x03}},
+        identity_case{"P16f877", "16f877", true, {0x00, 0x01, 0x20, 0x00, 0x01, 0x00, 0x02, 0x03}},
         identity_case{
-            "P16f873aWithoutRead", "16f873a", false, {0x01, 0x10, 0x00, 0x00, 0x80, 0x02, 0x02}}),
+            "P16f876a", "16f876a", true, {0x00, 0x01, 0x20, 0x00, 0x01, 0x00, 0x02, 0x03}},
+        identity_case{"P16f874", "16f874", true, {0x00, 0x01, 0x10, 0x00, 0x00, 0x80, 0x02, 0x03}},
+        identity_case{"P16f873aWithoutRead",
+                      "16f873a",
+                      false,
+                      {0x00, 0x01, 0x10, 0x00, 0x00, 0x80, 0x02, 0x02}}),
     case_name());
 
 // A session of its own before: frames written and run. Then the checksum request, alone: the
@@ -114,15 +123,23 @@ byte_list word_bytes(const std::vector<std::uint16_t>& words) {
     return bytes;
 }
 
-// The reply to a checksum request over words: EC, A (their sum modulo 65536), then S1 and S2
-// over the request's bytes after E5, EC, the words' bytes (not sent) and A, in that order.
-byte_list sum_reply(const byte_list& after_command, const std::vector<std::uint16_t>& words) {
-    std::uint32_t a = 0;
-    for (std::uint16_t w : words)
+// B over words in order: A and B from 0, A = A + w, then B = B + A, modulo 65536.
+std::uint16_t b_of(const std::vector<std::uint16_t>& words) {
+    std::uint32_t a = 0, b = 0;
+    for (std::uint16_t w : words) {
         a = (a + w) % 65536;
+        b = (b + a) % 65536;
+    }
+    return static_cast<std::uint16_t>(b);
+}
+
+// The reply to a checksum request over words: EC, B, then S1 and S2 over the request's bytes
+// after E5, EC, the words' bytes (not sent) and B, in that order.
+byte_list sum_reply(const byte_list& after_command, const std::vector<std::uint16_t>& words) {
+    const byte_list b = high_low(b_of(words));
     const byte_list checks =
-        checked(after_command, byte_list{REPLY_CHECKSUM} + word_bytes(words) + high_low(a));
-    return byte_list{REPLY_CHECKSUM} + high_low(a) + byte_list(checks.end() - 2, checks.end());
+        checked(after_command, byte_list{REPLY_CHECKSUM} + word_bytes(words) + b);
+    return byte_list{REPLY_CHECKSUM} + b + byte_list(checks.end() - 2, checks.end());
 }
 
 class Checksum : public testing::TestWithParam<checksum_case> {};
@@ -203,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                       5,
                       REPLY_CHECKSUM,
                       {0x3FFF, 0x0E3A, 0x3FFF, 0x00EA, 0x3FFF}},
-        // The last 256 words below the region, count byte 0: A wraps round 65536.
+        // The last 256 words below the region, count byte 0: A and B wrap round 65536.
         checksum_case{"LastRunBelowTheRegion",
                       "16f877",
                       {},
@@ -282,8 +299,10 @@ INSTANTIATE_TEST_SUITE_P(
             "PastTheEepromWithCountZeroOf4K", "16f874", {}, 0x2100, 0, REFUSE_ADDRESS, {}}),
     case_name());
 
-// Any one word of a range changed, by any amount, changes A: a host that compares replies finds it.
-TEST(ChecksumOfAChangedWord, ChangesA) {
+// Any one word of a range changed, by any amount, changes the reply: a host that compares
+// replies finds it. B alone may miss one (0x2000 more at the first of 16 words adds 16 * 0x2000,
+// 0 modulo 65536), which S1 and S2 then see; so the whole reply is compared.
+TEST(ChecksumOfAChangedWord, ChangesTheReply) {
     const memory_map map{&DEFAULT_PART};
     const byte_list request = checksum_request(0x0200, 16);
     simulated_bootloader plain{fault_settings{}, map};
@@ -296,15 +315,14 @@ TEST(ChecksumOfAChangedWord, ChangesA) {
             feed(chip, SYNC + block_frame(0x0200 + i, {word}));
             const byte_list changed = feed(chip, request).bytes();
             ASSERT_EQ(changed.size(), base.size());
-            EXPECT_NE(byte_list(changed.begin() + 1, changed.begin() + 3),
-                      byte_list(base.begin() + 1, base.begin() + 3));
+            EXPECT_NE(changed, base);
         }
     }
 }
 
-// Words that trade places leave A as it was; S1 and S2, which take the words' bytes in order,
-// tell the ranges apart. So for every pair of a run of 16 words whose byte sums all differ.
-TEST(ChecksumOfWordsInAnotherOrder, ChangesTheCheckBytes) {
+// Words that trade places change B, which weighs each word by its distance from the range's
+// end. So for every pair of a run of 16 words that all differ.
+TEST(ChecksumOfWordsInAnotherOrder, ChangesB) {
     const memory_map map{&DEFAULT_PART};
     const byte_list request = checksum_request(0x0200, 16);
     std::vector<std::uint16_t> words;
@@ -323,14 +341,95 @@ TEST(ChecksumOfWordsInAnotherOrder, ChangesTheCheckBytes) {
             feed(chip, SYNC + block_frame(0x0200, traded));
             const byte_list reply = feed(chip, request).bytes();
             ASSERT_EQ(reply.size(), base.size());
-            EXPECT_EQ(byte_list(reply.begin(), reply.begin() + 3),
-                      byte_list(base.begin(), base.begin() + 3));
-            EXPECT_NE(reply, base);
+            EXPECT_NE(byte_list(reply.begin() + 1, reply.begin() + 3),
+                      byte_list(base.begin() + 1, base.begin() + 3));
         }
     }
 }
 
-// The checksum of a range is the read's reply to it with the words left out and A in their
+// Changes to a range that check bytes over its words' bytes alone would not see: B tells them.
+// Each case puts its words, and then its changed words, at 0x0200 and asks for the range.
+struct unseen_change_case {
+    const char* name;
+    std::uint8_t count;                  // the request's count byte
+    std::vector<std::uint16_t> words;    // from 0x0200 on
+    std::vector<std::uint16_t> changed;  // the same, some of them changed
+};
+
+void PrintTo(const unseen_change_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChecksumOfAnUnseenChange : public testing::TestWithParam<unseen_change_case> {};
+
+// The words of a range of count words (0 for 256) from 0x0200: erased, words over the first.
+std::vector<std::uint16_t> whole_range(std::uint8_t count,
+                                       const std::vector<std::uint16_t>& words) {
+    std::vector<std::uint16_t> range = erased(count == 0 ? 256 : count);
+    std::copy(words.begin(), words.end(), range.begin());
+    return range;
+}
+
+TEST_P(ChecksumOfAnUnseenChange, ChangesB) {
+    const unseen_change_case& c = GetParam();
+    const std::vector<std::uint16_t> before = whole_range(c.count, c.words);
+    const std::vector<std::uint16_t> after = whole_range(c.count, c.changed);
+    ASSERT_NE(before, after);
+    // The case is one that the check bytes over the words' bytes miss.
+    const byte_list checks_before = checked({}, word_bytes(before));
+    const byte_list checks_after = checked({}, word_bytes(after));
+    ASSERT_EQ(byte_list(checks_before.end() - 2, checks_before.end()),
+              byte_list(checks_after.end() - 2, checks_after.end()));
+
+    const memory_map map{&DEFAULT_PART};
+    const byte_list request = checksum_request(0x0200, c.count);
+    const byte_list after_command(request.begin() + 1, request.end());
+    std::vector<byte_list> replies;
+    for (const std::vector<std::uint16_t>* words : {&c.words, &c.changed}) {
+        simulated_bootloader chip{fault_settings{}, map};
+        byte_list download = SYNC;
+        for (std::size_t at = 0; at < words->size(); at += 16) {
+            const std::size_t end = std::min(words->size(), at + 16);
+            download = download + block_frame(static_cast<std::uint16_t>(0x0200 + at),
+                                              std::vector<std::uint16_t>(words->begin() + at,
+                                                                         words->begin() + end));
+        }
+        feed(chip, download);
+        replies.push_back(feed(chip, request).bytes());
+    }
+    EXPECT_EQ(replies[0], sum_reply(after_command, before));
+    EXPECT_EQ(replies[1], sum_reply(after_command, after));
+    EXPECT_NE(b_of(before), b_of(after));
+}
+
+// w words of 3FFF with words at the given places; the rest of the range stays erased.
+std::vector<std::uint16_t> with_words(std::size_t w,
+                                      std::vector<std::pair<std::size_t, std::uint16_t>> at) {
+    std::vector<std::uint16_t> words = erased(w);
+    for (const auto& [place, word] : at)
+        words[place] = word;
+    return words;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trades, ChecksumOfAnUnseenChange,
+    testing::Values(
+        // Side by side, the same high byte and low bytes 0x80 apart: S2 moves by 2 * 0x80.
+        unseen_change_case{
+            "NeighboursWhoseLowBytesAre80Apart", 16, {0x1234, 0x12B4}, {0x12B4, 0x1234}},
+        // 128 words apart, 256 bytes: S2 moves by a multiple of 256.
+        unseen_change_case{"WordsOf128Apart", 0, with_words(129, {{0, 0x0001}, {128, 0x2805}}),
+                           with_words(129, {{0, 0x2805}, {128, 0x0001}})},
+        // One word 0x80 up and its neighbour 0x80 down, each in its low byte.
+        unseen_change_case{
+            "NeighboursChangedAgainstEachOther", 16, {0x1200, 0x1380}, {0x1280, 0x1300}},
+        // One word 1 up and one 128 words on 1 down.
+        unseen_change_case{"WordsOf128ApartChangedAgainstEachOther", 0,
+                           with_words(129, {{0, 0x0010}, {128, 0x0010}}),
+                           with_words(129, {{0, 0x0011}, {128, 0x000F}})}),
+    case_name());
+
+// The checksum of a range is the read's reply to it with the words left out and B in their
 // place: worked out here from the words that a read of the same range answers, in the same
 // session, so that the two commands cannot see different words.
 struct read_range_case {

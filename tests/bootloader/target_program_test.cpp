@@ -186,8 +186,8 @@ TEST_F(TargetProgram, PlaysTheFirmwareOnA16f877WithoutAWord) {
     {
         const unique_fd line = open_line(line_path(target), B9600);
         EXPECT_EQ(exchange(line, {CMD_SYNC}, 1), byte_list{REPLY_SYNC});
-        const byte_list identity = exchange(line, {CMD_IDENTIFY}, 12);
-        ASSERT_EQ(identity.size(), 12u);
+        const byte_list identity = exchange(line, {CMD_IDENTIFY}, 13);
+        ASSERT_EQ(identity.size(), 13u);
         EXPECT_EQ(identity[0], REPLY_IDENTITY);
         for (const byte_list& frame :
              {block_frame(0x0000, {0x3FFF, 0x2800}), block_frame(0x2007, {0x3F72})})
