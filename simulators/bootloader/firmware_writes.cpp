@@ -1,4 +1,4 @@
-// The firmware's writes: groups that differ, EEPROM bytes that differ, behind the EEPROM marker.
+// The firmware's writes: the EEPROM marker cleared, then groups and EEPROM bytes that differ.
 #include "simulators/bootloader/firmware_writes.h"
 
 #include <array>
@@ -65,7 +65,8 @@ std::uint8_t byte_at(const memory_contents& memory, std::uint32_t address) {
     return static_cast<std::uint8_t>(memory.read(address) & 0xFF);
 }
 
-// Before a change: a complete marker made incomplete by the next session count.
+// At the start of every frame taken: a complete marker made incomplete by the next session
+// count.
 void clear_marker(memory_contents& memory, const memory_map& map, write_lines& lines) {
     if (!marker_complete(memory, map))
         return;
@@ -92,11 +93,11 @@ std::vector<std::string> write_frame(memory_contents& memory, const memory_map& 
                                      const std::vector<placed_word>& words,
                                      std::uint8_t& slot_brought) {
     write_lines lines;
+    clear_marker(memory, map, lines);
     for (std::size_t i = 0; i < words.size();) {
         const std::uint32_t at = words[i].address;
         if (region_of(at) == memory_region::eeprom) {
             if (!holds(memory, at, words[i].word)) {
-                clear_marker(memory, map, lines);
                 memory.write(at, words[i].word);
                 lines.byte(at);
             }
@@ -128,7 +129,6 @@ std::vector<std::string> write_frame(memory_contents& memory, const memory_map& 
             differs = differs || !holds(memory, group + k, image[k]);
         }
         if (differs) {
-            clear_marker(memory, map, lines);
             lines.group(group);
             for (std::uint32_t k = 0; k < GROUP_WORDS; ++k) {
                 if (!holds(memory, group + k, image[k]))

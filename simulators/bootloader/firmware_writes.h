@@ -5,12 +5,14 @@
 // frame does not carry are read from the flash (in the reset slot's group, a word that no frame
 // of the session brought is 3FFF instead), and a group that then differs from the flash is
 // written whole; one that does not is not written, so a download of what the chip holds writes
-// nothing. EEPROM bytes are written one by one, each only when it differs.
+// no program word and no EEPROM byte but the marker's. EEPROM bytes are written one by one, each
+// only when it differs.
 //
 // The marker is two EEPROM bytes, S and D: the last download was complete when D is
-// S ^ MARKER_KEY (so an erased FF FF is not). Before the first change that a session makes, a
-// complete marker is cleared by writing S + 1; the run command sets an incomplete one by writing
-// D = S ^ MARKER_KEY. So each byte is written at most once a download.
+// S ^ MARKER_KEY (so an erased FF FF is not). Every frame taken, whether or not it changes
+// memory, first clears a complete marker by writing S + 1; the run command sets an incomplete
+// one by writing D = S ^ MARKER_KEY. So each byte is written at most once a download, and a
+// download of what the chip holds writes each of the two once.
 //
 // The memory's cells take the words whose value a write changes; a group's words written back
 // unchanged stay as they were. Each call gives the log lines of what it wrote, in order: "write

@@ -1,13 +1,15 @@
 // The firmware's writes under its map, session by session: the download marker in the data
-// EEPROM cleared before the first change of a complete program and set at the run command, each
-// of its bytes written at most once a download; program words per aligned group of four on both
-// families, the reset slot's words that no frame of the session brought written 3FFF; and nothing
-// at all for a download of what the chip already holds.
+// EEPROM cleared by the first frame taken over a complete program, whether or not it changes
+// memory, and set at the run command, each of its bytes written at most once a download; program
+// words per aligned group of four on both families, the reset slot's words that no frame of the
+// session brought written 3FFF; and for a download of what the chip already holds, the marker's
+// two bytes once each and nothing else.
 #include "simulators/bootloader/firmware_writes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "feeding.h"
@@ -127,6 +129,12 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 }
 using ::operator+;  // the byte lists' (frames.h), which the one above would hide
 
+// frame with its checksum byte one off.
+byte_list with_wrong_checksum(byte_list frame) {
+    frame[4] = static_cast<std::uint8_t>(frame[4] + 1);
+    return frame;
+}
+
 // "write AAAA BBBB" for a group of four from first.
 std::string group_written(std::uint32_t first) {
     return "write " + hex(first, 4) + ' ' + hex(first + 3, 4);
@@ -189,10 +197,29 @@ INSTANTIATE_TEST_SUITE_P(
                     STARTED,
                     HELD_ONE_CHANGED,
                     SET_AGAIN},
-        writes_case{"WordsThatHoldTheirValuesLeaveItAsItIs",
+        // Taken frames clear it before they store, so a frame of words that hold their values
+        // does too; the next one finds it cleared and leaves it.
+        writes_case{"WordsThatHoldTheirValuesClearItToo",
                     "16f877",
                     {DOWNLOAD_1_TO_4},
                     {{block_frame(0x0020, {0x3FFF, 0xFFFF}), block_frame(0x2100, {0x00FF})}, false},
+                    {"marker cleared"},
+                    HELD_1_TO_4,
+                    SET_CLEARED},
+        // The configuration word is taken but not written: the frame clears the marker all the
+        // same.
+        writes_case{"AConfigurationWordAloneClearsIt",
+                    "16f877a",
+                    {DOWNLOAD_1_TO_4},
+                    {{block_frame(0x2007, {0x3F72})}, false},
+                    {"marker cleared"},
+                    HELD_1_TO_4,
+                    SET_CLEARED},
+        // A refused frame (its checksum wrong) is not taken: the marker stays complete.
+        writes_case{"ARefusedFrameLeavesIt",
+                    "16f877",
+                    {DOWNLOAD_1_TO_4},
+                    {{with_wrong_checksum(ONE_CHANGED)}, false},
                     {},
                     HELD_1_TO_4,
                     SET},
@@ -205,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SET}),
     case_name());
 
-// The same download again: nothing written, the marker already complete, the program started.
+// The same download again: no program word and no EEPROM byte written, but the marker cleared by
+// the first frame and set again at the run command, each of its bytes once; the program started.
 INSTANTIATE_TEST_SUITE_P(
     Unchanged, FirmwareWrites,
     testing::Values(
@@ -214,17 +242,17 @@ INSTANTIATE_TEST_SUITE_P(
             "16f877",
             {{{WORDS_1_TO_4, block_frame(0x0000, {0x0123}), block_frame(0x2100, {0x0044})}, true}},
             {{WORDS_1_TO_4, block_frame(0x0000, {0x0123}), block_frame(0x2100, {0x0044})}, true},
-            {"start"},
+            {"marker cleared", "marker done", "start"},
             overlaid(HELD_1_TO_4, word_map{{SLOT, 0x0123}, {0x2100, 0x44}}),
-            SET},
+            SET_AGAIN},
         writes_case{
             "DownloadGroupByGroup",
             "16f877a",
             {{{WORDS_1_TO_4, block_frame(0x0000, {0x0123}), block_frame(0x2100, {0x0044})}, true}},
             {{WORDS_1_TO_4, block_frame(0x0000, {0x0123}), block_frame(0x2100, {0x0044})}, true},
-            {"start"},
+            {"marker cleared", "marker done", "start"},
             overlaid(HELD_1_TO_4, word_map{{SLOT, 0x0123}, {0x2100, 0x44}}),
-            SET}),
+            SET_AGAIN}),
     case_name());
 
 // What each family writes of a frame: both the groups that hold its words, with the words the
@@ -340,13 +368,14 @@ INSTANTIATE_TEST_SUITE_P(
             SET_AGAIN}),
     case_name());
 
-// Download after download, two programs in turn and some broken off and done again: each of the
-// marker's bytes is written at most once a download, S only when a change meets a complete
-// program, D only at a run command that completes one. So the bytes last the EEPROM's endurance
-// in downloads.
+// Download after download, two programs in turn or the same one again, some broken off and done
+// again: each of the marker's bytes is written at most once a download, S only when a frame meets
+// a complete program, D only at a run command that completes one. So the bytes last the
+// EEPROM's endurance in downloads. The same program again writes nothing else.
 struct wear_case {
     const char* name;
     const char* part;
+    bool same_program;  // the first program every time, rather than two in turn
 };
 
 void PrintTo(const wear_case& c, std::ostream* os) {
@@ -356,18 +385,29 @@ void PrintTo(const wear_case& c, std::ostream* os) {
 class MarkerWear : public testing::TestWithParam<wear_case> {};
 
 TEST_P(MarkerWear, EachByteWrittenAtMostOnceADownload) {
-    const memory_map map{pic_part_named(GetParam().part)};
+    const wear_case& c = GetParam();
+    const memory_map map{pic_part_named(c.part)};
     ASSERT_TRUE(map.firmware());
     simulated_bootloader chip{fault_settings{}, map};
     const auto writes = [&](std::uint32_t address) -> unsigned {
         const auto cell = chip.memory().cells().find(address);
         return cell == chip.memory().cells().end() ? 0 : cell->second.writes;
     };
+    // The write counts of every cell but the marker's.
+    const auto program_writes = [&] {
+        std::vector<std::pair<std::uint32_t, unsigned>> counts;
+        for (const auto& [address, cell] : chip.memory().cells()) {
+            if (!map.marker_byte(address))
+                counts.emplace_back(address, cell.writes);
+        }
+        return counts;
+    };
     const byte_list programs[] = {WORDS_1_TO_4 + block_frame(0x2100, {0x0001}),
                                   ONE_CHANGED + block_frame(0x2100, {0x0002})};
     unsigned downloads = 0;
+    std::vector<std::pair<std::uint32_t, unsigned>> after_first;
     for (unsigned n = 0; n < 12; ++n) {
-        const byte_list& program = programs[n % 2];
+        const byte_list& program = programs[c.same_program ? 0 : n % 2];
         const bool broken_first = n % 3 == 2;  // cut off once, then done again
         if (broken_first) {
             feed(chip, byte_list{CMD_SYNC} + program);
@@ -380,13 +420,20 @@ TEST_P(MarkerWear, EachByteWrittenAtMostOnceADownload) {
         ASSERT_TRUE(marker_complete(chip.memory(), map));
         EXPECT_EQ(writes(map.marker_d()), downloads);
         EXPECT_EQ(writes(map.marker_s()), downloads - 1) << "every download but the first";
+        if (downloads == 1) {
+            after_first = program_writes();
+        } else if (c.same_program) {
+            EXPECT_EQ(program_writes(), after_first) << "only the marker is written again";
+        }
     }
     EXPECT_EQ(chip.tally().sessions_started, downloads);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, MarkerWear,
-                         testing::Values(wear_case{"P16f877", "16f877"},
-                                         wear_case{"P16f874a", "16f874a"}),
+                         testing::Values(wear_case{"P16f877", "16f877", false},
+                                         wear_case{"P16f874a", "16f874a", false},
+                                         wear_case{"P16f877SameProgram", "16f877", true},
+                                         wear_case{"P16f874aSameProgram", "16f874a", true}),
                          case_name());
 
 }  // namespace

@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0s, SYNC}, {1ms, FRAME_1}, {1ms, FRAME_2}, {RESEND, RUN}},
                   EB + TAKEN + TAKEN + F6,
                   nullptr},
-        // The same over a complete program: its first change cleared the marker, so the idle
+        // The same over a complete program: its first frame cleared the marker, so the idle
         // end starts nothing either.
         rule_case{"ResendAfterTheIdleEndOfAChangingDownload",
                   true,
