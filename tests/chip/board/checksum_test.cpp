@@ -1,13 +1,13 @@
 // The checksum command on the chip, byte for byte, after the test has downloaded a program
 // itself: ranges of program memory (0x0000-0x0003 from the reset slot) and of the data EEPROM
-// (the marker's two bytes seen as erased, 00FF), answered EC, A, S1 S2 as worked out from the
+// (the marker's two bytes seen as erased, 00FF), answered EC, B, S1 S2 as worked out from the
 // words a read gives (S1 and S2 over the words' bytes, which are not sent), a count byte of 00
 // taken as 256 words, and the whole program memory below the region in runs of 256; ranges within
 // the ID and configuration words (E6), or that are not all below the region or all in the EEPROM
-// (F3), refused with S1 S2. A single changed word changes A; two words traded in place keep A and
-// change the check bytes; a request cut short is dropped without a word, and the next byte that is
-// no command gets F5; a byte of it with a framing error gets F5 alone, and the request asked again
-// is answered.
+// (F3), refused with S1 S2. A single changed word and two words traded in place change B, and so
+// do the trades and paired changes that check bytes over the words alone would miss; a request
+// cut short is dropped without a word, and the next byte that is no command gets F5; a byte of it
+// with a framing error gets F5 alone, and the request asked again is answered.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(parts, checksum_in_runs, testing::ValuesIn(PARTS), case
 
 class checksum_of : public testing::TestWithParam<family_case> {};
 
-TEST_P(checksum_of, a_range_with_one_word_changed_has_another_A) {
+TEST_P(checksum_of, a_range_with_one_word_changed_has_another_B) {
     const pic_part& part = GetParam().chip;
     chip_process chip(chip_options(part, BAUD));
     ASSERT_FALSE(chip.line().empty()) << chip.account();
@@ -207,9 +207,9 @@ TEST_P(checksum_of, a_range_with_one_word_changed_has_another_A) {
               std::vector<uint8_t>(after.begin() + 1, after.begin() + 3));
 }
 
-// The firmware's S1 and S2 take the words' bytes in order: two words of the download traded in
-// place (their byte sums differ) leave A as it was, and the check bytes tell the ranges apart.
-TEST_P(checksum_of, a_range_with_two_words_traded_has_the_same_A_and_other_check_bytes) {
+// B weighs each word by its distance from the range's end: two words of the download traded in
+// place change it.
+TEST_P(checksum_of, a_range_with_two_words_traded_has_another_B) {
     const pic_part& part = GetParam().chip;
     chip_process chip(chip_options(part, BAUD));
     ASSERT_FALSE(chip.line().empty()) << chip.account();
@@ -231,9 +231,8 @@ TEST_P(checksum_of, a_range_with_two_words_traded_has_the_same_A_and_other_check
     const std::vector<uint8_t> after = expected_reply(words, 0, count);
     host.send(checksum_request(0, count));
     EXPECT_EQ(host.receive(after.size(), SUMS_SECONDS), after) << chip.account();
-    EXPECT_EQ(std::vector<uint8_t>(before.begin(), before.begin() + 3),
-              std::vector<uint8_t>(after.begin(), after.begin() + 3));
-    EXPECT_NE(before, after);
+    EXPECT_NE(std::vector<uint8_t>(before.begin() + 1, before.begin() + 3),
+              std::vector<uint8_t>(after.begin() + 1, after.begin() + 3));
 }
 
 TEST_P(checksum_of, a_request_cut_short_is_dropped_and_the_next_stray_byte_gets_F5) {
@@ -257,6 +256,70 @@ TEST_P(checksum_of, a_request_cut_short_is_dropped_and_the_next_stray_byte_gets_
 }
 
 INSTANTIATE_TEST_SUITE_P(families, checksum_of, testing::ValuesIn(FAMILIES), case_name());
+
+// Changes to two neighbouring words that check bytes over the words' bytes alone would not see
+// (S1 keeps its sum, S2 moves by a multiple of 256): the firmware's B tells them. The test writes
+// the words at 0x0010, asks for the checksum, writes them changed and asks again.
+struct unseen_change_case {
+    const char* name;
+    uint16_t words[2];
+    uint16_t changed[2];
+};
+
+const unseen_change_case UNSEEN_CHANGES[] = {
+    // The same high byte, low bytes 0x80 apart, traded.
+    {"neighbours_whose_low_bytes_are_80_apart_traded_on_", {0x1234, 0x12B4}, {0x12B4, 0x1234}},
+    // One 0x80 up and the next 0x80 down, each in its low byte.
+    {"neighbours_changed_against_each_other_on_", {0x1200, 0x1380}, {0x1280, 0x1300}},
+};
+
+// The check bytes over words' bytes alone, as S1 and S2 over them from 0.
+std::vector<uint8_t> check_bytes_of(const std::vector<uint16_t>& words) {
+    std::vector<uint8_t> bytes = {0x00};  // a command byte for with_check_bytes to leave out
+    for (const uint16_t w : words)
+        push_word(bytes, w);
+    return with_check_bytes(bytes, {});
+}
+
+class checksum_change : public testing::TestWithParam<std::tuple<unseen_change_case, family_case>> {
+};
+
+TEST_P(checksum_change, that_check_bytes_over_the_words_miss_has_another_B) {
+    const unseen_change_case& c = std::get<0>(GetParam());
+    const pic_part& part = std::get<1>(GetParam()).chip;
+    const uint16_t address = 0x0010, count = 0x20;
+    word_map before = program(part), after = before;
+    for (uint32_t i = 0; i < 2; i++) {
+        before[address + i] = c.words[i];
+        after[address + i] = c.changed[i];
+    }
+    ASSERT_EQ(check_bytes_of(read_words(before, 0, count)),
+              check_bytes_of(read_words(after, 0, count)))
+        << "a change that the check bytes over the words see";
+    chip_process chip(chip_options(part, BAUD));
+    ASSERT_FALSE(chip.line().empty()) << chip.account();
+    chip_host host(chip.line(), BAUD);
+    ASSERT_TRUE(host.is_open());
+    download_program(chip, host, before);
+    if (HasFatalFailure())
+        return;
+    const std::vector<uint8_t> first = expected_reply(before, 0, count);
+    host.send(checksum_request(0, count));
+    ASSERT_EQ(host.receive(first.size(), SUMS_SECONDS), first) << chip.account();
+
+    ASSERT_EQ(send_frame(host, raw_frame(address, {c.changed[0], c.changed[1]})),
+              (std::vector<uint8_t>{DATA_OK, DONE}))
+        << chip.account();
+    const std::vector<uint8_t> second = expected_reply(after, 0, count);
+    host.send(checksum_request(0, count));
+    EXPECT_EQ(host.receive(second.size(), SUMS_SECONDS), second) << chip.account();
+    EXPECT_NE(checksum_b(read_words(before, 0, count)), checksum_b(read_words(after, 0, count)));
+}
+
+INSTANTIATE_TEST_SUITE_P(families, checksum_change,
+                         testing::Combine(testing::ValuesIn(UNSEEN_CHANGES),
+                                          testing::ValuesIn(FAMILIES)),
+                         combined_case_name());
 
 // A byte of the request with a framing error: F5 alone, without S1 and S2; the request asked
 // again after the line has been quiet is answered.

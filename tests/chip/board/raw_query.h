@@ -4,9 +4,10 @@
 // 256). Identity: E1, answered E0, version, flash words, the region's start, EEPROM bytes (each
 // two bytes high first), the marker's bytes, a commands byte, S1 S2. Checksum: E5, the first
 // word's address (high byte first) and the number of words N in one byte (00 for 256), answered
-// as a read of the range with the words left out and their sum in their place: EC, A (the sum of
-// the words as a read gives them, modulo 65536, high byte first), then S1 S2 over the request,
-// EC, the words' bytes (high byte first, not sent) and A; or refused with a byte, then S1 S2.
+// as a read of the range with the words left out and B in their place: EC, B (over the words in
+// address order as a read gives them, A and B from 0, A += w, then B += A, modulo 65536; high
+// byte first), then S1 S2 over the request, EC, the words' bytes (high byte first, not sent) and
+// B; or refused with a byte, then S1 S2.
 #ifndef HEXPUSH_TESTS_CHIP_BOARD_RAW_QUERY_H
 #define HEXPUSH_TESTS_CHIP_BOARD_RAW_QUERY_H
 
@@ -18,8 +19,9 @@
 #include "simulators/common/parts.h"
 
 constexpr uint8_t IDENTIFY = 0xE1, IDENTITY = 0xE0, CHECKSUM = 0xE5, SUMS = 0xEC;
-// The identity's version, and its commands byte's bits.
-constexpr uint8_t IDENTITY_VERSION_1 = 0x01, HAS_READ = 0x01, HAS_CHECKSUM = 0x02;
+// The identity's version (two bytes on the line), and its commands byte's bits.
+constexpr uint16_t IDENTITY_VERSION_1 = 0x0001;
+constexpr uint8_t HAS_READ = 0x01, HAS_CHECKSUM = 0x02;
 
 // reply with S1 and S2 over request (less its command byte) and reply appended.
 inline std::vector<uint8_t> with_check_bytes(const std::vector<uint8_t>& request,
@@ -42,7 +44,8 @@ inline void push_word(std::vector<uint8_t>& bytes, uint32_t word) {
 }
 
 inline std::vector<uint8_t> identity_reply(const pic_part& part, uint8_t commands) {
-    std::vector<uint8_t> reply = {IDENTITY, IDENTITY_VERSION_1};
+    std::vector<uint8_t> reply = {IDENTITY};
+    push_word(reply, IDENTITY_VERSION_1);
     push_word(reply, part.flash_words);
     push_word(reply, part.boot_start());
     push_word(reply, part.eeprom_bytes);
@@ -62,19 +65,27 @@ inline std::vector<uint8_t> checksum_request(uint16_t address, uint16_t count) {
     return request;
 }
 
-// The reply to checksum_request(address, words.size()) over these words.
-inline std::vector<uint8_t> checksum_reply(uint16_t address, const std::vector<uint16_t>& words) {
-    uint16_t a = 0;
-    std::vector<uint8_t> unsent = {SUMS};
+// B over words in address order: A and B from 0, A += w, then B += A, modulo 65536.
+inline uint16_t checksum_b(const std::vector<uint16_t>& words) {
+    uint16_t a = 0, b = 0;
     for (const uint16_t w : words) {
         a = static_cast<uint16_t>(a + w);
-        push_word(unsent, w);
+        b = static_cast<uint16_t>(b + a);
     }
-    push_word(unsent, a);
+    return b;
+}
+
+// The reply to checksum_request(address, words.size()) over these words.
+inline std::vector<uint8_t> checksum_reply(uint16_t address, const std::vector<uint16_t>& words) {
+    const uint16_t b = checksum_b(words);
+    std::vector<uint8_t> unsent = {SUMS};
+    for (const uint16_t w : words)
+        push_word(unsent, w);
+    push_word(unsent, b);
     const std::vector<uint8_t> checked =
         with_check_bytes(checksum_request(address, static_cast<uint16_t>(words.size())), unsent);
     std::vector<uint8_t> reply = {SUMS};
-    push_word(reply, a);
+    push_word(reply, b);
     reply.insert(reply.end(), checked.end() - 2, checked.end());
     return reply;
 }
