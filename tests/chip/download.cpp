@@ -81,8 +81,9 @@ word_map after_download(const word_map& before, const word_map& file, const pic_
     const word_map after = overlaid(unmarked, words);
     const uint8_t s = byte_at(marker_s(part));
     const bool complete = byte_at(marker_d(part)) == (s ^ MARKER_KEY);
-    // The marker is cleared, by counting S on, before the first change after a complete download.
-    const uint8_t s_after = complete && after != unmarked ? static_cast<uint8_t>(s + 1) : s;
+    // The marker is cleared, by counting S on, at the first frame after a complete download,
+    // whether or not the frame changes a word: a file with any word brings a frame.
+    const uint8_t s_after = complete && !file.empty() ? static_cast<uint8_t>(s + 1) : s;
     return with_complete_marker(after, part, s_after);
 }
 

@@ -90,8 +90,8 @@ inline word_map with_complete_marker(const word_map& words, const pic_part& part
 
 // What part holds after a complete download of file into it when it held before: the file's
 // words placed (with a reset word, the slot's other words blank), and the marker done: with S
-// counted on when the last download was complete and this one changed a word, else as it was
-// (FF on a fresh chip).
+// counted on when the last download was complete and this one brought a frame, changed words or
+// not, else as it was (FF on a fresh chip).
 word_map after_download(const word_map& before, const word_map& file,
                         const pic_part& part = DEFAULT_PART);
 
@@ -103,8 +103,9 @@ std::string eeprom_write(uint32_t address, uint8_t value);
 // (S erased): its own writes, then D set.
 std::vector<std::string> first_session_writes(const std::vector<std::string>& writes,
                                               const pic_part& part = DEFAULT_PART);
-// The write events of a session that changes words in a chip whose last download was complete
-// with S = s: S + 1 first, the session's own writes, D set again at the run command.
+// The write events of a session that brings frames to a chip whose last download was complete
+// with S = s: S + 1 first, the session's own writes (none when it changes nothing), D set again
+// at the run command.
 std::vector<std::string> session_writes(const std::vector<std::string>& writes, uint8_t s,
                                         const pic_part& part = DEFAULT_PART);
 

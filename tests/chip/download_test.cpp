@@ -124,9 +124,10 @@ std::vector<std::string> group_written(const word_map& file, uint32_t address) {
 }
 
 // Downloads one after another into one chip, each after a reset (the chip resets as each host
-// opens the line): the same file writes nothing, not even the download marker; a changed word
-// writes its group of four, or its EEPROM byte, between the marker's clearing (S counted on) and
-// its setting. Each step's file is the one before with one word changed.
+// opens the line): the same file writes only the download marker's two bytes, its clearing (S
+// counted on) at the first frame and its setting at the end; a changed word writes its group of
+// four, or its EEPROM byte, between the two. Each step's file is the one before with one word
+// changed.
 TEST(downloads_after_a_reset, write_only_the_groups_that_changed) {
     struct step {
         const char* name;
@@ -151,15 +152,14 @@ TEST(downloads_after_a_reset, write_only_the_groups_that_changed) {
     uint8_t s = 0xFF;  // the marker's count, as the first download into the fresh chip left it
     for (const step& c : steps) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> writes;
+        std::vector<std::string> changed;
         if (c.address != 0xFFFF) {
             file[c.address] = c.value;
-            writes = session_writes(c.address >= EEPROM_BASE
-                                        ? std::vector<std::string>{eeprom_write(
-                                              c.address, static_cast<uint8_t>(c.value))}
-                                        : group_written(file, c.address),
-                                    s++);
+            changed = c.address >= EEPROM_BASE ? std::vector<std::string>{eeprom_write(
+                                                     c.address, static_cast<uint8_t>(c.value))}
+                                               : group_written(file, c.address);
         }
+        const std::vector<std::string> writes = session_writes(changed, s++);
         const std::string path = files.write(name_part(c.name) + ".hex", hex_text_of(file, 16));
         const run_result run = download(chip, 115200, path);
         session++;

@@ -120,8 +120,9 @@ run_result read_into(const chip_process& sim, const std::string& file) {
 class read_on_chip : public testing::TestWithParam<chip_case> {};
 
 // One chip, four runs, each resetting it as hexpush opens the line: a read of the blank chip, a
-// download, a read of what it holds, and a download of that file, which changes nothing.
-TEST_P(read_on_chip, reads_blank_and_then_a_file_that_downloads_back_without_a_write) {
+// download, a read of what it holds, and a download of that file, which changes nothing: it
+// writes the marker's two bytes, once each, and no other cell.
+TEST_P(read_on_chip, reads_blank_and_then_a_file_that_downloads_back_writing_only_the_marker) {
     const pic_part& chip = GetParam().chip;
     chip_process sim(chip_options(chip, BAUD, {"--reset-on-attach", "--real-time"}));
     ASSERT_FALSE(sim.line().empty()) << sim.account();
@@ -158,9 +159,9 @@ TEST_P(read_on_chip, reads_blank_and_then_a_file_that_downloads_back_without_a_w
         EXPECT_EQ(session_events(sim, read_session, "rx ED"), std::vector<std::string>{});
     }
     EXPECT_NE(session_events(sim, 2, "write"), std::vector<std::string>{});
-    EXPECT_EQ(session_events(sim, 4, "write"), std::vector<std::string>{}) << sim.account();
-    EXPECT_EQ(sim.memory(),
-              after_download(firmware_words(BAUD, chip), hex_file_words(BLINK), chip));
+    EXPECT_EQ(session_events(sim, 4, "write"), session_writes({}, 0xFF, chip)) << sim.account();
+    const word_map once = after_download(firmware_words(BAUD, chip), hex_file_words(BLINK), chip);
+    EXPECT_EQ(sim.memory(), after_download(once, hex_file_words(saved), chip));
 }
 
 INSTANTIATE_TEST_SUITE_P(chips, read_on_chip, testing::ValuesIn(CHIPS), case_name());

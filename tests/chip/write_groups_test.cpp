@@ -90,8 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
     case_name());
 
 // The 8K parts' firmware on the 16F877A: the example lands and runs, and the same file again
-// writes nothing, not even the marker.
-TEST(a_part_download, lands_runs_and_an_unchanged_download_writes_nothing) {
+// writes no program word and no EEPROM byte but the marker's two, once each: S counted on at
+// the first frame, D set at the end.
+TEST(a_part_download, lands_runs_and_an_unchanged_download_writes_only_the_marker) {
     const pic_part* model = pic_part_named(A_PART);
     ASSERT_NE(model, nullptr) << A_PART;
     chip_process chip(
@@ -107,9 +108,10 @@ TEST(a_part_download, lands_runs_and_an_unchanged_download_writes_nothing) {
     EXPECT_EQ(again.status, 0) << again.out << again.err;
     EXPECT_EQ(past_search(again), BLINK_WRITTEN);
     EXPECT_EQ(session_events(chip, 2, "reset").size(), 1u) << chip.account();
-    EXPECT_EQ(session_events(chip, 2, "write"), std::vector<std::string>()) << chip.account();
-    EXPECT_EQ(chip.memory(),
-              after_download(firmware_words(BAUD, *model), hex_file_words(BLINK), *model));
+    EXPECT_EQ(session_events(chip, 2, "write"), session_writes({}, 0xFF, *model)) << chip.account();
+    const word_map once =
+        after_download(firmware_words(BAUD, *model), hex_file_words(BLINK), *model);
+    EXPECT_EQ(chip.memory(), after_download(once, hex_file_words(BLINK), *model));
 }
 
 class one_file : public testing::TestWithParam<family_case> {};

@@ -1,11 +1,12 @@
 // The bootloader's writes per cell, held against the wear goal: 50,000 downloads before any cell
 // that downloads write every time reaches its minimum endurance (the data EEPROM's 100,000 erase
 // and write cycles, DS30292 and DS39582 D120). Those cells are the two bytes of the download
-// marker at the EEPROM's top, S and D: a download that changes something writes each at most
-// once (S = S + 1 before its first change when the last download was complete, D = S ^ A5 at the
-// run command), one that changes nothing writes neither, and none writes a flash cell of the
-// bootloader's own (its region less the reset slot). Counted from the chip's log, on a part of
-// each family and memory size, the marker's bytes being elsewhere on the 4K parts.
+// marker at the EEPROM's top, S and D: a download writes each at most once (S = S + 1 at its
+// first frame when the last download was complete, whether or not the frame changes anything,
+// D = S ^ A5 at the run command), one that changes nothing writes those two and no other cell,
+// and none writes a flash cell of the bootloader's own (its region less the reset slot). Counted
+// from the chip's log, on a part of each family and memory size, the marker's bytes being elsewhere
+// on the 4K parts.
 #include "tests/chip/board/cell_writes.h"
 
 #include <gtest/gtest.h>
@@ -113,17 +114,16 @@ TEST_P(cell_writes, stay_within_the_wear_goal) {
     }
 
     // The marker's writes, in their place among the session's: S first when the last download
-    // was complete, D last.
+    // was complete, D last. Every download here brings frames, so a complete marker is cleared
+    // and set again whether or not the download changes anything.
     const uint16_t s = held_before(chip, session, s_cell, 0xFF);
     const uint16_t d = held_before(chip, session, d_cell, 0xFF);
     const bool complete = d == (s ^ MARKER_KEY);
     std::vector<std::string> expected, seen;
-    if (c.changes && complete)
+    if (complete)
         expected.push_back(cell_text(s_cell, (s + 1) & 0xFF));
-    if (c.changes || !complete) {
-        const uint16_t new_s = complete ? (s + 1) & 0xFF : s;
-        expected.push_back(cell_text(d_cell, new_s ^ MARKER_KEY));
-    }
+    const uint16_t new_s = complete ? (s + 1) & 0xFF : s;
+    expected.push_back(cell_text(d_cell, new_s ^ MARKER_KEY));
     for (size_t i = 0; i < writes.size(); i++) {
         const bool marker = writes[i].address == s_cell || writes[i].address == d_cell;
         if (marker)
@@ -137,7 +137,8 @@ TEST_P(cell_writes, stay_within_the_wear_goal) {
     }
     EXPECT_EQ(seen, expected) << chip.account();
     if (!c.changes) {
-        EXPECT_EQ(writes.size(), seen.size()) << chip.account();
+        EXPECT_EQ(writes.size(), seen.size())
+            << "a cell but the marker's written" << chip.account();
     }
 
     // The dump shows a complete download (erased bytes are left out of it).
