@@ -452,6 +452,27 @@ TEST_F(DosProgramTest, ReadAfterADownloadSavesTheWordsDownloaded) {
     EXPECT_FALSE(pc_->has_file("READ.$$$"));
 }
 
+// --skip-unchanged on the PC, into the firmware's map: the same file again is compared run by run
+// by checksums, and only what no checksum can prove goes.
+TEST_F(DosProgramTest, SkipUnchangedSendsTheSameFileAgainAsItsFirstBlockAlone) {
+    pc_->copy_in(EXAMPLES_DIR "/blink.hex", "BLINK.HEX");
+    target_process peer({"--firmware-map", "--keep-going"}, TCP);
+    ASSERT_NE(peer.port(), 0) << peer.account();
+    dos_machine::result load = run_as_session("HEXPUSH -S115200 BLINK.HEX", peer, 1);
+    EXPECT_EQ(load.status, 0) << load.out;
+    dos_machine::result again =
+        run_as_session("HEXPUSH -S115200 --skip-unchanged BLINK.HEX", peer, 2);
+    end_sessions(peer, 2);
+
+    // Of the file's four runs only the configuration word's goes, as no checksum can prove it:
+    // one block, which also gives the session the frame that the start command wants.
+    EXPECT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(again.out, dos_text(BANNER + "Looking for bootloader - . - OK\n"
+                                           "Comparing: ... - 1 of 4 runs to send\n"
+                                           "Writing: . - OK\n"
+                                           "Activating program... - OK\n"));
+}
+
 // --verify on the PC: the identity asked, and left unanswered by the plain target; then the
 // worked example read back, a request for each run of consecutive words, between the last block's
 // E4 and the run command, after the request that every read-back without the identity opens with.

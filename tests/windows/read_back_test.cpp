@@ -2,7 +2,8 @@
 // --read after a download saves the words downloaded as a HEX file with the CR LF line ends of
 // Windows' text files, in the place of the file there, and --verify, after an identity request
 // that the plain target leaves unanswered, reads the worked example back between the last block
-// and the run command; the console is the Linux build's with CR LF.
+// and the run command; --skip-unchanged sends the same file again by checksums into the
+// firmware's map. The console is the Linux build's with CR LF.
 #include "tests/support/read_back.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,30 @@ TEST_F(ReadBackTest, VerifyReadsTheDownloadBackBeforeTheRunCommand) {
                                          read_request(0x0107, 1),
                                          {0xED}}));
     EXPECT_EQ(target.memory(), worked_example::memory());
+}
+
+// --skip-unchanged under wine, into the firmware's map: the same file again is compared run by
+// run by checksums, and only the configuration word's run goes, which no checksum can prove.
+TEST_F(ReadBackTest, SkipUnchangedSendsOnlyWhatNoChecksumProves) {
+    const std::string blink = std::string(EXAMPLES_DIR) + "/blink.hex";
+    target_process target({"--firmware-map", "--keep-going"});
+    ASSERT_FALSE(target.line().empty()) << target.process().err();
+    const std::string line = target.line() + "\n";
+    const run_result load = this->run(target.line(), {"-P" + wine_->port(), blink});
+    EXPECT_EQ(load.status, 0) << load.out << load.err;
+    ASSERT_TRUE(target.process().wait_for_output(repeated(line, 2), 10.0)) << target.account();
+    const run_result again =
+        this->run(target.line(), {"-P" + wine_->port(), "--skip-unchanged", blink});
+    ASSERT_TRUE(target.process().wait_for_output(repeated(line, 3), 10.0)) << target.account();
+    target.process().signal(SIGTERM);
+    ASSERT_TRUE(target.finish());
+
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, crlf_text(BANNER + "Looking for bootloader - . - OK\n"
+                                            "Comparing: ... - 1 of 4 runs to send\n"
+                                            "Writing: . - OK\n"
+                                            "Activating program... - OK\n"));
+    EXPECT_EQ(again.err, "");
 }
 
 }  // namespace
