@@ -260,8 +260,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   "board may have reset or lost its power\n"}),
     case_name());
 
-// A second download of the same file into the same chip: the same console, nothing written,
-// the marker left complete, the program started again.
+// A second download of the same file into the same chip: the same console, no word written, the
+// marker cleared by the first frame and completed again by ED (each byte once), the program
+// started again.
 struct family_case {
     const char* name;
     part_figures part;
@@ -286,7 +287,7 @@ std::vector<std::string> session_lines(const std::vector<std::string>& log, size
     return lines;
 }
 
-TEST_P(FirmwareMapAgain, TheSameDownloadWritesNothing) {
+TEST_P(FirmwareMapAgain, TheSameDownloadWritesOnlyTheMarker) {
     const part_figures& part = GetParam().part;
     scratch_folder files("firmware-map-again");
     child_process target(HEXPUSH_TARGET_BINARY,
@@ -316,13 +317,18 @@ TEST_P(FirmwareMapAgain, TheSameDownloadWritesNothing) {
         for (const std::string& e : events_of_kind(session_lines(log, 2), kind))
             second_writes.push_back(kind + " " + e);
     }
+    // The second download's first frame clears the marker that the first one completed, its
+    // ED completes it again; no word is written.
     EXPECT_NE(first_writes, std::vector<std::string>{});
-    EXPECT_EQ(second_writes, std::vector<std::string>{});
+    EXPECT_EQ(second_writes, (std::vector<std::string>{"marker cleared", "marker done"}));
     EXPECT_EQ(events_of_kind(session_lines(log, 2), "start").size(), 1u);
     EXPECT_EQ(events_of_kind(session_lines(log, 2), "frame"),
               events_of_kind(session_lines(log, 1), "frame"));
-    EXPECT_EQ(hex_file_words(files.file("dump.hex")),
-              with_marker(placed(hex_file_words(BLINK), part), part, true));
+    // S went from FF to 00, and D is S ^ MARKER_KEY again.
+    word_map expected = placed(hex_file_words(BLINK), part);
+    expected[part.marker_d - 1] = 0x00;
+    expected[part.marker_d] = 0x00 ^ MARKER_KEY;
+    EXPECT_EQ(hex_file_words(files.file("dump.hex")), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, FirmwareMapAgain,

@@ -32,7 +32,7 @@ const std::string VERIFIED = "Verifying: ... - OK, 35 words verified\n";
 // each run of consecutive words, the configuration word left out.
 const std::vector<std::string> BLINK_READS = {"0000 01", "0000 02", "0004 15", "2100 0C"};
 // The checksums of blink's verify with the identity: the same runs, and not a read.
-const std::vector<std::string> BLINK_CHECKSUMS = {"0000 0002", "0004 0015", "2100 000C"};
+const std::vector<std::string> BLINK_CHECKSUMS = {"0000 02", "0004 15", "2100 0C"};
 
 std::string text_of(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -214,10 +214,12 @@ TEST_P(ReadTest, ReadsTheChipIntoAFileThatDownloadsBackUnchanged) {
             EXPECT_EQ(target.events(read_session, "refuse"), std::vector<std::string>{});
         }
     }
-    if (c.options != WHOLE_CHIP.options) {  // the firmware's map writes only the words that change
+    if (c.options != WHOLE_CHIP.options) {
+        // The firmware's map writes only the words that change; the first frame clears the
+        // marker, ED completes it.
         EXPECT_NE(target.events(2, "write"), std::vector<std::string>{});
         EXPECT_EQ(target.events(4, "write"), std::vector<std::string>{});
-        EXPECT_EQ(target.events(4, "marker"), std::vector<std::string>{});
+        EXPECT_EQ(target.events(4, "marker"), (std::vector<std::string>{"cleared", "done"}));
     }
     EXPECT_EQ(target.events(4, "start").size(), 1u);
 }
