@@ -25,7 +25,8 @@
 
 enum { RUN_WORDS = 256 };
 static_assert(RUN_WORDS % (BLOCK_BYTES / 2) == 0, "a run is a whole number of blocks");
-static_assert(RUN_WORDS <= CHECKSUM_MAX_WORDS, "one checksum takes a run");
+static_assert(static_cast<int>(RUN_WORDS) <= static_cast<int>(CHECKSUM_MAX_WORDS),
+              "one checksum takes a run");
 
 struct image_run {
     uint16_t first_row;
