@@ -5,7 +5,7 @@
 #include "protocol/reply_check.h"
 #include "serial/byte_io.h"
 
-uint16_t sum_of_words(const uint16_t* words, uint16_t count) {
+uint16_t checksum_b_of_words(const uint16_t* words, uint16_t count) {
     uint16_t a = 0, b = 0;
     for (uint16_t i = 0; i < count; i++) {
         a = static_cast<uint16_t>(a + words[i]);
@@ -53,7 +53,7 @@ read_outcome checksum_words(uint16_t address, uint16_t count, const uint16_t* ex
             let_reply_fall_quiet();
             continue;
         }
-        const uint16_t b = sum_of_words(expected, count);
+        const uint16_t b = checksum_b_of_words(expected, count);
         *holds = sum[0] == (b >> 8) && sum[1] == (b & 0xFF) && check_bytes[0] == check.s1 &&
                  check_bytes[1] == check.s2;
         return READ_TAKEN;

@@ -27,7 +27,7 @@
 enum { CHECKSUM_MAX_WORDS = 256 };
 
 // B of count words: the sum of their running sums, modulo 65536.
-uint16_t sum_of_words(const uint16_t* words, uint16_t count);
+uint16_t checksum_b_of_words(const uint16_t* words, uint16_t count);
 
 // The checksum of count words (1 to CHECKSUM_MAX_WORDS) from address, which should hold
 // expected. READ_TAKEN when a whole REPLY_CHECKSUM reply came, with *holds 1 when its B and check

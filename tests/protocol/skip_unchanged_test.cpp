@@ -103,7 +103,7 @@ TEST_F(SkipTest, ChecksumSendsAddressAndOneCountByteAndChecksTheReplyAgainstTheW
     uint32_t b = 0x2810 + 0x2811;
     for (uint32_t k = 1; k <= 254; k++)
         b += 0x2811 + k * 0x3FFF;
-    EXPECT_EQ(sum_of_words(words.data(), 256), static_cast<uint16_t>(b));
+    EXPECT_EQ(checksum_b_of_words(words.data(), 256), static_cast<uint16_t>(b));
 }
 
 // Every way the chip's words can differ from the expected ones is told, by B or by the check
